@@ -1,0 +1,8 @@
+# Strict warnings for every target of the project; KONCHOIDA_WERROR makes them errors.
+function(konchoida_warnings target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -pedantic -Wshadow -Wconversion
+                                             -Wno-sign-conversion)
+    if(KONCHOIDA_WERROR)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
+endfunction()

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace konchoida {
+
+// An arithmetic error of the extended-precision unit; what() is the text the user is shown.
+class EMathError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Invalid operation: 0/0, inf/inf, 0*inf, or a real that does not fit a 64-bit integer.
+class EInvalidOp : public EMathError
+{
+public:
+    EInvalidOp() : EMathError("Invalid floating point operation") {}
+};
+
+// Division of a finite non-zero value by zero.
+class EZeroDivide : public EMathError
+{
+public:
+    EZeroDivide() : EMathError("Floating point division by zero") {}
+};
+
+// A result too large for its destination format.
+class EOverflow : public EMathError
+{
+public:
+    EOverflow() : EMathError("Floating point overflow") {}
+};
+
+// Returns the text of the default error report: the message with a full stop appended unless
+// it is empty or its last byte already sorts at or below ".".
+std::string errorReportText(const std::string &message);
+
+} // namespace konchoida

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "surfaces.h"
+
+#include <cstdint>
+#include <string>
+
+namespace konchoida {
+
+// The state shared by the tick and the commands; all zero at start.
+struct PlotState
+{
+    double t = 0.0;    // parameter of the point the next segment starts from
+    double tMax = 0.0; // upper bound of t
+    std::int32_t a = 0;
+    double b = 0.0;
+};
+
+// What a tick does in a given state.
+enum class TracePhase {
+    Idle,     // tMax <= 0 or b == 0: nothing
+    Tracing,  // draws one segment and advances t
+    Finished, // moves to the last point and draws nothing
+};
+
+// The phase a tick would find in this state.
+TracePhase tracePhase(const PlotState &state);
+
+// A pixel position; coordinates wrap around in 32 bits.
+struct Pixel
+{
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    bool operator==(const Pixel &) const = default;
+};
+
+// The pixel of the curve point for t under the stored a and b, at 10 curve units per pixel
+// around (centreX, centreY). Raises EInvalidOp when a coordinate cannot be truncated.
+Pixel CurvePixel(double t, const PlotState &state, std::int32_t centreX, std::int32_t centreY);
+
+// The Czech messages for rejected entries.
+inline constexpr const char *kEdit1Message =
+    "t musí být číslo. Stiskněte tlačítko Nové zadání a zadejte znovu.";
+inline constexpr const char *kEdit2Message =
+    "a musí být celé číslo. Stiskněte tlačítko Nové zadání a zadejte znovu.";
+inline constexpr const char *kEdit3Message =
+    "b musí být nenulové číslo. Stiskněte tlačítko Nové zadání a zadejte znovu.";
+
+// The curve plotter: the tick and the three commands, written against the picture, the three
+// entry fields and the information box. Arithmetic errors propagate as EMathError.
+class Plotter
+{
+public:
+    Plotter(DrawingSurface &image, EntryField &edit1, EntryField &edit2, EntryField &edit3,
+            InfoBox &infoBox);
+
+    // One timer tick: draws the next segment of the curve while the state allows it.
+    void Timer1Timer();
+    // OK: reads, stores and checks the three entries; on success shows the picture with axes.
+    void Button1Click();
+    // Start over: stops tracing, wipes and hides the picture, empties all three fields.
+    void Button3Click();
+    // Add another graph: stops tracing and empties the fields of a and b.
+    void Button4Click();
+
+    const PlotState &state() const { return m_state; }
+    PlotState &state() { return m_state; }
+    TracePhase phase() const { return tracePhase(m_state); }
+
+private:
+    void drawAxes();
+
+    PlotState m_state;
+    DrawingSurface &m_image;
+    EntryField &m_edit1;
+    EntryField &m_edit2;
+    EntryField &m_edit3;
+    InfoBox &m_infoBox;
+};
+
+} // namespace konchoida

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "color.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace konchoida {
+
+// A pixel rectangle; right and bottom are exclusive.
+struct Rect
+{
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+
+    bool isEmpty() const { return right <= left || bottom <= top; }
+    bool operator==(const Rect &) const = default;
+};
+
+// A 32-bit raster with a pen, a brush and a current position, drawing like a GDI canvas:
+// lines of any signed 32-bit coordinates are clipped exactly to the raster.
+//
+// Rasterisation: the centre line runs from the current position to the target through one
+// pixel per step of the major axis, the minor coordinate rounded to nearest with halves
+// rounded up. A width-1 pen sets every pixel of it but the end pixel (so a zero-length line
+// sets nothing). A width-2 pen sets the 2 x 2 block whose top-left corner is each pixel of the
+// centre line, both ends included, so a zero-length line leaves a 2 x 2 dot. Wider pens draw
+// like width 2 with a square of the pen's width.
+class RasterCanvas
+{
+public:
+    // Creates a raster of width x height pixels, entirely white, with a black width-1 pen and
+    // a white brush at position (0, 0).
+    RasterCanvas(int width, int height);
+
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+
+    Color penColor() const { return m_penColor; }
+    void setPenColor(Color color) { m_penColor = color; }
+    int penWidth() const { return m_penWidth; }
+    void setPenWidth(int width) { m_penWidth = width < 1 ? 1 : width; }
+    Color brushColor() const { return m_brushColor; }
+    void setBrushColor(Color color) { m_brushColor = color; }
+
+    // Makes (x, y) the current position; draws nothing.
+    void moveTo(std::int32_t x, std::int32_t y);
+    // Draws with the pen from the current position to (x, y), which becomes current.
+    void lineTo(std::int32_t x, std::int32_t y);
+    // Fills the rectangle with the brush, clipped to the raster.
+    void fillRect(const Rect &rect);
+
+    std::int32_t currentX() const { return m_curX; }
+    std::int32_t currentY() const { return m_curY; }
+
+    // The colour of the pixel (x, y), without the alpha byte; (x, y) must lie inside.
+    Color pixel(int x, int y) const
+    {
+        return m_pixels[static_cast<std::size_t>(y) * m_width + x] & 0xFFFFFF;
+    }
+    // Rows of 0xFFRRGGBB words, top row first, width() words a row.
+    const std::uint32_t *bits() const { return m_pixels.data(); }
+
+    // The bounding box of everything changed since the last takeDirtyRect().
+    Rect dirtyRect() const { return m_dirty; }
+    // Returns the dirty rectangle and starts a new, empty one.
+    Rect takeDirtyRect();
+
+private:
+    void setPixel(std::int64_t x, std::int64_t y);
+    void markDirty(const Rect &rect);
+
+    int m_width;
+    int m_height;
+    std::vector<std::uint32_t> m_pixels;
+    Color m_penColor = clBlack;
+    int m_penWidth = 1;
+    Color m_brushColor = clWhite;
+    std::int32_t m_curX = 0;
+    std::int32_t m_curY = 0;
+    Rect m_dirty;
+};
+
+} // namespace konchoida

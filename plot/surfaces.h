@@ -1,0 +1,83 @@
+#pragma once
+
+#include "rastercanvas.h"
+
+#include <memory>
+#include <string>
+
+namespace konchoida {
+
+// The picture (Image1) as the plotter uses it: a raster created white on first use of its
+// canvas, a fixed client size, a visibility and an immediate repaint.
+class DrawingSurface
+{
+public:
+    DrawingSurface(int clientWidth, int clientHeight)
+        : m_clientWidth(clientWidth), m_clientHeight(clientHeight)
+    {
+    }
+    virtual ~DrawingSurface() = default;
+    DrawingSurface(const DrawingSurface &) = delete;
+    DrawingSurface &operator=(const DrawingSurface &) = delete;
+
+    // Returns the canvas, creating the white raster of the client size at the first call.
+    RasterCanvas &canvas();
+    // Whether the raster exists yet.
+    bool hasRaster() const { return m_canvas != nullptr; }
+    // The raster, or null before the first use of the canvas.
+    const RasterCanvas *raster() const { return m_canvas.get(); }
+
+    int clientWidth() const { return m_clientWidth; }
+    int clientHeight() const { return m_clientHeight; }
+
+    // Shows or hides the picture.
+    virtual void setImageVisible(bool visible) = 0;
+    virtual bool isImageVisible() const = 0;
+    // Puts the raster on the screen at once, without running the event loop.
+    virtual void repaintNow() = 0;
+
+private:
+    int m_clientWidth;
+    int m_clientHeight;
+    std::unique_ptr<RasterCanvas> m_canvas;
+};
+
+// A single-line entry field as the plotter uses it.
+class EntryField
+{
+public:
+    virtual ~EntryField() = default;
+    // The text exactly as it stands, UTF-8.
+    virtual std::string text() const = 0;
+    virtual void setText(const std::string &text) = 0;
+    // Gives the field the keyboard focus.
+    virtual void setFocus() = 0;
+};
+
+// The modal information box: shows a text and returns when the user has closed it.
+class InfoBox
+{
+public:
+    virtual ~InfoBox() = default;
+    virtual void showMessage(const std::string &text) = 0;
+};
+
+// A picture without a window, for the command-line tool and the tests.
+class OffscreenSurface : public DrawingSurface
+{
+public:
+    OffscreenSurface(int clientWidth = 545, int clientHeight = 593)
+        : DrawingSurface(clientWidth, clientHeight)
+    {
+    }
+    void setImageVisible(bool visible) override { m_visible = visible; }
+    bool isImageVisible() const override { return m_visible; }
+    void repaintNow() override { ++m_repaints; }
+    int repaintCount() const { return m_repaints; }
+
+private:
+    bool m_visible = true;
+    int m_repaints = 0;
+};
+
+} // namespace konchoida
