@@ -1,0 +1,40 @@
+#include "extended.h"
+
+#include "matherror.h"
+
+#include <cmath>
+
+namespace konchoida {
+
+void FloatFlags::check() const
+{
+    const int raised = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+    if (raised & FE_INVALID)
+        throw EInvalidOp();
+    if (raised & FE_DIVBYZERO)
+        throw EZeroDivide();
+    if (raised & FE_OVERFLOW)
+        throw EOverflow();
+}
+
+void storeReal(double &dst, Extended value)
+{
+    FloatFlags flags;
+    floatFence(value);
+    double rounded = static_cast<double>(value);
+    floatFence(rounded);
+    flags.check(); // a finite value beyond the double range raises the overflow flag here
+    dst = rounded;
+}
+
+std::int64_t truncToInt64(Extended value)
+{
+    // Below 2^64 the extended format has no fractions between -2^63 - 1 and -2^63, so these
+    // bounds are exactly "the truncation does not fit".
+    constexpr Extended limit = 0x1p63L;
+    if (std::isnan(value) || value >= limit || value < -limit)
+        throw EInvalidOp();
+    return static_cast<std::int64_t>(value);
+}
+
+} // namespace konchoida

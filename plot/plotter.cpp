@@ -1,0 +1,138 @@
+#include "plotter.h"
+
+#include "extended.h"
+#include "matherror.h"
+#include "parse.h"
+
+#include <cmath>
+
+namespace konchoida {
+
+TracePhase tracePhase(const PlotState &state)
+{
+    // Negative zero compares equal to zero, so -0 stops tracing as well.
+    if (!(state.tMax > 0) || state.b == 0)
+        return TracePhase::Idle;
+    return state.t < state.tMax ? TracePhase::Tracing : TracePhase::Finished;
+}
+
+Pixel CurvePixel(double t, const PlotState &state, std::int32_t centreX, std::int32_t centreY)
+{
+    Extended te = t;
+    Extended ae = state.a;
+    Extended be = state.b;
+    FloatFlags flags;
+    floatFence(te);
+    floatFence(ae);
+    floatFence(be);
+    // The order of operations is part of the result: (a*b)/s, not a*(b/s).
+    Extended s = std::sqrt(be * be + te * te);
+    Extended y = (ae * be) / s + be;
+    Extended x = (ae * te) / s + te;
+    floatFence(x);
+    floatFence(y);
+    flags.check(); // inf/inf and 0*inf for infinite t or b
+
+    // Truncate first, then divide as integers: the band around zero is 20 units wide.
+    const std::int64_t offsetY = truncToInt64(y) / 10;
+    const std::int64_t offsetX = truncToInt64(x) / 10;
+    const auto low32 = [](std::int64_t v) { return static_cast<std::uint32_t>(v); };
+    return {static_cast<std::int32_t>(static_cast<std::uint32_t>(centreX) + low32(offsetX)),
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(centreY) - low32(offsetY))};
+}
+
+Plotter::Plotter(DrawingSurface &image, EntryField &edit1, EntryField &edit2, EntryField &edit3,
+                 InfoBox &infoBox)
+    : m_image(image), m_edit1(edit1), m_edit2(edit2), m_edit3(edit3), m_infoBox(infoBox)
+{
+}
+
+void Plotter::Timer1Timer()
+{
+    if (phase() == TracePhase::Idle)
+        return;
+    RasterCanvas &canvas = m_image.canvas();
+    canvas.setPenColor(clBlack);
+    canvas.setPenWidth(2);
+    const std::int32_t centreX = m_image.clientWidth() / 2;
+    const std::int32_t centreY = m_image.clientHeight() / 2;
+
+    const Pixel from = CurvePixel(m_state.t, m_state, centreX, centreY);
+    canvas.moveTo(from.x, from.y);
+    if (!(m_state.t < m_state.tMax))
+        return;
+    storeReal(m_state.t, Extended(m_state.t) + 1);
+    const Pixel to = CurvePixel(m_state.t, m_state, centreX, centreY);
+    canvas.lineTo(to.x, to.y);
+}
+
+void Plotter::Button1Click()
+{
+    // Each value is stored before it is checked; a rejected entry keeps what was stored.
+    const ParseResult<Extended> tMax = ParseReal(m_edit1.text());
+    storeReal(m_state.tMax, tMax.value);
+    if (!tMax.ok) {
+        m_infoBox.showMessage(kEdit1Message);
+        return;
+    }
+    m_state.t = -m_state.tMax;
+
+    const ParseResult<std::int32_t> a = ParseInteger(m_edit2.text());
+    m_state.a = a.value;
+    if (!a.ok) {
+        m_infoBox.showMessage(kEdit2Message);
+        return;
+    }
+
+    const ParseResult<Extended> b = ParseReal(m_edit3.text());
+    storeReal(m_state.b, b.value);
+    if (!b.ok || m_state.b == 0) {
+        m_infoBox.showMessage(kEdit3Message);
+        return;
+    }
+
+    m_image.setImageVisible(true);
+    drawAxes();
+}
+
+void Plotter::drawAxes()
+{
+    RasterCanvas &canvas = m_image.canvas();
+    canvas.setPenColor(clYellow);
+    canvas.setPenWidth(1);
+    const int width = m_image.clientWidth();
+    const int height = m_image.clientHeight();
+    const int centreX = width / 2;
+    const int centreY = height / 2;
+    canvas.moveTo(10, centreY);
+    canvas.lineTo(width - 10, centreY);
+    // The vertical axis runs on to the bottom edge; its end lies past the raster and is clipped.
+    canvas.moveTo(centreX, 10);
+    canvas.lineTo(centreX, height + 10);
+}
+
+void Plotter::Button3Click()
+{
+    m_edit1.setText({});
+    m_edit2.setText({});
+    m_edit3.setText({});
+    m_edit1.setFocus();
+    m_state.t = -m_state.tMax;
+    m_state.tMax = 0;
+    RasterCanvas &canvas = m_image.canvas();
+    canvas.setBrushColor(clWhite);
+    canvas.fillRect({0, 0, m_image.clientWidth(), m_image.clientHeight()});
+    m_image.repaintNow();
+    m_image.setImageVisible(false);
+}
+
+void Plotter::Button4Click()
+{
+    m_edit2.setText({});
+    m_edit3.setText({});
+    m_edit2.setFocus();
+    m_state.t = -1000.0;
+    m_state.tMax = 0;
+}
+
+} // namespace konchoida

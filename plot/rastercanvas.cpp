@@ -1,0 +1,142 @@
+#include "rastercanvas.h"
+
+#include <algorithm>
+
+namespace konchoida {
+
+namespace {
+
+// Deltas of 32-bit coordinates reach 2^32, so step times delta needs more than 64 bits.
+__extension__ typedef __int128 Wide;
+
+constexpr std::uint32_t opaque(Color color)
+{
+    return 0xFF000000u | (color & 0xFFFFFFu);
+}
+
+// Floor of num / den for den > 0.
+Wide floorDiv(Wide num, Wide den)
+{
+    Wide q = num / den;
+    if (num % den != 0 && num < 0)
+        --q;
+    return q;
+}
+
+} // namespace
+
+RasterCanvas::RasterCanvas(int width, int height)
+    : m_width(std::max(width, 0))
+    , m_height(std::max(height, 0))
+    , m_pixels(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height),
+               opaque(clWhite))
+{
+}
+
+void RasterCanvas::moveTo(std::int32_t x, std::int32_t y)
+{
+    m_curX = x;
+    m_curY = y;
+}
+
+// The centre line's pixel for step i (0..n, n = the larger of |dx| and |dy|) is
+//   major = major0 + i * sign(dMajor),
+//   minor = minor0 + floor((2 * i * dMinor + n) / (2 * n)),
+// that is minor0 + i * dMinor / n rounded to nearest with halves rounded up (towards +inf),
+// ties between |dx| and |dy| going to x as the major axis. Each step is computed on its own,
+// so only the steps whose major coordinate can touch the raster are visited.
+void RasterCanvas::lineTo(std::int32_t x, std::int32_t y)
+{
+    const std::int64_t x0 = m_curX;
+    const std::int64_t y0 = m_curY;
+    m_curX = x;
+    m_curY = y;
+
+    const std::int64_t dx = std::int64_t{x} - x0;
+    const std::int64_t dy = std::int64_t{y} - y0;
+    const bool xMajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
+    const std::int64_t major0 = xMajor ? x0 : y0;
+    const std::int64_t minor0 = xMajor ? y0 : x0;
+    const std::int64_t dMajor = xMajor ? dx : dy;
+    const std::int64_t dMinor = xMajor ? dy : dx;
+    const std::int64_t n = dMajor < 0 ? -dMajor : dMajor;
+    const std::int64_t step = dMajor < 0 ? -1 : 1;
+    const std::int64_t pen = m_penWidth;
+    // A width-1 pen leaves the end pixel undrawn; wider pens include both ends.
+    const std::int64_t lastStep = pen == 1 ? n - 1 : n;
+    const std::int64_t majorSize = xMajor ? m_width : m_height;
+    const std::int64_t minorSize = xMajor ? m_height : m_width;
+
+    // Steps whose pen block [major, major + pen) meets [0, majorSize).
+    std::int64_t first = 0;
+    std::int64_t last = lastStep;
+    if (step > 0) {
+        first = std::max(first, -(pen - 1) - major0);
+        last = std::min(last, majorSize - 1 - major0);
+    } else {
+        first = std::max(first, major0 - (majorSize - 1));
+        last = std::min(last, major0 + (pen - 1));
+    }
+
+    for (std::int64_t i = first; i <= last; ++i) {
+        const std::int64_t major = major0 + i * step;
+        const std::int64_t minor = n == 0
+            ? minor0
+            : minor0 + static_cast<std::int64_t>(floorDiv(2 * Wide{i} * dMinor + n, 2 * Wide{n}));
+        if (minor + pen <= 0 || minor >= minorSize)
+            continue;
+        const std::int64_t px = xMajor ? major : minor;
+        const std::int64_t py = xMajor ? minor : major;
+        const Rect block{static_cast<int>(std::max<std::int64_t>(px, 0)),
+                         static_cast<int>(std::max<std::int64_t>(py, 0)),
+                         static_cast<int>(std::min<std::int64_t>(px + pen, m_width)),
+                         static_cast<int>(std::min<std::int64_t>(py + pen, m_height))};
+        for (int row = block.top; row < block.bottom; ++row)
+            for (int column = block.left; column < block.right; ++column)
+                setPixel(column, row);
+        markDirty(block);
+    }
+}
+
+void RasterCanvas::fillRect(const Rect &rect)
+{
+    const Rect clipped{std::max(rect.left, 0), std::max(rect.top, 0),
+                       std::min(rect.right, m_width), std::min(rect.bottom, m_height)};
+    if (clipped.isEmpty())
+        return;
+    const std::uint32_t value = opaque(m_brushColor);
+    for (int y = clipped.top; y < clipped.bottom; ++y) {
+        const auto row = m_pixels.begin() + static_cast<std::ptrdiff_t>(y) * m_width;
+        std::fill(row + clipped.left, row + clipped.right, value);
+    }
+    markDirty(clipped);
+}
+
+Rect RasterCanvas::takeDirtyRect()
+{
+    const Rect dirty = m_dirty;
+    m_dirty = Rect();
+    return dirty;
+}
+
+void RasterCanvas::setPixel(std::int64_t x, std::int64_t y)
+{
+    m_pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width)
+             + static_cast<std::size_t>(x)] = opaque(m_penColor);
+}
+
+void RasterCanvas::markDirty(const Rect &rect)
+{
+    if (rect.isEmpty())
+        return;
+    if (m_dirty.isEmpty()) {
+        m_dirty = rect;
+        return;
+    }
+    m_dirty.left = std::min(m_dirty.left, rect.left);
+    m_dirty.top = std::min(m_dirty.top, rect.top);
+    m_dirty.right = std::max(m_dirty.right, rect.right);
+    m_dirty.bottom = std::max(m_dirty.bottom, rect.bottom);
+}
+
+} // namespace konchoida
