@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace konchoida {
+
+// Exit codes of konchoida-render.
+enum ExitCode : int {
+    ExitWritten = 0,
+    ExitRejected = 2,   // an entry was rejected
+    ExitArithmetic = 3, // an arithmetic error
+    ExitTooLong = 4,    // a graph refused as too long to trace
+    ExitUsage = 64,
+    ExitCannotWrite = 73,
+};
+
+// What to draw: the entry texts of each graph and where the picture goes.
+struct RenderJob
+{
+    std::string output = "konchoida.png";
+    std::optional<std::int64_t> ticks;     // stop each graph after this many ticks
+    std::int64_t maxSegments = 10'000'000; // refuse graphs that need more ticks
+    std::string upperBound;                // the text of Edit1, shared by all graphs
+    std::vector<std::pair<std::string, std::string>> graphs; // texts of Edit2 and Edit3
+};
+
+// The outcome of reading the command line: a job, or an exit code with what to print.
+struct ParsedCommandLine
+{
+    std::optional<RenderJob> job;
+    int exitCode = ExitWritten;
+    std::string text;   // help or version on stdout, or the usage error on stderr
+};
+
+// Reads the arguments that follow the program name.
+ParsedCommandLine parseCommandLine(const std::vector<std::string> &args);
+
+// Runs the job's graphs through the plotter and writes the picture; reports on err.
+int runRenderJob(const RenderJob &job, std::ostream &err);
+
+} // namespace konchoida
