@@ -26,9 +26,8 @@ Wide floorDiv(Wide num, Wide den)
 } // namespace
 
 RasterCanvas::RasterCanvas(int width, int height)
-    : m_width(std::max(width, 0))
-    , m_height(std::max(height, 0))
-    , m_pixels(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height),
+    : m_width(std::max(width, 0)), m_height(std::max(height, 0)),
+      m_pixels(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height),
                opaque(clWhite))
 {
 }
@@ -80,9 +79,10 @@ void RasterCanvas::lineTo(std::int32_t x, std::int32_t y)
 
     for (std::int64_t i = first; i <= last; ++i) {
         const std::int64_t major = major0 + i * step;
-        const std::int64_t minor = n == 0
-            ? minor0
-            : minor0 + static_cast<std::int64_t>(floorDiv(2 * Wide{i} * dMinor + n, 2 * Wide{n}));
+        const std::int64_t minor =
+            n == 0 ? minor0
+                   : minor0 +
+                         static_cast<std::int64_t>(floorDiv(2 * Wide{i} * dMinor + n, 2 * Wide{n}));
         if (minor + pen <= 0 || minor >= minorSize)
             continue;
         const std::int64_t px = xMajor ? major : minor;
@@ -100,8 +100,8 @@ void RasterCanvas::lineTo(std::int32_t x, std::int32_t y)
 
 void RasterCanvas::fillRect(const Rect &rect)
 {
-    const Rect clipped{std::max(rect.left, 0), std::max(rect.top, 0),
-                       std::min(rect.right, m_width), std::min(rect.bottom, m_height)};
+    const Rect clipped{std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, m_width),
+                       std::min(rect.bottom, m_height)};
     if (clipped.isEmpty())
         return;
     const std::uint32_t value = opaque(m_brushColor);
@@ -121,8 +121,8 @@ Rect RasterCanvas::takeDirtyRect()
 
 void RasterCanvas::setPixel(std::int64_t x, std::int64_t y)
 {
-    m_pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width)
-             + static_cast<std::size_t>(x)] = opaque(m_penColor);
+    m_pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) +
+             static_cast<std::size_t>(x)] = opaque(m_penColor);
 }
 
 void RasterCanvas::markDirty(const Rect &rect)

@@ -28,8 +28,7 @@ struct Point
     std::int32_t y;
 };
 
-template <typename Case>
-std::string caseName(const testing::TestParamInfo<Case> &row)
+template <typename Case> std::string caseName(const testing::TestParamInfo<Case> &row)
 {
     return row.param.name;
 }
@@ -50,8 +49,8 @@ Rect boundingBox(const std::vector<Rect> &rects)
             box = r;
             continue;
         }
-        box = {std::min(box.left, r.left), std::min(box.top, r.top),
-               std::max(box.right, r.right), std::max(box.bottom, r.bottom)};
+        box = {std::min(box.left, r.left), std::min(box.top, r.top), std::max(box.right, r.right),
+               std::max(box.bottom, r.bottom)};
     }
     return box;
 }
@@ -78,7 +77,10 @@ struct LineCase
     std::vector<Rect> covered;
 };
 
-void PrintTo(const LineCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const LineCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class LineCoverage : public testing::TestWithParam<LineCase>
 {
@@ -110,12 +112,14 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"zeroLengthWidth2Dot", 8, 8, 2, {3, 5}, {3, 5}, {{3, 5, 5, 7}}},
         LineCase{"dotAtBottomRightCorner", 8, 8, 2, {7, 7}, {7, 7}, {{7, 7, 8, 8}}},
         // Exact halves of the minor coordinate round up, in both directions.
+        // clang-format off
         LineCase{"halvesRoundUp", 8, 8, 1, {0, 0}, {4, 2},
                  {{0, 0, 1, 1}, {1, 1, 2, 2}, {2, 1, 3, 2}, {3, 2, 4, 3}}},
         LineCase{"halvesRoundUpReversed", 8, 8, 1, {4, 2}, {0, 0},
                  {{4, 2, 5, 3}, {3, 2, 4, 3}, {2, 1, 3, 2}, {1, 1, 2, 2}}},
         LineCase{"diagonal", 8, 8, 1, {5, 0}, {1, 4},
                  {{5, 0, 6, 1}, {4, 1, 5, 2}, {3, 2, 4, 3}, {2, 3, 3, 4}}},
+        // clang-format on
         LineCase{"width2BothEnds", 8, 8, 2, {1, 1}, {4, 1}, {{1, 1, 6, 3}}},
         LineCase{"width3Square", 8, 8, 3, {2, 2}, {2, 2}, {{2, 2, 5, 5}}},
         LineCase{"fullyOutside", 8, 8, 2, {-10, -3}, {20, -2}, {}},
@@ -165,7 +169,10 @@ struct ClipCase
     Point to;
 };
 
-void PrintTo(const ClipCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const ClipCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class Clipping : public testing::TestWithParam<ClipCase>
 {
@@ -193,21 +200,20 @@ TEST_P(Clipping, MatchesUnclippedLineInsideRaster)
 
 INSTANTIATE_TEST_SUITE_P(
     RasterCanvas, Clipping,
-    testing::Values(
-        ClipCase{"shallowThroughRaster", 1, {-1000, -7}, {1000, 40}},
-        ClipCase{"steepThroughRaster", 2, {-3, -900}, {50, 900}},
-        ClipCase{"fullRangeDiagonal", 1, {kMin, kMin}, {kMax, kMax}},
-        ClipCase{"fullRangeAntiDiagonal", 2, {kMin, kMax}, {kMax, kMin}},
-        ClipCase{"fullRangeShallow", 1, {kMin, -3}, {kMax, 33}},
-        ClipCase{"fullRangeSteepReversed", 2, {45, kMax}, {-7, kMin}},
-        ClipCase{"farAwayEndingInside", 1, {kMax, kMax - 3}, {20, 12}},
-        ClipCase{"insideToFarAway", 2, {20, 12}, {kMin, kMax}},
-        ClipCase{"width2StraddlesLeftEdge", 2, {-1, 5}, {-1, 20}},
-        ClipCase{"width2StraddlesTopEdge", 2, {-30, -1}, {70, 0}},
-        ClipCase{"width2LeavesOverLeftEdge", 2, {52, 3}, {-23, 8}},
-        ClipCase{"width5ClippedCorner", 5, {-3, -2}, {41, 31}},
-        ClipCase{"passesJustAbove", 2, {kMin, -2}, {kMax, -2}},
-        ClipCase{"missesCornerDiagonally", 1, {-20, 19}, {1, -2}}),
+    testing::Values(ClipCase{"shallowThroughRaster", 1, {-1000, -7}, {1000, 40}},
+                    ClipCase{"steepThroughRaster", 2, {-3, -900}, {50, 900}},
+                    ClipCase{"fullRangeDiagonal", 1, {kMin, kMin}, {kMax, kMax}},
+                    ClipCase{"fullRangeAntiDiagonal", 2, {kMin, kMax}, {kMax, kMin}},
+                    ClipCase{"fullRangeShallow", 1, {kMin, -3}, {kMax, 33}},
+                    ClipCase{"fullRangeSteepReversed", 2, {45, kMax}, {-7, kMin}},
+                    ClipCase{"farAwayEndingInside", 1, {kMax, kMax - 3}, {20, 12}},
+                    ClipCase{"insideToFarAway", 2, {20, 12}, {kMin, kMax}},
+                    ClipCase{"width2StraddlesLeftEdge", 2, {-1, 5}, {-1, 20}},
+                    ClipCase{"width2StraddlesTopEdge", 2, {-30, -1}, {70, 0}},
+                    ClipCase{"width2LeavesOverLeftEdge", 2, {52, 3}, {-23, 8}},
+                    ClipCase{"width5ClippedCorner", 5, {-3, -2}, {41, 31}},
+                    ClipCase{"passesJustAbove", 2, {kMin, -2}, {kMax, -2}},
+                    ClipCase{"missesCornerDiagonally", 1, {-20, 19}, {1, -2}}),
     caseName<ClipCase>);
 
 TEST(RasterCanvas, HugeLinesCostOnlyTheirVisiblePart)
@@ -230,7 +236,10 @@ struct FillCase
     Rect covered;
 };
 
-void PrintTo(const FillCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const FillCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class FillRect : public testing::TestWithParam<FillCase>
 {
@@ -252,8 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FillCase{"wholeRaster", {0, 0, 10, 7}, {0, 0, 10, 7}},
                     FillCase{"spillsOverEveryEdge", {-4, -4, 12, 9}, {0, 0, 10, 7}},
                     FillCase{"extremes", {kMin, kMin, kMax, kMax}, {0, 0, 10, 7}},
-                    FillCase{"empty", {3, 3, 3, 6}, {}},
-                    FillCase{"inverted", {6, 5, 2, 1}, {}},
+                    FillCase{"empty", {3, 3, 3, 6}, {}}, FillCase{"inverted", {6, 5, 2, 1}, {}},
                     FillCase{"outsideRight", {10, 0, 20, 7}, {}}),
     caseName<FillCase>);
 
