@@ -85,6 +85,7 @@ TEST(MathErrors, CarryThePlatformTexts)
 
 struct ReportCase
 {
+    friend void PrintTo(const ReportCase &row, std::ostream *os) { *os << row.name; }
     const char *name;
     const char *message;
     const char *shown;

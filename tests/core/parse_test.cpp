@@ -18,6 +18,7 @@ constexpr Extended kInf = std::numeric_limits<Extended>::infinity();
 
 struct RealCase
 {
+    friend void PrintTo(const RealCase &row, std::ostream *os) { *os << row.name; }
     const char *name;
     std::string text;
     Extended value;
@@ -130,6 +131,7 @@ TEST(ParseReal, TenMegabyteTextsAreLinear)
 
 struct IntegerCase
 {
+    friend void PrintTo(const IntegerCase &row, std::ostream *os) { *os << row.name; }
     const char *name;
     std::string text;
     std::int32_t value;

@@ -94,6 +94,7 @@ protected:
 
 struct PixelCase
 {
+    friend void PrintTo(const PixelCase &row, std::ostream *os) { *os << row.name; }
     const char *name;
     std::int32_t a;
     double b;
@@ -299,6 +300,7 @@ TEST_F(PlotterTest, AcceptedBoundsThatTraceNothing)
 // The stored state and the message after one OK, starting from a finished earlier graph.
 struct OkCase
 {
+    friend void PrintTo(const OkCase &row, std::ostream *os) { *os << row.name; }
     const char *name;
     std::string t, a, b;
     std::optional<double> tMax; // nullopt: unchanged

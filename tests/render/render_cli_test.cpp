@@ -199,6 +199,7 @@ TEST_F(RenderCli, DefaultOutputAndOtherFormatsHoldTheSamePicture)
 
 struct FailureCase
 {
+    friend void PrintTo(const FailureCase &row, std::ostream *os) { *os << row.name; }
     const char *name;
     std::vector<std::string> args;
     int exitCode;
