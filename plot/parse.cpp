@@ -74,8 +74,6 @@ Extended scaleByPowerOfTen(Extended n, std::int64_t e)
 // Adds one mantissa digit to n; raises EOverflow when n leaves the extended range.
 void appendDigit(Extended &n, int digit, const FloatFlags &flags)
 {
-    if (n == 0 && digit == 0)
-        return; // leading zeros: keeps a long run of them cheap
     n = n * 10 + digit;
     floatFence(n);
     if (std::isinf(n)) {
@@ -102,13 +100,21 @@ ParseResult<Extended> ParseReal(std::string_view text)
 
     const FloatFlags flags;
     Extended n = 0;
+    // Leading zeros add nothing to n; skipping them keeps a pasted run of them cheap.
+    while (i < end && text[i] == '0')
+        ++i;
     while (i < end && isDigit(text[i]))
         appendDigit(n, text[i++] - '0', flags);
     std::int64_t fractionDigits = 0;
     if (i < end && text[i] == '.') {
-        ++i;
-        for (; i < end && isDigit(text[i]); ++i, ++fractionDigits)
+        const std::size_t point = ++i;
+        if (n == 0) {
+            while (i < end && text[i] == '0')
+                ++i;
+        }
+        for (; i < end && isDigit(text[i]); ++i)
             appendDigit(n, text[i] - '0', flags);
+        fractionDigits = static_cast<std::int64_t>(i - point);
     }
 
     std::int64_t exponent = 0;
