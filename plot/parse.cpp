@@ -82,19 +82,21 @@ void appendDigit(Extended &n, int digit, const FloatFlags &flags)
     }
 }
 
+// Steps over a "-" or "+" at i; returns whether it was "-".
+bool takeSign(std::string_view text, std::size_t &i)
+{
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        return text[i++] == '-';
+    return false;
+}
+
 } // namespace
 
 ParseResult<Extended> ParseReal(std::string_view text)
 {
     const std::size_t end = text.size();
-    std::size_t i = 0;
-    while (i < end && text[i] == ' ')
-        ++i;
-    bool negative = false;
-    if (i < end && (text[i] == '-' || text[i] == '+')) {
-        negative = text[i] == '-';
-        ++i;
-    }
+    std::size_t i = std::min(text.find_first_not_of(' '), end);
+    const bool negative = takeSign(text, i);
     if (i == end)
         return {0, false};
 
@@ -120,11 +122,7 @@ ParseResult<Extended> ParseReal(std::string_view text)
     std::int64_t exponent = 0;
     if (i < end && (text[i] == 'e' || text[i] == 'E')) {
         ++i;
-        bool negativeExponent = false;
-        if (i < end && (text[i] == '-' || text[i] == '+')) {
-            negativeExponent = text[i] == '-';
-            ++i;
-        }
+        const bool negativeExponent = takeSign(text, i);
         if (i == end || !isDigit(text[i]))
             return {n, false};
         for (; i < end && isDigit(text[i]); ++i)
@@ -149,14 +147,8 @@ ParseResult<Extended> ParseReal(std::string_view text)
 ParseResult<std::int32_t> ParseInteger(std::string_view text)
 {
     const std::size_t end = text.size();
-    std::size_t i = 0;
-    while (i < end && text[i] == ' ')
-        ++i;
-    bool negative = false;
-    if (i < end && (text[i] == '-' || text[i] == '+')) {
-        negative = text[i] == '-';
-        ++i;
-    }
+    std::size_t i = std::min(text.find_first_not_of(' '), end);
+    const bool negative = takeSign(text, i);
     if (i == end)
         return {0, false};
 
