@@ -246,7 +246,7 @@ TEST_F(PlotterTest, AboveTwoToThe53TheParameterStopsClimbing)
     EXPECT_EQ(plotter.phase(), TracePhase::Tracing);
 }
 
-TEST_F(PlotterTest, AFailingTickLeavesTheStateAndFailsAgain)
+TEST_F(PlotterTest, AnErrorAtTheFirstPointLeavesTheStateAndFailsAgain)
 {
     for (const char *bound : {"1e19", "1e5120"}) {
         ok(bound, "1000", "50");
@@ -260,6 +260,25 @@ TEST_F(PlotterTest, AFailingTickLeavesTheStateAndFailsAgain)
     ok("1000", "1000", "1e19");
     EXPECT_THROW(plotter.Timer1Timer(), EInvalidOp);
     EXPECT_EQ(plotter.state().t, -1000);
+}
+
+TEST_F(PlotterTest, AnErrorAtTheSecondPointComesAfterTheMoveAndTheStep)
+{
+    // Near 2^63, y = b + a*b/s grows as |t| shrinks; with these values it crosses 2^63
+    // between the first two points of the trace.
+    ok("9003903333345573", "2147483647", "9223372034707293184");
+    ASSERT_TRUE(box.messages.empty());
+    const auto axes = snapshot();
+    EXPECT_THROW(plotter.Timer1Timer(), EInvalidOp);
+    EXPECT_EQ(plotter.state().t, -9003903333345572.0) << "t advanced before the failing point";
+    const Pixel first = CurvePixel(-9003903333345573.0, plotter.state(), 272, 296);
+    const RasterCanvas &canvas = *image.raster();
+    EXPECT_EQ((Pixel{canvas.currentX(), canvas.currentY()}), first) << "the move was made";
+    EXPECT_EQ(snapshot(), axes) << "nothing is drawn";
+
+    EXPECT_THROW(plotter.Timer1Timer(), EInvalidOp); // now at the first point of the tick
+    EXPECT_EQ(plotter.state().t, -9003903333345572.0);
+    EXPECT_EQ(snapshot(), axes);
 }
 
 TEST_F(PlotterTest, AcceptedOkShowsThePictureWithTheAxes)
