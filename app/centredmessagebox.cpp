@@ -1,0 +1,53 @@
+#include "centredmessagebox.h"
+
+#include "applicationtitle.h"
+#include "matherror.h"
+
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QScreen>
+
+void CentredMessageBox::information(QWidget *parent, const QString &text)
+{
+    showWithOk(parent, NoIcon, text);
+}
+
+void CentredMessageBox::errorReport(QWidget *parent, const char *message)
+{
+    showWithOk(parent, Critical, QString::fromStdString(konchoida::errorReportText(message)));
+}
+
+bool CentredMessageBox::confirm(QWidget *parent, const QString &question)
+{
+    CentredMessageBox box(Question, QStringLiteral("Confirm"), question, NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton *yes = box.addButton(QStringLiteral("&Yes"), YesRole);
+    QPushButton *no = box.addButton(QStringLiteral("&No"), NoRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);
+    box.exec();
+    // Closing the box itself counts as No (the escape button), like every answer but Yes.
+    return box.clickedButton() == yes;
+}
+
+void CentredMessageBox::showWithOk(QWidget *parent, Icon icon, const QString &text)
+{
+    CentredMessageBox box(icon, applicationTitle(), text, NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton *ok = box.addButton(Ok);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    box.exec();
+}
+
+void CentredMessageBox::showEvent(QShowEvent *event)
+{
+    if (auto *buttons = findChild<QDialogButtonBox *>())
+        buttons->setCenterButtons(true);
+    // The base class settles the box's size; the window is mapped only after this returns, so
+    // it appears in its place at once.
+    QMessageBox::showEvent(event);
+    const QRect screenArea = screen()->geometry();
+    move(screenArea.x() + (screenArea.width() - width()) / 2,
+         screenArea.y() + (screenArea.height() - height()) / 2);
+}

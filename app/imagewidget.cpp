@@ -1,0 +1,62 @@
+#include "imagewidget.h"
+
+#include <QImage>
+#include <QPaintEvent>
+#include <QPainter>
+
+ImageWidget::ImageWidget(QWidget *parent) : QWidget(parent), konchoida::DrawingSurface(545, 593)
+{
+    setFixedSize(clientWidth(), clientHeight());
+}
+
+void ImageWidget::setImageVisible(bool visible)
+{
+    setVisible(visible);
+}
+
+bool ImageWidget::isImageVisible() const
+{
+    return !isHidden();
+}
+
+void ImageWidget::repaintNow()
+{
+    const QRect area = takeChangedArea();
+    if (!area.isEmpty())
+        repaint(area);
+}
+
+void ImageWidget::updateChangedArea()
+{
+    const QRect area = takeChangedArea();
+    if (!area.isEmpty())
+        update(area);
+}
+
+QRect ImageWidget::takeChangedArea()
+{
+    if (!hasRaster())
+        return {};
+    const konchoida::Rect dirty = canvas().takeDirtyRect();
+    if (!m_rasterOnScreen) {
+        // Until now the background showed here: the whole raster is new on the screen.
+        m_rasterOnScreen = true;
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        return rect();
+    }
+    if (dirty.isEmpty())
+        return {};
+    return QRect(QPoint(dirty.left, dirty.top), QPoint(dirty.right - 1, dirty.bottom - 1));
+}
+
+void ImageWidget::paintEvent(QPaintEvent *event)
+{
+    const konchoida::RasterCanvas *canvas = raster();
+    if (!canvas)
+        return;
+    // Wraps the raster's own bits; nothing is copied.
+    const QImage image(reinterpret_cast<const uchar *>(canvas->bits()), canvas->width(),
+                       canvas->height(), qsizetype(canvas->width()) * 4, QImage::Format_RGB32);
+    QPainter painter(this);
+    painter.drawImage(event->rect(), image, event->rect());
+}

@@ -1,0 +1,24 @@
+#include "konchoidaapplication.h"
+
+#include "centredmessagebox.h"
+
+#include <exception>
+
+KonchoidaApplication::KonchoidaApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+    // One look on every desktop, so that the window's pixel layout holds everywhere.
+    setStyle(QStringLiteral("Fusion"));
+}
+
+bool KonchoidaApplication::notify(QObject *receiver, QEvent *event)
+{
+    // The window's handlers report their own errors; this only catches what escapes elsewhere.
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception &error) {
+        CentredMessageBox::errorReport(activeWindow(), error.what());
+    } catch (...) {
+        CentredMessageBox::errorReport(activeWindow(), "Unknown exception");
+    }
+    return false;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "surfaces.h"
+
+class QLineEdit;
+
+// An entry field of the plotter over a QLineEdit.
+class LineEditField : public konchoida::EntryField
+{
+public:
+    explicit LineEditField(QLineEdit *edit);
+
+    std::string text() const override;
+    void setText(const std::string &text) override;
+    // Focuses the field and selects its whole text, so that typing replaces it.
+    void setFocus() override;
+
+private:
+    QLineEdit *m_edit;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "surfaces.h"
+
+#include <functional>
+
+class QWidget;
+
+// The plotter's information box, shown as a centred message box over the window. The window
+// gets a call just before each box opens, so that the picture and the timer are up to date
+// while the box runs its own event loop.
+class MessageInfoBox : public konchoida::InfoBox
+{
+public:
+    MessageInfoBox(QWidget *parent, std::function<void()> aboutToShow);
+
+    void showMessage(const std::string &text) override;
+
+private:
+    QWidget *m_parent;
+    std::function<void()> m_aboutToShow;
+};

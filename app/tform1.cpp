@@ -1,0 +1,323 @@
+#include "tform1.h"
+
+#include "centredmessagebox.h"
+#include "imagewidget.h"
+#include "lineeditfield.h"
+#include "messageinfobox.h"
+#include "plotter.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSessionManager>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+namespace {
+
+// The window's outer size at 96 dpi, frame and caption included; its placement is reckoned
+// from it whatever frame the desktop draws.
+constexpr QSize kOuterSize(995, 670);
+// The client area inside that frame.
+constexpr QSize kClientSize(987, 643);
+// A segment every 10 ms: the pace of the original platform's shortest timer period.
+constexpr int kTickMilliseconds = 10;
+// A control without a font of its own uses its parent's.
+constexpr int kInheritedFont = 0;
+
+QFont pixelFont(int pixelHeight)
+{
+    // Metrically compatible with Arial, and on every Linux desktop that has the set-up.
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(pixelHeight);
+    return font;
+}
+
+template <class Widget> Widget *named(Widget *widget, const char *name, int fontPixels)
+{
+    widget->setObjectName(QLatin1String(name));
+    if (fontPixels != kInheritedFont)
+        widget->setFont(pixelFont(fontPixels));
+    return widget;
+}
+
+enum class TextColour { WindowText, Red };
+
+QLabel *createLabel(QWidget *parent, const char *name, const QPoint &topLeft,
+                    const QString &text, int fontPixels, TextColour colour = TextColour::WindowText)
+{
+    auto *label = named(new QLabel(text, parent), name, fontPixels);
+    label->setTextFormat(Qt::PlainText);
+    if (colour == TextColour::Red) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, QColor(255, 0, 0));
+        label->setPalette(palette);
+    }
+    label->move(topLeft);
+    label->adjustSize();
+    return label;
+}
+
+QLineEdit *createEdit(QWidget *parent, const char *name, const QRect &geometry)
+{
+    auto *edit = named(new QLineEdit(parent), name, kInheritedFont);
+    edit->setGeometry(geometry);
+    return edit;
+}
+
+QPushButton *createButton(QWidget *parent, const char *name, const QRect &geometry,
+                          const QString &text, int fontPixels)
+{
+    auto *button = named(new QPushButton(text, parent), name, fontPixels);
+    button->setGeometry(geometry);
+    // Enter presses the focused button, like Space; no button is the window's default.
+    button->setAutoDefault(true);
+    return button;
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget *parent) : QWidget(parent)
+{
+    Q_INIT_RESOURCE(konchoida);
+
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Konchoida Nicomédova"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/konchoida.png")));
+    setFont(pixelFont(11));
+    setBackgroundRole(QPalette::Window);
+    resize(kClientSize);
+
+    createControls();
+
+    m_edit1Field = std::make_unique<LineEditField>(Edit1);
+    m_edit2Field = std::make_unique<LineEditField>(Edit2);
+    m_edit3Field = std::make_unique<LineEditField>(Edit3);
+    m_infoBox = std::make_unique<MessageInfoBox>(this, [this] { prepareForBox(); });
+    m_plotter = std::make_unique<konchoida::Plotter>(*Image1, *m_edit1Field, *m_edit2Field,
+                                                     *m_edit3Field, *m_infoBox);
+
+    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, &TForm1::commitData);
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::createControls()
+{
+    // The controls keep their pixel places whatever the window's size: a smaller window
+    // scrolls over them.
+    auto *scrollArea = new QScrollArea(this);
+    scrollArea->setFrameShape(QFrame::NoFrame);
+    scrollArea->setFocusPolicy(Qt::NoFocus);
+    scrollArea->setBackgroundRole(QPalette::Window);
+    auto *content = new QWidget(scrollArea->viewport());
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(kTickMilliseconds);
+    Timer1->setTimerType(Qt::PreciseTimer);
+
+    Image1 = named(new ImageWidget(content), "Image1", kInheritedFont);
+    Image1->move(440, 16);
+    Label2 = createLabel(content, "Label2", {8, 33},
+                         QStringLiteral("Rovnice Nicomédovy konchoidy jsou dány parametricky"), 16);
+    Label3 = createLabel(content, "Label3", {112, 64},
+                         QStringLiteral("x = t + a*t/sqrt(b^2 + t^2),"), 19);
+    Label5 = createLabel(content, "Label5", {112, 104},
+                         QStringLiteral("y  = b + a*b/sqrt(b^2 + t^2)"), 19);
+    Label9 = createLabel(content, "Label9", {16, 600},
+                         QStringLiteral("© 2026 Konchoida – projekt otevřeného softwaru"), 13);
+    Label8 = createLabel(content, "Label8", {16, 464},
+                         QStringLiteral("Hodnoty uvedené v hranatých závorkách jsou pouze "
+                                        "doporučené pro první kreslení."),
+                         kInheritedFont);
+
+    GroupBox1 = named(new QGroupBox(QStringLiteral("Konchoida Nicomédova"), content), "GroupBox1",
+                      16);
+    GroupBox1->setGeometry(40, 192, 353, 257);
+    GroupBox1->setFocusPolicy(Qt::NoFocus);
+    Label1 = createLabel(GroupBox1, "Label1", {16, 40},
+                         QStringLiteral("Zadejte horní hodnotu parametru  t [1000] "), 13,
+                         TextColour::Red);
+    Label4 = createLabel(GroupBox1, "Label4", {24, 80}, QStringLiteral("Zadejte a [1000]"),
+                         kInheritedFont);
+    Label6 = createLabel(GroupBox1, "Label6", {24, 112}, QStringLiteral("Zadejte b [50]"),
+                         kInheritedFont);
+    Label7 = createLabel(GroupBox1, "Label7", {24, 136}, QStringLiteral("Vše funguje pro b<>0."),
+                         13, TextColour::Red);
+    Edit1 = createEdit(GroupBox1, "Edit1", {272, 32, 57, 28});
+    Button1 = createButton(GroupBox1, "Button1", {272, 216, 59, 25}, QStringLiteral("OK"), 16);
+    Button3 = createButton(GroupBox1, "Button3", {48, 216, 129, 25},
+                           QStringLiteral("Nové zadání"), kInheritedFont);
+    Edit2 = createEdit(GroupBox1, "Edit2", {272, 70, 57, 28});
+    Edit3 = createEdit(GroupBox1, "Edit3", {272, 112, 57, 28});
+    Button4 = createButton(GroupBox1, "Button4", {40, 168, 153, 25},
+                           QStringLiteral("Přidat další graf"), kInheritedFont);
+
+    Button2 = createButton(content, "Button2", {296, 504, 97, 33}, QStringLiteral("Konec"), 16);
+
+    // "OK" follows Edit1 directly, before Edit2: the order of the original, not of the layout.
+    setTabOrder(Edit1, Button1);
+    setTabOrder(Button1, Button3);
+    setTabOrder(Button3, Edit2);
+    setTabOrder(Edit2, Edit3);
+    setTabOrder(Edit3, Button4);
+    setTabOrder(Button4, Button2);
+
+    const QRect extent = content->childrenRect();
+    content->setFixedSize(extent.x() + extent.width(), extent.y() + extent.height());
+    scrollArea->setWidget(content);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scrollArea);
+}
+
+QPoint TForm1::firstPosition(const QSize &desktop)
+{
+    return {std::max(0, (desktop.width() - kOuterSize.width()) / 2),
+            std::max(0, (desktop.height() - kOuterSize.height()) / 2)};
+}
+
+void TForm1::setVisible(bool visible)
+{
+    if (visible && !m_placed) {
+        m_placed = true;
+        move(firstPosition(QGuiApplication::primaryScreen()->virtualSize()));
+    }
+    QWidget::setVisible(visible);
+}
+
+void TForm1::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // Only the first activation: later ones (after a message box, from another program)
+    // leave the focus where it was.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_activated) {
+        m_activated = true;
+        runGuarded([this] { FormActivate(); });
+    }
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    bool CanClose = true;
+    if (!runGuarded([this, &CanClose] { FormCloseQuery(CanClose); }))
+        CanClose = false;
+    event->setAccepted(CanClose);
+}
+
+void TForm1::Timer1Timer()
+{
+    runGuarded([this] {
+        try {
+            m_plotter->Timer1Timer();
+        } catch (...) {
+            // The state is unchanged, so every further tick would fail alike: stop ticking
+            // until a command, and report this failure once.
+            m_tickFailed = true;
+            throw;
+        }
+    });
+    Image1->updateChangedArea();
+    updateTimer();
+}
+
+void TForm1::FormActivate()
+{
+    m_edit1Field->setFocus();
+}
+
+void TForm1::Button1Click()
+{
+    runCommand([this] { m_plotter->Button1Click(); });
+}
+
+void TForm1::Button2Click()
+{
+    close();
+}
+
+void TForm1::FormCloseQuery(bool &CanClose)
+{
+    CanClose = CentredMessageBox::confirm(this, QStringLiteral("Opravdu chcete skončit?"));
+}
+
+void TForm1::Button3Click()
+{
+    runCommand([this] { m_plotter->Button3Click(); });
+}
+
+void TForm1::Button4Click()
+{
+    runCommand([this] { m_plotter->Button4Click(); });
+}
+
+void TForm1::commitData(QSessionManager &manager)
+{
+    // Without leave to interact nothing may be asked, and nothing would be lost.
+    if (!manager.allowsInteraction())
+        return;
+    bool CanClose = true;
+    if (!runGuarded([this, &CanClose] { FormCloseQuery(CanClose); }))
+        CanClose = false;
+    manager.release();
+    if (!CanClose)
+        manager.cancel();
+}
+
+void TForm1::runCommand(const std::function<void()> &command)
+{
+    // A command may change the plot state, so a tick that failed gets another chance.
+    m_tickFailed = false;
+    runGuarded(command);
+    Image1->updateChangedArea();
+    updateTimer();
+}
+
+bool TForm1::runGuarded(const std::function<void()> &handler)
+{
+    std::string message;
+    try {
+        handler();
+        return true;
+    } catch (const std::exception &error) {
+        message = error.what();
+    }
+    // What the handler changed before the error stays; the report only tells.
+    prepareForBox();
+    CentredMessageBox::errorReport(this, message.c_str());
+    return false;
+}
+
+void TForm1::prepareForBox()
+{
+    // A box runs its own event loop: the picture must be current behind it, and the ticks go
+    // on there exactly when the plot state can trace.
+    Image1->updateChangedArea();
+    updateTimer();
+}
+
+void TForm1::updateTimer()
+{
+    const bool canTrace =
+        m_plotter->phase() == konchoida::TracePhase::Tracing && !m_tickFailed;
+    if (!canTrace)
+        Timer1->stop();
+    else if (!Timer1->isActive())
+        Timer1->start();
+}

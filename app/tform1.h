@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class ImageWidget;
+class LineEditField;
+class MessageInfoBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSessionManager;
+class QTimer;
+
+namespace konchoida {
+class Plotter;
+}
+
+// The one window: the parameter fields, the buttons, the picture and the timer that traces the
+// curve. The plotter does the work; the window only wires its events to it and decides what to
+// show, above all how an error is reported.
+class TForm1 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    const konchoida::Plotter &plotter() const { return *m_plotter; }
+
+    // Where the window goes at its first showing on a desktop of this size: centred, but never
+    // at a negative coordinate.
+    static QPoint firstPosition(const QSize &desktop);
+
+    void setVisible(bool visible) override;
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void Timer1Timer();
+    void FormActivate();
+    void Button1Click();
+    void Button2Click();
+    void FormCloseQuery(bool &CanClose);
+    void Button3Click();
+    void Button4Click();
+    void commitData(QSessionManager &manager);
+
+    void createControls();
+    void runCommand(const std::function<void()> &command);
+    bool runGuarded(const std::function<void()> &handler);
+    void prepareForBox();
+    void updateTimer();
+
+    QTimer *Timer1 = nullptr;
+    ImageWidget *Image1 = nullptr;
+    QGroupBox *GroupBox1 = nullptr;
+    QLabel *Label1 = nullptr;
+    QLineEdit *Edit1 = nullptr;
+    QPushButton *Button1 = nullptr;
+    QPushButton *Button2 = nullptr;
+    QPushButton *Button3 = nullptr;
+    QLabel *Label2 = nullptr;
+    QLabel *Label3 = nullptr;
+    QLabel *Label4 = nullptr;
+    QLineEdit *Edit2 = nullptr;
+    QLabel *Label5 = nullptr;
+    QLabel *Label6 = nullptr;
+    QLineEdit *Edit3 = nullptr;
+    QPushButton *Button4 = nullptr;
+    QLabel *Label7 = nullptr;
+    QLabel *Label9 = nullptr;
+    QLabel *Label8 = nullptr;
+
+    bool m_placed = false;
+    bool m_activated = false;
+    // A tick failed since the last command: the same state would fail again at every tick.
+    bool m_tickFailed = false;
+
+    std::unique_ptr<LineEditField> m_edit1Field;
+    std::unique_ptr<LineEditField> m_edit2Field;
+    std::unique_ptr<LineEditField> m_edit3Field;
+    std::unique_ptr<MessageInfoBox> m_infoBox;
+    std::unique_ptr<konchoida::Plotter> m_plotter;
+};

@@ -1,0 +1,50 @@
+#include "applicationtitle.h"
+
+#include <QCoreApplication>
+#include <QTest>
+
+class TestApplicationTitle : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fromPath_data();
+    void fromPath();
+    void ofThisProgram();
+};
+
+void TestApplicationTitle::fromPath_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("windows path, two extensions") << "C:\\Tools\\PLOTTER.V2.EXE" << "Plotter";
+    QTest::newRow("bare file name") << "plot.exe" << "plot";
+    QTest::newRow("windows path, lower case") << "C:\\Tools\\plot.exe" << "plot";
+    QTest::newRow("linux path") << "/usr/bin/konchoida" << "konchoida";
+    QTest::newRow("upper case without extension") << "/opt/KONCHOIDA" << "Konchoida";
+    QTest::newRow("mixed case keeps the first") << "/opt/kONCHOIDA" << "konchoida";
+    QTest::newRow("backslash after the last slash") << "/home/u/dir.d\\Run.Me" << "Run";
+    QTest::newRow("slash after the last backslash") << "C:\\a\\b.c/Prog.x" << "Prog";
+    QTest::newRow("period in a folder only") << "/a.b/c.d/konchoida" << "konchoida";
+    QTest::newRow("non-ASCII letters") << "/bin/ŽÁBA.exe" << "Žába";
+    QTest::newRow("first character outside the BMP") << "/bin/\U0001D400BC" << "\U0001D400bc";
+    QTest::newRow("name starting with a period") << "/home/u/.konchoida" << "";
+    QTest::newRow("path ending in a separator") << "/usr/bin/" << "";
+    QTest::newRow("empty path") << "" << "";
+}
+
+void TestApplicationTitle::fromPath()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, title);
+    QCOMPARE(applicationTitleFromPath(path), title);
+}
+
+void TestApplicationTitle::ofThisProgram()
+{
+    QCOMPARE(applicationTitle(), QStringLiteral("tst_applicationtitle"));
+}
+
+QTEST_GUILESS_MAIN(TestApplicationTitle)
+#include "tst_applicationtitle.moc"
