@@ -1,0 +1,58 @@
+# Helpers for running konchoida on a private X server; source this file from bash.
+#
+#   start_xvfb DIR        starts Xvfb (1280 x 1024, 24 bits, 96 dpi) on a free display, exports
+#                         DISPLAY and QT_QPA_PLATFORM=xcb; stop_xvfb ends it (call it from a trap)
+#   find_window PID       prints the id of the program's main window once it is shown
+#   picture_of WID OUT    writes the 545 x 593 picture of the window WID to OUT
+
+for tool in Xvfb xdotool import convert compare; do
+    command -v "$tool" >/dev/null || { echo "missing tool: $tool (run make setup)" >&2; exit 2; }
+done
+
+XVFB_PID=
+
+start_xvfb() {
+    local dir=$1
+    # Xvfb picks a display that is free and writes its number to the file.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$dir/display" \
+        >"$dir/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    local waited=0
+    until [ -s "$dir/display" ]; do
+        sleep 0.1
+        waited=$((waited + 1))
+        if [ "$waited" -gt 100 ] || ! kill -0 "$XVFB_PID" 2>/dev/null; then
+            echo "Xvfb did not start:" >&2
+            cat "$dir/xvfb.log" >&2
+            return 1
+        fi
+    done
+    export DISPLAY=":$(tr -d '[:space:]' <"$dir/display")"
+    export QT_QPA_PLATFORM=xcb
+    unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_STYLE_OVERRIDE
+}
+
+stop_xvfb() {
+    if [ -n "$XVFB_PID" ]; then
+        kill "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
+        XVFB_PID=
+    fi
+}
+
+find_window() {
+    local pid=$1 id
+    id=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid" --name '^Konchoida Nicom' \
+        2>/dev/null | head -n 1) || true
+    if [ -z "$id" ]; then
+        echo "the window of process $pid did not appear" >&2
+        return 1
+    fi
+    echo "$id"
+}
+
+picture_of() {
+    local wid=$1 out=$2
+    # The picture Image1 stands at (440, 16) in the window's client area.
+    import -window "$wid" -crop 545x593+440+16 +repage "$out"
+}

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# The real konchoida under Xvfb: types the recommended values, presses OK, waits for the curve
+# and compares the picture on the screen with konchoida-render's, pixel for pixel; then leaves
+# through "Konec" and the closing question and expects exit code 0.
+set -euo pipefail
+: "${KONCHOIDA:?path of the konchoida program}"
+: "${KONCHOIDA_RENDER:?path of the konchoida-render tool}"
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../../scripts/xvfb-session.sh"
+
+out=${E2E_OUT:-$(mktemp -d)}
+mkdir -p "$out"
+app=
+cleanup() {
+    [ -n "$app" ] && kill "$app" 2>/dev/null || true
+    stop_xvfb
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    echo "konchoida's output:" >&2
+    cat "$out/konchoida.log" >&2 || true
+    exit 1
+}
+
+"$KONCHOIDA_RENDER" -o "$out/expected.png" 1000 1000 50
+start_xvfb "$out"
+
+# Qt must not see these: mirrored controls or another style sheet would move the picture.
+printf 'QWidget { background: red; }\n' >"$out/red.qss"
+"$KONCHOIDA" -reverse -stylesheet "$out/red.qss" >"$out/konchoida.log" 2>&1 &
+app=$!
+wid=$(find_window "$app") || fail "no window"
+xdotool windowfocus "$wid"
+sleep 0.5
+
+# Edit1 has the focus; the order of focus is Edit1, OK, Nové zadání, Edit2, Edit3.
+xdotool type --delay 40 1000
+xdotool key --delay 40 Tab Tab Tab
+xdotool type --delay 40 1000
+xdotool key --delay 40 Tab
+xdotool type --delay 40 50
+xdotool key --delay 40 shift+Tab shift+Tab shift+Tab space
+
+# The 2000 segments take about 20 s at one segment per 10 ms.
+matched=
+for _ in $(seq 1 90); do
+    sleep 1
+    kill -0 "$app" 2>/dev/null || fail "konchoida ended while tracing"
+    picture_of "$wid" "$out/actual.png"
+    differing=$(compare -metric AE "$out/expected.png" "$out/actual.png" null: 2>&1 || true)
+    if [ "$differing" = "0" ]; then
+        matched=yes
+        break
+    fi
+done
+[ -n "$matched" ] || fail "the picture differs from konchoida-render's in $differing pixels (see $out)"
+
+# Finished: nothing changes any more.
+sleep 1
+picture_of "$wid" "$out/actual.png"
+differing=$(compare -metric AE "$out/expected.png" "$out/actual.png" null: 2>&1 || true)
+[ "$differing" = "0" ] || fail "the picture changed after the curve was finished ($differing pixels)"
+
+# The focus is on OK: five Tabs reach "Konec", whose question is answered Yes with Enter.
+xdotool key --delay 40 Tab Tab Tab Tab Tab space
+question=$(timeout 10 xdotool search --sync --onlyvisible --name '^Confirm$' | head -n 1) ||
+    fail "no closing question"
+xdotool windowfocus "$question"
+sleep 0.3
+xdotool key Return
+
+for _ in $(seq 1 100); do
+    kill -0 "$app" 2>/dev/null || break
+    sleep 0.1
+done
+status=0
+wait "$app" || status=$?
+app=
+[ "$status" -eq 0 ] || fail "exit code $status after Yes"
+echo "PASS: the picture matches konchoida-render's, and Yes ended the program with 0"
