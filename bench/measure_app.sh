@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Measures konchoida under Xvfb: the time from start to the window being shown, and the CPU
+# time the program uses over 10 s idle and over 10 s of tracing the recommended curve.
+# KONCHOIDA names the program (default: build/app/konchoida).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+program=${KONCHOIDA:-$root/${BUILD:-build}/app/konchoida}
+[ -x "$program" ] || { echo "no program at $program (make build)" >&2; exit 1; }
+. "$root/scripts/xvfb-session.sh"
+
+work=$(mktemp -d)
+app=
+cleanup() {
+    [ -n "$app" ] && kill "$app" 2>/dev/null || true
+    stop_xvfb
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+ticks_per_second=$(getconf CLK_TCK)
+# User plus system CPU time of the process, in clock ticks.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+milliseconds() { echo $(( $(date +%s%N) / 1000000 )); }
+
+start_xvfb "$work"
+
+started=$(milliseconds)
+"$program" >"$work/konchoida.log" 2>&1 &
+app=$!
+wid=
+until [ -n "$wid" ]; do
+    wid=$(xdotool search --all --onlyvisible --pid "$app" --name '^Konchoida Nicom' 2>/dev/null |
+        head -n 1) || true
+    [ $(( $(milliseconds) - started )) -lt 20000 ] || { echo "no window" >&2; exit 1; }
+done
+shown=$(milliseconds)
+echo "start to window shown: $((shown - started)) ms"
+
+sleep 1
+before=$(cpu_ticks "$app")
+sleep 10
+after=$(cpu_ticks "$app")
+echo "CPU over 10 s idle: $(( (after - before) * 1000 / ticks_per_second )) ms"
+
+xdotool windowfocus "$wid"
+sleep 0.3
+xdotool type --delay 20 1000
+xdotool key --delay 20 Tab Tab Tab
+xdotool type --delay 20 1000
+xdotool key --delay 20 Tab
+xdotool type --delay 20 50
+xdotool key --delay 20 shift+Tab shift+Tab shift+Tab space
+before=$(cpu_ticks "$app")
+sleep 10
+after=$(cpu_ticks "$app")
+echo "CPU over 10 s of tracing: $(( (after - before) * 1000 / ticks_per_second )) ms"
