@@ -14,11 +14,12 @@ XVFB_PID=
 start_xvfb() {
     local dir=$1
     # Xvfb picks a display that is free and writes its number to the file.
+    rm -f "$dir/display"
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$dir/display" \
         >"$dir/xvfb.log" 2>&1 &
     XVFB_PID=$!
     local waited=0
-    until [ -s "$dir/display" ]; do
+    until grep -qx '[0-9][0-9]*' "$dir/display" 2>/dev/null; do
         sleep 0.1
         waited=$((waited + 1))
         if [ "$waited" -gt 100 ] || ! kill -0 "$XVFB_PID" 2>/dev/null; then
