@@ -29,7 +29,7 @@ namespace {
 constexpr QSize kOuterSize(995, 670);
 // The client area inside that frame.
 constexpr QSize kClientSize(987, 643);
-// A segment every 10 ms: the pace of the original platform's shortest timer period.
+// A segment every 10 ms: the recommended curve grows in about 20 s.
 constexpr int kTickMilliseconds = 10;
 // A control without a font of its own uses its parent's.
 constexpr int kInheritedFont = 0;
@@ -170,7 +170,7 @@ void TForm1::createControls()
 
     Button2 = createButton(content, "Button2", {296, 504, 97, 33}, QStringLiteral("Konec"), 16);
 
-    // "OK" follows Edit1 directly, before Edit2: the order of the original, not of the layout.
+    // A fixed order of focus, not the layout's: "OK" comes right after Edit1, before Edit2.
     setTabOrder(Edit1, Button1);
     setTabOrder(Button1, Button3);
     setTabOrder(Button3, Edit2);
