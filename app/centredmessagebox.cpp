@@ -48,6 +48,7 @@ void CentredMessageBox::showEvent(QShowEvent *event)
     // it appears in its place at once.
     QMessageBox::showEvent(event);
     const QRect screenArea = screen()->geometry();
-    move(screenArea.x() + (screenArea.width() - width()) / 2,
-         screenArea.y() + (screenArea.height() - height()) / 2);
+    const QSize outer = frameGeometry().size(); // the frame as far as it is known yet
+    move(screenArea.x() + (screenArea.width() - outer.width()) / 2,
+         screenArea.y() + (screenArea.height() - outer.height()) / 2);
 }

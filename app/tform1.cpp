@@ -15,6 +15,8 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QSessionManager>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -150,6 +152,13 @@ void TForm1::createControls()
                       16);
     GroupBox1->setGeometry(40, 192, 353, 257);
     GroupBox1->setFocusPolicy(Qt::NoFocus);
+    // The caption sits in the frame's top edge, as the classic style draws it; the controls
+    // inside keep the window's style.
+    // Owned by the window and made after the scroll area, so it outlives the group box.
+    if (QStyle *classic = QStyleFactory::create(QStringLiteral("Windows"))) {
+        classic->setParent(this);
+        GroupBox1->setStyle(classic);
+    }
     Label1 = createLabel(GroupBox1, "Label1", {16, 40},
                          QStringLiteral("Zadejte horní hodnotu parametru  t [1000] "), 13,
                          TextColour::Red);

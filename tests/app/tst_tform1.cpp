@@ -37,6 +37,7 @@ struct SeenBox
     QString defaultButton;
     QString escapeButton;
     QString focusAtAnswer;
+    bool centred = false; // in the middle of the screen, to the pixel
     double tAtOpen = 0.0;
     double tAtAnswer = 0.0;
     bool answered = false;
@@ -102,6 +103,9 @@ private:
             entry.buttons.append(button->text());
         entry.defaultButton = buttonText(box->defaultButton());
         entry.escapeButton = buttonText(box->escapeButton());
+        const QPoint offCentre =
+            box->frameGeometry().center() - box->screen()->geometry().center();
+        entry.centred = qAbs(offCentre.x()) <= 1 && qAbs(offCentre.y()) <= 1;
         entry.tAtOpen = m_probe();
         const qsizetype index = seen.size();
         seen.append(entry);
@@ -578,6 +582,7 @@ void TestTForm1::infoBoxReturnsFocus()
     QCOMPARE(box.buttons, QStringList{"OK"});
     QCOMPARE(box.defaultButton, QStringLiteral("OK"));
     QCOMPARE(box.escapeButton, QStringLiteral("OK"));
+    QVERIFY(box.centred);
     QVERIFY(reactivate());
     QCOMPARE(QApplication::focusWidget(), ok);
 }
@@ -746,6 +751,7 @@ void TestTForm1::question()
     QCOMPARE(box.defaultButton, QStringLiteral("&Yes"));
     QCOMPARE(box.escapeButton, QStringLiteral("&No"));
     QCOMPARE(box.focusAtAnswer, QStringLiteral("&Yes"));
+    QVERIFY(box.centred);
     QCOMPARE(m_form->isVisible(), !closes);
     // The curve grew behind the question.
     QVERIFY(box.tAtAnswer > box.tAtOpen);
@@ -797,6 +803,7 @@ void TestTForm1::errorReport()
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.buttons, QStringList{"OK"});
     QCOMPARE(box.defaultButton, QStringLiteral("OK"));
+    QVERIFY(box.centred);
     QCOMPARE(state().tMax, tMax);
     QCOMPARE(state().a, a);
     QCOMPARE(state().b, b);
