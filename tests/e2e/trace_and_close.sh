@@ -26,9 +26,8 @@ fail() {
 "$KONCHOIDA_RENDER" -o "$out/expected.png" 1000 1000 50
 start_xvfb "$out"
 
-# Qt must not see these: mirrored controls or another style sheet would move the picture.
-printf 'QWidget { background: red; }\n' >"$out/red.qss"
-"$KONCHOIDA" -reverse -stylesheet "$out/red.qss" >"$out/konchoida.log" 2>&1 &
+# Arguments change nothing: had Qt seen these, the window would not be on this display.
+"$KONCHOIDA" -platform offscreen -reverse >"$out/konchoida.log" 2>&1 &
 app=$!
 wid=$(find_window "$app") || fail "no window"
 xdotool windowfocus "$wid"
