@@ -235,6 +235,7 @@ void TForm1::Timer1Timer()
     runGuarded([this] {
         try {
             m_plotter->Timer1Timer();
+            m_finishedPointChecked = m_plotter->phase() == konchoida::TracePhase::Finished;
         } catch (...) {
             // The state is unchanged, so every further tick would fail alike: stop ticking
             // until a command, and report this failure once.
@@ -293,6 +294,7 @@ void TForm1::runCommand(const std::function<void()> &command)
 {
     // A command may change the plot state, so a tick that failed gets another chance.
     m_tickFailed = false;
+    m_finishedPointChecked = false;
     runGuarded(command);
     Image1->updateChangedArea();
     updateTimer();
@@ -323,8 +325,10 @@ void TForm1::prepareForBox()
 
 void TForm1::updateTimer()
 {
-    const bool canTrace =
-        m_plotter->phase() == konchoida::TracePhase::Tracing && !m_tickFailed;
+    const konchoida::TracePhase phase = m_plotter->phase();
+    const bool canTrace = !m_tickFailed && (phase == konchoida::TracePhase::Tracing ||
+                                            (phase == konchoida::TracePhase::Finished &&
+                                             !m_finishedPointChecked));
     if (!canTrace)
         Timer1->stop();
     else if (!Timer1->isActive())

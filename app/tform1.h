@@ -82,6 +82,10 @@ private:
     bool m_activated = false;
     // A tick failed since the last command: the same state would fail again at every tick.
     bool m_tickFailed = false;
+    // The point of a finished trace has been evaluated since the last command. A finished
+    // tick only moves there, so one that succeeded once would succeed for ever; a command
+    // that leaves the state finished straight away still gets one tick, for its error.
+    bool m_finishedPointChecked = false;
 
     std::unique_ptr<LineEditField> m_edit1Field;
     std::unique_ptr<LineEditField> m_edit2Field;

@@ -173,6 +173,7 @@ private slots:
     void errorReportFullStop();
     void failingTickReportedOnce_data();
     void failingTickReportedOnce();
+    void finishedStateStillReportsItsError();
 
 private:
     template <class T = QWidget> T *control(const char *name) const
@@ -868,6 +869,26 @@ void TestTForm1::failingTickReportedOnce()
     QCOMPARE(m_form->focusWidget(), control("Edit1"));
     startCurve();
     QCOMPARE(watcher->seen.size(), 1);
+}
+
+void TestTForm1::finishedStateStillReportsItsError()
+{
+    // An accepted negative bound leaves t = 10^19; a rejected "5x" then stores tMax = 5, so
+    // the state is finished at once, and its one point cannot be evaluated.
+    enter("-1e19", "1000", "50");
+    click("Button1");
+    const auto watcher = watch(pressKey(Qt::Key_Return), 100);
+    enter("5x", "1000", "50");
+    click("Button1");
+    QTRY_COMPARE(watcher->seen.size(), 2);
+    QCOMPARE(watcher->seen[0].text,
+             QStringLiteral("t musí být číslo. Stiskněte tlačítko Nové zadání a zadejte znovu."));
+    QCOMPARE(watcher->seen[1].text, QStringLiteral("Invalid floating point operation."));
+    QTRY_VERIFY(watcher->seen[1].answered);
+    QTest::qWait(100);
+    QCOMPARE(watcher->seen.size(), 2);
+    QCOMPARE(phase(), TracePhase::Finished);
+    QVERIFY(!timer()->isActive());
 }
 
 int main(int argc, char *argv[])
