@@ -42,14 +42,8 @@ sleep 10
 after=$(cpu_ticks "$app")
 echo "CPU over 10 s idle: $(( (after - before) * 1000 / ticks_per_second )) ms"
 
-xdotool windowfocus "$wid"
-sleep 0.3
-xdotool type --delay 20 1000
-xdotool key --delay 20 Tab Tab Tab
-xdotool type --delay 20 1000
-xdotool key --delay 20 Tab
-xdotool type --delay 20 50
-xdotool key --delay 20 shift+Tab shift+Tab shift+Tab space
+enter_recommended_values "$wid"
+xdotool key space
 before=$(cpu_ticks "$app")
 sleep 10
 after=$(cpu_ticks "$app")

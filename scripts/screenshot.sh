@@ -20,14 +20,7 @@ start_xvfb "$work"
 "$program" >"$work/konchoida.log" 2>&1 &
 app=$!
 wid=$(find_window "$app")
-xdotool windowfocus "$wid"
-sleep 0.5
-xdotool type --delay 40 1000
-xdotool key --delay 40 Tab Tab Tab
-xdotool type --delay 40 1000
-xdotool key --delay 40 Tab
-xdotool type --delay 40 50
-xdotool key --delay 40 shift+Tab shift+Tab shift+Tab
+enter_recommended_values "$wid"
 picture_of "$wid" "$work/empty.png"
 xdotool key space
 

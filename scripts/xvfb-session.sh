@@ -4,6 +4,8 @@
 #                         DISPLAY and QT_QPA_PLATFORM=xcb; stop_xvfb ends it (call it from a trap)
 #   find_window PID       prints the id of the program's main window once it is shown
 #   picture_of WID OUT    writes the 545 x 593 picture of the window WID to OUT
+#   enter_recommended_values WID
+#                         types 1000, 1000 and 50 into the three fields and moves the focus to OK
 
 for tool in Xvfb xdotool import convert compare; do
     command -v "$tool" >/dev/null || { echo "missing tool: $tool (run make setup)" >&2; exit 2; }
@@ -56,4 +58,16 @@ picture_of() {
     local wid=$1 out=$2
     # The picture Image1 stands at (440, 16) in the window's client area.
     import -window "$wid" -crop 545x593+440+16 +repage "$out"
+}
+
+enter_recommended_values() {
+    xdotool windowfocus "$1"
+    sleep 0.5
+    # Edit1 has the focus; the order of focus is Edit1, OK, Nové zadání, Edit2, Edit3.
+    xdotool type --delay 40 1000
+    xdotool key --delay 40 Tab Tab Tab
+    xdotool type --delay 40 1000
+    xdotool key --delay 40 Tab
+    xdotool type --delay 40 50
+    xdotool key --delay 40 shift+Tab shift+Tab shift+Tab
 }

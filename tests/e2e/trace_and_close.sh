@@ -30,16 +30,8 @@ start_xvfb "$out"
 "$KONCHOIDA" -platform offscreen -reverse >"$out/konchoida.log" 2>&1 &
 app=$!
 wid=$(find_window "$app") || fail "no window"
-xdotool windowfocus "$wid"
-sleep 0.5
-
-# Edit1 has the focus; the order of focus is Edit1, OK, Nové zadání, Edit2, Edit3.
-xdotool type --delay 40 1000
-xdotool key --delay 40 Tab Tab Tab
-xdotool type --delay 40 1000
-xdotool key --delay 40 Tab
-xdotool type --delay 40 50
-xdotool key --delay 40 shift+Tab shift+Tab shift+Tab space
+enter_recommended_values "$wid"
+xdotool key space
 
 # The 2000 segments take about 20 s at one segment per 10 ms.
 matched=
