@@ -4,32 +4,20 @@
 # KONCHOIDA names the program (default: build/app/konchoida).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-program=${KONCHOIDA:-$root/${BUILD:-build}/app/konchoida}
-[ -x "$program" ] || { echo "no program at $program (make build)" >&2; exit 1; }
 . "$root/scripts/xvfb-session.sh"
-
-work=$(mktemp -d)
-app=
-cleanup() {
-    [ -n "$app" ] && kill "$app" 2>/dev/null || true
-    stop_xvfb
-    rm -rf "$work"
-}
-trap cleanup EXIT
+start_program_session "$root"
 
 ticks_per_second=$(getconf CLK_TCK)
 # User plus system CPU time of the process, in clock ticks.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 milliseconds() { echo $(( $(date +%s%N) / 1000000 )); }
 
-start_xvfb "$work"
-
 started=$(milliseconds)
-"$program" >"$work/konchoida.log" 2>&1 &
-app=$!
+"$program" >"$WORK/konchoida.log" 2>&1 &
+APP=$!
 wid=
 until [ -n "$wid" ]; do
-    wid=$(xdotool search --all --onlyvisible --pid "$app" --name '^Konchoida Nicom' 2>/dev/null |
+    wid=$(xdotool search --all --onlyvisible --pid "$APP" --name '^Konchoida Nicom' 2>/dev/null |
         head -n 1) || true
     [ $(( $(milliseconds) - started )) -lt 20000 ] || { echo "no window" >&2; exit 1; }
 done
@@ -37,14 +25,14 @@ shown=$(milliseconds)
 echo "start to window shown: $((shown - started)) ms"
 
 sleep 1
-before=$(cpu_ticks "$app")
+before=$(cpu_ticks "$APP")
 sleep 10
-after=$(cpu_ticks "$app")
+after=$(cpu_ticks "$APP")
 echo "CPU over 10 s idle: $(( (after - before) * 1000 / ticks_per_second )) ms"
 
 enter_recommended_values "$wid"
 xdotool key space
-before=$(cpu_ticks "$app")
+before=$(cpu_ticks "$APP")
 sleep 10
-after=$(cpu_ticks "$app")
+after=$(cpu_ticks "$APP")
 echo "CPU over 10 s of tracing: $(( (after - before) * 1000 / ticks_per_second )) ms"

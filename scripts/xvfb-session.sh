@@ -4,6 +4,10 @@
 #                         DISPLAY and QT_QPA_PLATFORM=xcb; stop_xvfb ends it (call it from a trap)
 #   find_window PID       prints the id of the program's main window once it is shown
 #   picture_of WID OUT    writes the 545 x 593 picture of the window WID to OUT
+#   start_program_session ROOT
+#                         for the scripts: finds the program (KONCHOIDA, or the build under
+#                         ROOT), makes the folder WORK and starts Xvfb there; on exit, APP (a
+#                         pid), Xvfb and WORK go away
 #   enter_recommended_values WID
 #                         types 1000, 1000 and 50 into the three fields and moves the focus to OK
 
@@ -70,4 +74,13 @@ enter_recommended_values() {
     xdotool key --delay 40 Tab
     xdotool type --delay 40 50
     xdotool key --delay 40 shift+Tab shift+Tab shift+Tab
+}
+
+start_program_session() {
+    program=${KONCHOIDA:-$1/${BUILD:-build}/app/konchoida}
+    [ -x "$program" ] || { echo "no program at $program (make build)" >&2; exit 1; }
+    WORK=$(mktemp -d)
+    APP=
+    trap 'if [ -n "$APP" ]; then kill "$APP" 2>/dev/null || true; fi; stop_xvfb; rm -rf "$WORK"' EXIT
+    start_xvfb "$WORK"
 }
