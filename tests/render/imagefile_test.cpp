@@ -1,5 +1,7 @@
 #include "imagefile.h"
 
+#include "tempdirtest.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -168,22 +170,10 @@ RasterCanvas samplePicture()
     return canvas;
 }
 
-class ImageFileTest : public testing::Test
+class ImageFileTest : public TempDirTest
 {
 protected:
-    void SetUp() override
-    {
-        m_dir = fs::temp_directory_path() /
-                ("konchoida-imagefile-" + std::to_string(::getpid()) + "-" +
-                 testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
     std::string file(const std::string &name) const { return (m_dir / name).string(); }
-
-    fs::path m_dir;
 };
 
 struct FormatCase

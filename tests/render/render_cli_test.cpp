@@ -1,5 +1,7 @@
 #include "plotter.h"
 
+#include "tempdirtest.h"
+
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -130,19 +132,9 @@ std::optional<Picture> readPpm(const fs::path &path)
     return in ? std::optional(p) : std::nullopt;
 }
 
-class RenderCli : public testing::Test
+class RenderCli : public TempDirTest
 {
 protected:
-    void SetUp() override
-    {
-        m_dir = fs::temp_directory_path() /
-                ("konchoida-render-test-" + std::to_string(::getpid()) + "-" +
-                 testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
     RunResult run(const std::vector<std::string> &args)
     {
         std::string command = "cd " + quoted(m_dir.string()) + " && " KONCHOIDA_RENDER_PATH;
@@ -160,9 +152,6 @@ protected:
     }
     fs::path file(const std::string &name) const { return m_dir / name; }
     bool writtenNothing() const { return fs::is_empty(m_dir); }
-
-private:
-    fs::path m_dir;
 };
 
 constexpr std::uint32_t kBlack = 0x000000, kYellow = 0xFFFF00, kWhite = 0xFFFFFF;
