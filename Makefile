@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Konchoida developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Two commands for a newcomer: `make run` and `make test`.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan

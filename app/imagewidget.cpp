@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Konchoida developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "imagewidget.h"
 
 #include <QImage>

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Konchoida developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Measures konchoida under Xvfb: the time from start to the window being shown, and the CPU
 # time the program uses over 10 s idle and over 10 s of tracing the recommended curve.
 # KONCHOIDA names the program (default: build/app/konchoida).

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Konchoida developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Measures the core's hot paths: one tracing tick, one curve point, parsing long pasted texts
 // and clipping a far-off line.
 #include "parse.h"

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Konchoida developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Strict warnings for every target of the project; KONCHOIDA_WERROR makes them errors.
 function(konchoida_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -pedantic -Wshadow -Wconversion

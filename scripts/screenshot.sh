@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Konchoida developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes docs/screenshot.png: the window with the recommended curve traced to its end, under Xvfb.
 # KONCHOIDA names the program (default: build/app/konchoida).
 set -euo pipefail

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Konchoida developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Helpers for running konchoida on a private X server; source this file from bash.
 #
 #   start_xvfb DIR        starts Xvfb (1280 x 1024, 24 bits, 96 dpi) on a free display, exports

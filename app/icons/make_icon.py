@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Konchoida developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws the program's icon: a 32 x 32 conchoid of Nicomedes in the 16 VGA colours.
 
 Writes konchoida.png (a 4-bit palette PNG) beside this script. Run it again after a change;

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Konchoida developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Without a display the window cannot be made: konchoida says so on stderr and ends with exit
 # code 1, not with an abort.
 set -uo pipefail

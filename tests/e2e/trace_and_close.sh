@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Konchoida developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real konchoida under Xvfb: types the recommended values, presses OK, waits for the curve
 # and compares the picture on the screen with konchoida-render's, pixel for pixel; then leaves
 # through "Konec" and the closing question and expects exit code 0.
