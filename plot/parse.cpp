@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
+#include <string>
 
 namespace konchoida {
 namespace {
@@ -74,6 +76,37 @@ Extended scaleByPowerOfTen(Extended n, std::int64_t e)
     return n;
 }
 
+// The least extended value that no longer rounds to a finite double.
+constexpr Extended kDoubleOverflow = 0x1p1024L - 0x1p970L;
+
+// The scaled extended value can round to a double one ulp away from the decimal value of the
+// text; returns a value that rounds to the correctly rounded double instead. mantissa is the
+// validated mantissa text (digits and at most one point), e its decimal exponent as an integer
+// scale of those digits, scaled the non-zero positive value formed from them.
+Extended roundCorrectly(Extended scaled, std::string_view mantissa, std::int64_t e)
+{
+    std::string decimal; // at most about 4933 digits, more would have overflowed already
+    for (const char c : mantissa) {
+        if (isDigit(c) && (c != '0' || !decimal.empty()))
+            decimal.push_back(c);
+    }
+    decimal += 'e';
+    decimal += std::to_string(e);
+
+    double nearest = 0;
+    const auto [end, error] =
+        std::from_chars(decimal.data(), decimal.data() + decimal.size(), nearest);
+    if (error == std::errc::result_out_of_range) {
+        if (scaled < 1)
+            return 0; // below half the least subnormal: the nearest double is zero
+        // Beyond the double range: the value must still raise the overflow error at the store.
+        return std::max(scaled, kDoubleOverflow);
+    }
+    if (scaled < kDoubleOverflow && static_cast<double>(scaled) == nearest)
+        return scaled;
+    return nearest;
+}
+
 // Adds one mantissa digit to n; raises EOverflow when n leaves the extended range.
 void appendDigit(Extended &n, int digit, const FloatFlags &flags)
 {
@@ -104,6 +137,7 @@ ParseResult<Extended> ParseReal(std::string_view text)
         return {0, false};
 
     const FloatFlags flags;
+    const std::size_t mantissaStart = i;
     Extended n = 0;
     // Leading zeros add nothing to n; skipping them keeps a pasted run of them cheap.
     while (i < end && text[i] == '0')
@@ -121,6 +155,8 @@ ParseResult<Extended> ParseReal(std::string_view text)
             appendDigit(n, text[i] - '0', flags);
         fractionDigits = static_cast<std::int64_t>(i - point);
     }
+
+    const std::string_view mantissa = text.substr(mantissaStart, i - mantissaStart);
 
     std::int64_t exponent = 0;
     if (i < end && (text[i] == 'e' || text[i] == 'E')) {
@@ -143,7 +179,7 @@ ParseResult<Extended> ParseReal(std::string_view text)
     else if (e >= kInfiniteExponent)
         value = std::numeric_limits<Extended>::infinity();
     else
-        value = scaleByPowerOfTen(n, e);
+        value = roundCorrectly(scaleByPowerOfTen(n, e), mantissa, e);
     return {negative ? -value : value, true};
 }
 

@@ -8,9 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <iomanip>
 #include <limits>
+#include <random>
 #include <string>
 
 using namespace konchoida;
@@ -130,6 +135,162 @@ TEST(ParseReal, TenMegabyteTextsAreLinear)
     EXPECT_EQ(ParseReal("0." + std::string(size, '0') + "5").value, 0);
     // Generous bound: quadratic behaviour would take minutes, not seconds.
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+// The decimal digits of factor × 2^k for k >= 0, or of factor × 5^-k for k < 0, so that the
+// exact value of factor × 2^k is digits × 10^k in the second case.
+std::string exactDigits(std::uint64_t factor, int k)
+{
+    std::string digits = "1"; // least significant digit first
+    const auto multiply = [&digits](std::uint64_t m) {
+        std::uint64_t carry = 0; // below 10·m, far inside 64 bits for m < 2^54
+        for (char &d : digits) {
+            carry += static_cast<std::uint64_t>(d - '0') * m;
+            d = static_cast<char>('0' + static_cast<int>(carry % 10));
+            carry /= 10;
+        }
+        for (; carry != 0; carry /= 10)
+            digits.push_back(static_cast<char>('0' + static_cast<int>(carry % 10)));
+    };
+    for (int i = 0; i < std::abs(k); ++i)
+        multiply(k > 0 ? 2 : 5);
+    multiply(factor);
+    return {digits.rbegin(), digits.rend()};
+}
+
+// 2^1024 - 2^970, halfway between the largest double and the first power of two beyond it.
+const std::string kOverflowHalfway = exactDigits((std::uint64_t{1} << 54) - 1, 970);
+// 2^-1075, halfway between zero and the least subnormal double.
+const std::string kLeastHalfway = exactDigits(1, -1075);
+
+std::string lastDigitLowered(std::string digits)
+{
+    --digits.back(); // both halfway values end in a non-zero digit
+    return digits;
+}
+
+// Stores the text's value as a double; false when the store overflows.
+bool storeText(const std::string &text, double &stored)
+{
+    try {
+        storeReal(stored, ParseReal(text).value);
+        return true;
+    } catch (const EOverflow &) {
+        return false;
+    }
+}
+
+struct StoredCase
+{
+    friend void PrintTo(const StoredCase &row, std::ostream *os) { *os << row.name; }
+    const char *name;
+    std::string text;
+    double stored;
+    bool overflows;
+};
+
+class StoredRealTable : public testing::TestWithParam<StoredCase>
+{
+};
+
+TEST_P(StoredRealTable, StoresTheCorrectlyRoundedDouble)
+{
+    const StoredCase &c = GetParam();
+    double stored = 42;
+    EXPECT_EQ(storeText(c.text, stored), !c.overflows);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(stored),
+              std::bit_cast<std::uint64_t>(c.overflows ? 42 : c.stored))
+        << stored;
+}
+
+constexpr double kMax = std::numeric_limits<double>::max();
+constexpr double kLeast = std::numeric_limits<double>::denorm_min();
+
+INSTANTIATE_TEST_SUITE_P(
+    Rounding, StoredRealTable,
+    testing::Values(
+        StoredCase{"ScaledDownOneUlpOff", "291e-13", 291e-13, false},
+        StoredCase{"SmallScaledOneUlpOff", "7e-161", 7e-161, false},
+        StoredCase{"TenToTheTwentyThree", "1e23", 1e23, false},
+        StoredCase{"TieToEvenAboveTwoTo53", "9007199254740993", 9007199254740992.0, false},
+        StoredCase{"LeastNormalFromAbove", "2.2250738585072011e-308", 2.2250738585072011e-308,
+                   false},
+        StoredCase{"Subnormal", "1e-320", 1e-320, false},
+        StoredCase{"NegativeSubnormal", "-4.9e-324", -kLeast, false},
+        StoredCase{"JustBelowHalfLeast", "2.4703282292062327e-324", 0, false},
+        StoredCase{"JustAboveHalfLeast", "2.4703282292062328e-324", kLeast, false},
+        StoredCase{"HalfLeastTiesToZero", kLeastHalfway + "e-1075", 0, false},
+        StoredCase{"BelowHalfLeast", lastDigitLowered(kLeastHalfway) + "e-1075", 0, false},
+        StoredCase{"AboveHalfLeast", kLeastHalfway + "1e-1076", kLeast, false},
+        StoredCase{"NegativeZeroUnderflow", "-1e-400", -0.0, false},
+        StoredCase{"LargestDouble", "1.7976931348623157e308", kMax, false},
+        StoredCase{"RoundsDownToLargest", "1.7976931348623158e308", kMax, false},
+        StoredCase{"JustBelowHalfway", lastDigitLowered(kOverflowHalfway), kMax, false},
+        StoredCase{"NegativeJustBelowHalfway", "-" + lastDigitLowered(kOverflowHalfway), -kMax,
+                   false},
+        StoredCase{"HalfwayOverflows", kOverflowHalfway, 0, true},
+        StoredCase{"JustAboveLargestOverflows", "1.7976931348623159e308", 0, true},
+        StoredCase{"NegativeOverflows", "-1.7976931348623159e308", 0, true},
+        // The digits of a rejected text are stored as read, and overflow just the same.
+        StoredCase{"RejectedTextOverflows", "18" + std::string(307, '0') + "x", 0, true}),
+    RowName());
+
+// Random accepted texts with a decimal exponent drawn from [low, high]; each must be stored as
+// the double strtod gives, or overflow exactly where strtod reports the range exceeded.
+void expectSameAsStrtod(int low, int high)
+{
+    std::mt19937_64 random(0x6b6f6e63686f6964 ^ static_cast<std::uint64_t>(low));
+    std::uniform_int_distribution<int> digitCount(1, 30);
+    std::uniform_int_distribution<int> digit(0, 9);
+    std::uniform_int_distribution<int> exponentOf(low, high);
+    std::uniform_int_distribution<int> choice(0, 3);
+    int differences = 0;
+    for (int n = 0; n < 200'000; ++n) {
+        std::string text = choice(random) == 0 ? "-" : "";
+        const int count = digitCount(random);
+        const int point = std::uniform_int_distribution<int>(0, count)(random);
+        for (int i = 0; i < count; ++i) {
+            if (i == point && choice(random) != 0)
+                text += '.';
+            text += static_cast<char>('0' + digit(random));
+        }
+        text += choice(random) == 0 ? 'E' : 'e';
+        text += std::to_string(exponentOf(random));
+
+        errno = 0;
+        const double expected = std::strtod(text.c_str(), nullptr);
+        const bool expectOverflow = errno == ERANGE && std::isinf(expected);
+        double stored = 0;
+        bool overflowed = false;
+        try {
+            overflowed = !storeText(text, stored);
+        } catch (const EOverflow &) {
+            overflowed = true; // beyond the extended range while scaling
+        }
+        const bool same = overflowed
+                              ? expectOverflow
+                              : !expectOverflow && std::bit_cast<std::uint64_t>(stored) ==
+                                                       std::bit_cast<std::uint64_t>(expected);
+        if (!same && ++differences <= 5)
+            ADD_FAILURE() << text << std::setprecision(17) << ": stored " << stored << ", strtod "
+                          << expected;
+    }
+    EXPECT_EQ(differences, 0);
+}
+
+TEST(ParseReal, StoresTheSameDoubleAsStrtodForEverydayExponents)
+{
+    expectSameAsStrtod(-30, 30);
+}
+
+TEST(ParseReal, StoresTheSameDoubleAsStrtodAcrossTheDoubleRange)
+{
+    expectSameAsStrtod(-360, 330);
+}
+
+TEST(ParseReal, StoresTheSameDoubleAsStrtodAcrossTheExtendedRange)
+{
+    expectSameAsStrtod(-4950, 4930);
 }
 
 struct IntegerCase
