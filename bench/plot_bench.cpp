@@ -42,6 +42,26 @@ void tracingTick(benchmark::State &state)
 }
 BENCHMARK(tracingTick);
 
+// The same tick while the canvas also records vectors, for an export; beside tracingTick it
+// shows what recording costs (and that nothing is paid while it is off).
+void tracingTickRecording(benchmark::State &state)
+{
+    OffscreenSurface image;
+    NullField field;
+    NullBox box;
+    Plotter plotter(image, field, field, field, box);
+    DrawingRecord record(image.clientWidth(), image.clientHeight());
+    image.canvas().setRecord(&record);
+    for (auto _ : state) {
+        if (plotter.phase() != TracePhase::Tracing) {
+            plotter.state() = PlotState{-1000, 1000, 1000, 50};
+            record.reset(clWhite);
+        }
+        plotter.Timer1Timer();
+    }
+}
+BENCHMARK(tracingTickRecording);
+
 void curvePixel(benchmark::State &state)
 {
     const PlotState plot{0, 1000, 1000, 50};

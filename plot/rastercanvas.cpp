@@ -53,6 +53,9 @@ void RasterCanvas::lineTo(std::int32_t x, std::int32_t y)
     const std::int64_t y0 = m_curY;
     m_curX = x;
     m_curY = y;
+    if (m_record)
+        m_record->addLine(m_penColor, m_penWidth,
+                          {static_cast<std::int32_t>(x0), static_cast<std::int32_t>(y0)}, {x, y});
 
     const std::int64_t dx = std::int64_t{x} - x0;
     const std::int64_t dy = std::int64_t{y} - y0;
@@ -107,6 +110,8 @@ void RasterCanvas::fillRect(const Rect &rect)
                        std::min(rect.bottom, m_height)};
     if (clipped.isEmpty())
         return;
+    if (m_record)
+        m_record->addFill(clipped, m_brushColor);
     const std::uint32_t value = opaque(m_brushColor);
     for (int y = clipped.top; y < clipped.bottom; ++y) {
         const auto row = m_pixels.begin() + static_cast<std::ptrdiff_t>(y) * m_width;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "color.h"
+#include "drawingrecord.h"
 
 #include <cstdint>
 #include <vector>
@@ -66,6 +67,11 @@ public:
     // Rows of 0xFFRRGGBB words, top row first, width() words a row.
     const std::uint32_t *bits() const { return m_pixels.data(); }
 
+    // Records every later line and fill into `record` as well, or stops recording for null.
+    // The record must be of the raster's size and outlive the attachment.
+    void setRecord(DrawingRecord *record) { m_record = record; }
+    DrawingRecord *record() const { return m_record; }
+
     // The bounding box of everything changed since the last takeDirtyRect().
     Rect dirtyRect() const { return m_dirty; }
     // Returns the dirty rectangle and starts a new, empty one.
@@ -84,6 +90,7 @@ private:
     std::int32_t m_curX = 0;
     std::int32_t m_curY = 0;
     Rect m_dirty;
+    DrawingRecord *m_record = nullptr;
 };
 
 } // namespace konchoida
