@@ -1,0 +1,88 @@
+// SPDX-FileCopyrightText: 2026 The Konchoida developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The argument handling of konchoida-render, the functions behind its main: the input is the
+// argument list, one argument a line. A job that the arguments describe is run with its output
+// moved into a private folder and its length kept short, so that no input writes elsewhere or
+// runs for long.
+
+#include "renderjob.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <unistd.h>
+
+using namespace konchoida;
+
+namespace {
+
+// Caps the segments of each graph: enough for the worked examples, small enough for speed.
+constexpr std::int64_t kSegmentCap = 4000;
+
+void check(bool condition, const char *what)
+{
+    if (!condition) {
+        std::fprintf(stderr, "invariant broken: %s\n", what);
+        std::abort();
+    }
+}
+
+const std::filesystem::path &outputFolder()
+{
+    static const std::filesystem::path folder = [] {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "konchoida-fuzz-XXXXXX").string();
+        check(mkdtemp(pattern.data()) != nullptr, "cannot make the output folder");
+        return std::filesystem::path(pattern);
+    }();
+    return folder;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    std::vector<std::string> args;
+    std::string_view input(reinterpret_cast<const char *>(data), size);
+    while (!input.empty()) {
+        const std::size_t newline = input.find('\n');
+        args.emplace_back(input.substr(0, newline));
+        input.remove_prefix(newline == std::string_view::npos ? input.size() : newline + 1);
+    }
+
+    const ParsedCommandLine parsed = parseCommandLine(args);
+    if (!parsed.job) {
+        check(parsed.exitCode == ExitWritten || parsed.exitCode == ExitUsage,
+              "no job, yet neither help nor a usage error");
+        check(!parsed.text.empty(), "no job and nothing to print");
+        return 0;
+    }
+    check(parsed.exitCode == ExitWritten && !parsed.job->graphs.empty(), "a job without graphs");
+
+    RenderJob job = *parsed.job;
+    const std::filesystem::path requested(job.output);
+    job.output = (outputFolder() / ("picture" + requested.extension().string())).string();
+    job.maxSegments = std::min(job.maxSegments, kSegmentCap);
+    std::ostringstream err;
+    const int code = runRenderJob(job, err);
+    switch (code) {
+    case ExitWritten:
+        check(std::filesystem::exists(job.output), "exit code 0 without a picture");
+        std::filesystem::remove(job.output);
+        break;
+    case ExitRejected:
+    case ExitArithmetic:
+    case ExitTooLong:
+        check(!err.str().empty(), "a failure without a report");
+        break;
+    default:
+        check(false, "an exit code the tool does not document for a job");
+    }
+    return 0;
+}
