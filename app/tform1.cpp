@@ -4,6 +4,7 @@
 #include "tform1.h"
 
 #include "centredmessagebox.h"
+#include "closeguard.h"
 #include "imagewidget.h"
 #include "lineeditfield.h"
 #include "messageinfobox.h"
@@ -110,6 +111,13 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     m_infoBox = std::make_unique<MessageInfoBox>(this, [this] { prepareForBox(); });
     m_plotter = std::make_unique<konchoida::Plotter>(*Image1, *m_edit1Field, *m_edit2Field,
                                                      *m_edit3Field, *m_infoBox);
+
+    m_closeGuard = new CloseGuard(this, [this] {
+        bool CanClose = true;
+        if (!runGuarded([this, &CanClose] { FormCloseQuery(CanClose); }))
+            CanClose = false;
+        return CanClose;
+    });
 
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
@@ -227,10 +235,7 @@ void TForm1::changeEvent(QEvent *event)
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    bool CanClose = true;
-    if (!runGuarded([this, &CanClose] { FormCloseQuery(CanClose); }))
-        CanClose = false;
-    event->setAccepted(CanClose);
+    event->setAccepted(m_closeGuard->closeRequested());
 }
 
 void TForm1::Timer1Timer()
@@ -282,12 +287,10 @@ void TForm1::Button4Click()
 
 void TForm1::commitData(QSessionManager &manager)
 {
-    // Without leave to interact nothing may be asked, and nothing would be lost.
-    if (!manager.allowsInteraction())
+    const bool interactionAllowed = manager.allowsInteraction();
+    const bool CanClose = m_closeGuard->sessionEndRequested(interactionAllowed);
+    if (!interactionAllowed)
         return;
-    bool CanClose = true;
-    if (!runGuarded([this, &CanClose] { FormCloseQuery(CanClose); }))
-        CanClose = false;
     manager.release();
     if (!CanClose)
         manager.cancel();

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class CloseGuard;
 class ImageWidget;
 class LineEditField;
 class MessageInfoBox;
@@ -95,4 +96,5 @@ private:
     std::unique_ptr<LineEditField> m_edit3Field;
     std::unique_ptr<MessageInfoBox> m_infoBox;
     std::unique_ptr<konchoida::Plotter> m_plotter;
+    CloseGuard *m_closeGuard = nullptr;
 };

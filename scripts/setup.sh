@@ -10,6 +10,7 @@ packages=(
     qt6-base-dev libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
     xvfb xauth x11-utils xdotool imagemagick fonts-liberation fontconfig
+    python3
 )
 
 missing=()

@@ -746,6 +746,9 @@ void TestTForm1::question()
     else
         click(qPrintable(request));
 
+    // The question comes from the event loop, after the request has returned.
+    QTRY_VERIFY(!watcher->seen.isEmpty() && watcher->seen.first().answered);
+    QTest::qWait(50);
     QCOMPARE(watcher->seen.size(), 1);
     const SeenBox &box = watcher->seen.first();
     QCOMPARE(box.title, QStringLiteral("Confirm"));
@@ -756,7 +759,7 @@ void TestTForm1::question()
     QCOMPARE(box.escapeButton, QStringLiteral("&No"));
     QCOMPARE(box.focusAtAnswer, QStringLiteral("&Yes"));
     QVERIFY(box.centred);
-    QCOMPARE(m_form->isVisible(), !closes);
+    QTRY_COMPARE(m_form->isVisible(), !closes);
     // The curve grew behind the question.
     QVERIFY(box.tAtAnswer > box.tAtOpen);
     if (!closes) {

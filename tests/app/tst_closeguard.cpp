@@ -1,0 +1,187 @@
+// SPDX-FileCopyrightText: 2026 The Konchoida developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "closeguard.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+// A window that closes only as its guard allows; the question answers from a list and may
+// raise further requests while it is "open", as a user or a desktop could.
+class GuardedWindow : public QWidget
+{
+public:
+    GuardedWindow()
+        : m_guard(new CloseGuard(this, [this] {
+              ++asked;
+              ++m_depth;
+              deepest = std::max(deepest, m_depth);
+              if (whileAsking)
+                  whileAsking(*this);
+              --m_depth;
+              return !answers.isEmpty() && answers.takeFirst();
+          }))
+    {
+    }
+
+    CloseGuard &guard() { return *m_guard; }
+
+    QList<bool> answers;
+    std::function<void(GuardedWindow &)> whileAsking;
+    int asked = 0;
+    int deepest = 0;
+
+protected:
+    void closeEvent(QCloseEvent *event) override { event->setAccepted(m_guard->closeRequested()); }
+
+private:
+    CloseGuard *m_guard;
+    int m_depth = 0;
+};
+
+using Scenario = std::function<void(GuardedWindow &)>;
+
+// Lets the event loop run, so that a waiting question is asked.
+void settle()
+{
+    QTest::qWait(30);
+}
+
+// A close request from the desktop's side, as the platform delivers one.
+void desktopClose(QWidget &window)
+{
+    QCloseEvent event;
+    QCoreApplication::sendEvent(&window, &event);
+    if (event.isAccepted())
+        window.hide();
+}
+
+} // namespace
+
+class TestCloseGuard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void requests_data();
+    void requests();
+};
+
+void TestCloseGuard::requests_data()
+{
+    QTest::addColumn<Scenario>("scenario");
+    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<int>("asked");
+    QTest::addColumn<bool>("closed");
+
+    const Scenario request = [](GuardedWindow &window) {
+        // Refused on the spot whatever the answer will be: the question comes afterwards.
+        QVERIFY(!window.close());
+        QVERIFY(window.guard().isPending());
+        settle();
+    };
+    QTest::newRow("request, Yes") << request << QList<bool>{true} << 1 << true;
+    QTest::newRow("request, No") << request << QList<bool>{false} << 1 << false;
+    QTest::newRow("desktop request, No") << Scenario([](GuardedWindow &window) {
+        desktopClose(window);
+        settle();
+    }) << QList<bool>{false} << 1 << false;
+    QTest::newRow("five requests at once, one question") << Scenario([](GuardedWindow &window) {
+        for (int i = 0; i < 5; ++i)
+            desktopClose(window);
+        settle();
+    }) << QList<bool>{false, true} << 1 << false;
+    QTest::newRow("each request asks anew") << Scenario([request](GuardedWindow &window) {
+        request(window);
+        request(window);
+    }) << QList<bool>{false, true} << 2 << true;
+
+    const Scenario requestsWhileAsking = [](GuardedWindow &window) {
+        window.whileAsking = [](GuardedWindow &asking) {
+            QVERIFY(!asking.close());
+            desktopClose(asking);
+            settle();
+            QVERIFY(asking.isVisible());
+        };
+        window.close();
+        settle();
+    };
+    QTest::newRow("requests while asking, No")
+        << requestsWhileAsking << QList<bool>{false, true} << 1 << false;
+    QTest::newRow("requests while asking, Yes")
+        << requestsWhileAsking << QList<bool>{true} << 1 << true;
+
+    QTest::newRow("request while another box is open, refused")
+        << Scenario([](GuardedWindow &window) {
+               QDialog box(&window);
+               QTimer::singleShot(0, &box, [&] {
+                   desktopClose(window);
+                   settle();
+                   box.reject();
+               });
+               box.exec();
+               settle();
+           })
+        << QList<bool>{true} << 0 << false;
+
+    QTest::newRow("session end, Yes") << Scenario([](GuardedWindow &window) {
+        QVERIFY(window.guard().sessionEndRequested(true));
+        // After the Yes, the desktop's close goes through without a second question.
+        desktopClose(window);
+    }) << QList<bool>{true} << 1 << true;
+    QTest::newRow("session end, No") << Scenario([](GuardedWindow &window) {
+        QVERIFY(!window.guard().sessionEndRequested(true));
+        settle();
+    }) << QList<bool>{false, true} << 1
+                                     << false;
+    QTest::newRow("session end without leave to ask") << Scenario([](GuardedWindow &window) {
+        QVERIFY(window.guard().sessionEndRequested(false));
+    }) << QList<bool>{false} << 0 << false;
+    QTest::newRow("session end while asking, refused") << Scenario([](GuardedWindow &window) {
+        window.whileAsking = [](GuardedWindow &asking) {
+            QVERIFY(!asking.guard().sessionEndRequested(true));
+        };
+        window.close();
+        settle();
+    }) << QList<bool>{false, true} << 1 << false;
+    QTest::newRow("session end with a question waiting, asked once")
+        << Scenario([](GuardedWindow &window) {
+               window.close();
+               QVERIFY(!window.guard().sessionEndRequested(true));
+               settle();
+           })
+        << QList<bool>{false, true} << 1 << false;
+}
+
+void TestCloseGuard::requests()
+{
+    QFETCH(Scenario, scenario);
+    QFETCH(QList<bool>, answers);
+    QFETCH(int, asked);
+    QFETCH(bool, closed);
+
+    GuardedWindow window;
+    window.answers = answers;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    scenario(window);
+    settle();
+
+    QCOMPARE(window.asked, asked);
+    QCOMPARE(window.deepest, std::min(asked, 1));
+    QCOMPARE(window.isVisible(), !closed);
+    QVERIFY(!window.guard().isPending());
+}
+
+QTEST_MAIN(TestCloseGuard)
+#include "tst_closeguard.moc"

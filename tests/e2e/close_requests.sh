@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Konchoida developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Close requests as a window manager sends them (WM_DELETE_WINDOW), under Xvfb with no window
+# manager: each goes through the one question, never two questions at once, and only Yes ends
+# the program, with exit code 0.
+set -euo pipefail
+: "${KONCHOIDA:?path of the konchoida program}"
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../../scripts/xvfb-session.sh"
+
+out=${E2E_OUT:-$(mktemp -d)}
+mkdir -p "$out"
+app=
+cleanup() {
+    [ -n "$app" ] && kill "$app" 2>/dev/null || true
+    stop_xvfb
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    echo "konchoida's output:" >&2
+    cat "$out/konchoida.log" >&2 || true
+    exit 1
+}
+
+send_close() { python3 "$here/../tools/wm_delete.py" "$wid" "${1:-1}" || fail "could not send"; }
+questions() { xdotool search --onlyvisible --name '^Confirm$' 2>/dev/null || true; }
+alive() { kill -0 "$app" 2>/dev/null; }
+
+# Waits for the question and checks, a while later (second argument, default 0.3 s), that it
+# is the only one; prints its window id.
+one_question() {
+    local found=
+    for _ in $(seq 1 100); do
+        found=$(questions)
+        [ -n "$found" ] && break
+        alive || fail "$1: konchoida ended before answering"
+        sleep 0.1
+    done
+    [ -n "$found" ] || fail "$1: no question"
+    sleep "${2:-0.3}"
+    found=$(questions)
+    [ "$(echo "$found" | wc -l)" -eq 1 ] || fail "$1: two questions at once"
+    echo "$found"
+}
+
+# Answers the open question with a key and waits until it has gone.
+answer() {
+    local question=$1 key=$2 what=$3
+    xdotool windowfocus "$question" 2>/dev/null || true
+    sleep 0.05
+    xdotool key "$key"
+    for _ in $(seq 1 100); do
+        [ -z "$(questions)" ] && return 0
+        sleep 0.05
+    done
+    fail "$what: the question stayed open after $key"
+}
+
+# Checks that no question turns up and the program runs on.
+still_running() {
+    sleep "${2:-0.5}"
+    alive || fail "$1: konchoida ended without Yes"
+    [ -z "$(questions)" ] || fail "$1: a further question turned up"
+}
+
+start_xvfb "$out"
+"$KONCHOIDA" >"$out/konchoida.log" 2>&1 &
+app=$!
+wid=$(find_window "$app") || fail "no window"
+sleep 0.5
+
+# (a) A close request asks; Escape answers No.
+send_close
+q=$(one_question "(a)")
+answer "$q" Escape "(a)"
+still_running "(a)"
+
+# (b) "Konec", then a close request while its question is open: still one question.
+xdotool windowfocus "$wid"
+sleep 0.3
+xdotool key --delay 40 Tab Tab Tab Tab Tab Tab space
+q=$(one_question "(b) Konec")
+send_close
+sleep 0.5
+alive || fail "(b): konchoida ended on a close request while the question was open"
+q=$(one_question "(b) request while asking")
+answer "$q" Escape "(b)"
+still_running "(b)"
+
+# (c) Thirty requests at once: one question. Then thirty, each answered at once.
+send_close 30
+q=$(one_question "(c) burst")
+answer "$q" Escape "(c) burst"
+still_running "(c) burst" 1
+for i in $(seq 1 30); do
+    send_close
+    q=$(one_question "(c) request $i" 0.05)
+    answer "$q" Escape "(c) request $i"
+done
+still_running "(c) after thirty" 1
+
+# (d) A close request answered with Enter (Yes) ends the program with 0.
+send_close
+q=$(one_question "(d)")
+answer "$q" Return "(d)" || true
+for _ in $(seq 1 100); do
+    alive || break
+    sleep 0.1
+done
+alive && fail "(d): still running after Yes"
+status=0
+wait "$app" || status=$?
+app=
+[ "$status" -eq 0 ] || fail "(d): exit code $status after Yes"
+echo "PASS: every close request asked once, only Yes ended the program, with 0"
