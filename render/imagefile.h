@@ -7,16 +7,33 @@
 
 #include <optional>
 #include <string>
+#include <vector>
+
+class QIODevice;
 
 namespace konchoida {
 
-// The image format a file name asks for by its suffix, compared without regard to case:
-// "png", "bmp" or "ppm"; nothing for any other suffix or none.
+// The formats a picture can be written in here, lower case: png, bmp, ppm, jpg, jpeg and,
+// where Qt's plugin is installed, webp.
+std::vector<std::string> imageFormats();
+
+// Whether `format` (lower case) is one of imageFormats().
+bool isImageFormat(const std::string &format);
+
+// The image format a file name asks for by its suffix, lower case, compared without regard to
+// case; nothing when the suffix is missing or names no format of imageFormats().
 std::optional<std::string> imageFormatForPath(const std::string &path);
 
-// Writes the canvas as an 8-bit RGB PNG, a 24-bit BMP or a binary PPM, by the suffix of
-// `path`. On failure returns false and, when `error` is given, says why there; a file left
-// half written is removed.
-bool writeImageFile(const RasterCanvas &canvas, const std::string &path, std::string *error);
+// Writes the canvas to `path` in `format` (empty: by the suffix, PNG when the suffix names no
+// format). The picture goes to a temporary file beside the target, which replaces the target
+// only once it is complete; on failure the target is left as it was, and `error` (when given)
+// says why, in Czech. A target that is a device or a pipe is written directly.
+bool writeImageFile(const RasterCanvas &canvas, const std::string &path, const std::string &format,
+                    std::string *error);
+
+// Writes the canvas in `format` to an open device, for instance standard output; `what` names
+// the device in the error text.
+bool writeImage(const RasterCanvas &canvas, QIODevice &device, const std::string &format,
+                const std::string &what, std::string *error);
 
 } // namespace konchoida

@@ -42,6 +42,16 @@ ParsedCommandLine usageError(const std::string &what)
             "konchoida-render: " + what + "\nNápověda: konchoida-render --help\n"};
 }
 
+// The suffixes of the formats this build can write: ".png, .bmp nebo .ppm".
+std::string suffixList()
+{
+    const std::vector<std::string> formats = imageFormats();
+    std::string list;
+    for (std::size_t k = 0; k < formats.size(); ++k)
+        list += (k == 0 ? "." : k + 1 == formats.size() ? " nebo ." : ", .") + formats[k];
+    return list;
+}
+
 // A count for --ticks or --max-segments: decimal digits only, at most 18 of them.
 std::optional<std::int64_t> parseCount(const std::string &text)
 {
@@ -139,8 +149,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string> &args)
         }
         if (name == "-o" || name == "--output") {
             if (!imageFormatForPath(*value))
-                return usageError("neznámý formát souboru " + *value +
-                                  " (přípona .png, .bmp nebo .ppm)");
+                return usageError("neznámý formát souboru " + *value + " (přípona " +
+                                  suffixList() + ")");
             job.output = *value;
             continue;
         }
@@ -200,7 +210,7 @@ int runRenderJob(const RenderJob &job, std::ostream &err)
     }
 
     std::string error;
-    if (!writeImageFile(image.canvas(), job.output, &error)) {
+    if (!writeImageFile(image.canvas(), job.output, {}, &error)) {
         err << "konchoida-render: " << error << '\n';
         return ExitCannotWrite;
     }

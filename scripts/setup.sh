@@ -8,7 +8,8 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ make pkg-config clang libclang-rt-14-dev
     qt6-base-dev libgl-dev
-    libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    qt6-image-formats-plugins
     xvfb xauth x11-utils xdotool imagemagick fonts-liberation fontconfig
     python3
 )

@@ -5,13 +5,18 @@
 
 #include "tempdirtest.h"
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-#include <zlib.h>
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
 
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <cerrno>
-#include <cstdint>
-#include <cstdio>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -19,19 +24,11 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <vector>
 
 namespace konchoida {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Picture
-{
-    int width = 0;
-    int height = 0;
-    std::vector<Color> pixels; // 0xRRGGBB, top row first
-};
 
 std::string readFile(const fs::path &path)
 {
@@ -39,118 +36,9 @@ std::string readFile(const fs::path &path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::uint32_t byteAt(const std::string &data, std::size_t at)
+void writeFile(const fs::path &path, const std::string &data)
 {
-    return static_cast<unsigned char>(data.at(at));
-}
-
-std::uint32_t bigEndian32(const std::string &data, std::size_t at)
-{
-    return byteAt(data, at) << 24 | byteAt(data, at + 1) << 16 | byteAt(data, at + 2) << 8 |
-           byteAt(data, at + 3);
-}
-
-std::uint32_t littleEndian(const std::string &data, std::size_t at, int bytes)
-{
-    std::uint32_t value = 0;
-    for (int k = bytes - 1; k >= 0; --k)
-        value = value << 8 | byteAt(data, at + static_cast<std::size_t>(k));
-    return value;
-}
-
-Color rgbAt(const std::string &data, std::size_t at)
-{
-    return byteAt(data, at) << 16 | byteAt(data, at + 1) << 8 | byteAt(data, at + 2);
-}
-
-// Checks every chunk's CRC and the chunk order, and inflates the IDAT stream.
-std::optional<Picture> readPng(const std::string &data)
-{
-    if (data.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0)
-        return std::nullopt;
-    Picture p;
-    std::string idat;
-    std::vector<std::string> types;
-    for (std::size_t at = 8; at < data.size();) {
-        const std::uint32_t length = bigEndian32(data, at);
-        const std::string type = data.substr(at + 4, 4);
-        const std::string body = data.substr(at + 8, length);
-        const std::string typed = type + body;
-        const uLong crc = crc32(0L, reinterpret_cast<const Bytef *>(typed.data()),
-                                static_cast<uInt>(typed.size()));
-        if (bigEndian32(data, at + 8 + length) != crc)
-            return std::nullopt;
-        if (type == "IHDR") {
-            p.width = static_cast<int>(bigEndian32(body, 0));
-            p.height = static_cast<int>(bigEndian32(body, 4));
-            if (body.substr(8) != std::string("\x08\x02\x00\x00\x00", 5))
-                return std::nullopt;
-        } else if (type == "IDAT") {
-            idat += body;
-        }
-        types.push_back(type);
-        at += 12 + length;
-    }
-    if (types.size() < 3 || types.front() != "IHDR" || types.back() != "IEND")
-        return std::nullopt;
-
-    const std::size_t stride = static_cast<std::size_t>(p.width) * 3 + 1;
-    std::string raw(stride * static_cast<std::size_t>(p.height) + 1, '\0');
-    uLongf rawSize = static_cast<uLongf>(raw.size());
-    if (uncompress(reinterpret_cast<Bytef *>(raw.data()), &rawSize,
-                   reinterpret_cast<const Bytef *>(idat.data()),
-                   static_cast<uLong>(idat.size())) != Z_OK ||
-        rawSize != raw.size() - 1)
-        return std::nullopt;
-    for (int y = 0; y < p.height; ++y) {
-        const std::size_t row = static_cast<std::size_t>(y) * stride;
-        if (raw[row] != 0) // only the filter "none" is decoded here
-            return std::nullopt;
-        for (int x = 0; x < p.width; ++x)
-            p.pixels.push_back(rgbAt(raw, row + 1 + static_cast<std::size_t>(x) * 3));
-    }
-    return p;
-}
-
-std::optional<Picture> readBmp(const std::string &data)
-{
-    if (data.size() < 54 || data.compare(0, 2, "BM") != 0 ||
-        littleEndian(data, 2, 4) != data.size() || littleEndian(data, 14, 4) != 40 ||
-        littleEndian(data, 28, 2) != 24 || littleEndian(data, 30, 4) != 0)
-        return std::nullopt;
-    Picture p;
-    p.width = static_cast<int>(littleEndian(data, 18, 4));
-    p.height = static_cast<int>(littleEndian(data, 22, 4)); // positive: bottom row first
-    const std::size_t offset = littleEndian(data, 10, 4);
-    const std::size_t rowSize = (static_cast<std::size_t>(p.width) * 3 + 3) / 4 * 4;
-    if (data.size() != offset + rowSize * static_cast<std::size_t>(p.height))
-        return std::nullopt;
-    for (int y = 0; y < p.height; ++y) {
-        const std::size_t row = offset + static_cast<std::size_t>(p.height - 1 - y) * rowSize;
-        for (int x = 0; x < p.width; ++x) {
-            const std::size_t at = row + static_cast<std::size_t>(x) * 3;
-            p.pixels.push_back(byteAt(data, at + 2) << 16 | byteAt(data, at + 1) << 8 |
-                               byteAt(data, at));
-        }
-    }
-    return p;
-}
-
-std::optional<Picture> readPpm(const std::string &data)
-{
-    Picture p;
-    int maxValue = 0;
-    int headerLength = 0;
-    if (std::sscanf(data.c_str(), "P6 %d %d %d%n", &p.width, &p.height, &maxValue, &headerLength) !=
-            3 ||
-        maxValue != 255)
-        return std::nullopt;
-    const std::size_t start = static_cast<std::size_t>(headerLength) + 1; // one white space
-    if (data.size() != start + static_cast<std::size_t>(p.width * p.height * 3))
-        return std::nullopt;
-    for (std::size_t at = start; at < data.size(); at += 3)
-        p.pixels.push_back(rgbAt(data, at));
-    return p;
+    std::ofstream(path, std::ios::binary) << data;
 }
 
 // Five columns make BMP rows need padding; distinct colours in asymmetric places show up
@@ -173,17 +61,55 @@ RasterCanvas samplePicture()
     return canvas;
 }
 
+// Decodes with Qt's readers, which guess the format from the content, not from the name.
+QImage decode(QIODevice *device, QByteArray *format)
+{
+    QImageReader reader(device);
+    reader.setDecideFormatFromContent(true);
+    *format = reader.format();
+    const QImage image = reader.read();
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+// How far the decoded picture strays from the canvas, as the largest channel difference.
+int largestDifference(const QImage &image, const RasterCanvas &canvas)
+{
+    int largest = 0;
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x) {
+            const Color want = canvas.pixel(x, y);
+            const QRgb got = image.pixel(x, y);
+            for (int shift : {16, 8, 0})
+                largest = std::max(largest, std::abs(int(want >> shift & 0xFF) -
+                                                     int(got >> shift & 0xFF)));
+        }
+    return largest;
+}
+
 class ImageFileTest : public TempDirTest
 {
 protected:
     std::string file(const std::string &name) const { return (m_dir / name).string(); }
+    // Everything in the folder but the given names, such as a temporary file left behind.
+    std::vector<std::string> strayFiles(std::initializer_list<std::string> expected) const
+    {
+        std::vector<std::string> stray;
+        for (const auto &entry : fs::directory_iterator(m_dir)) {
+            const std::string name = entry.path().filename().string();
+            if (std::find(expected.begin(), expected.end(), name) == expected.end())
+                stray.push_back(name);
+        }
+        return stray;
+    }
 };
 
 struct FormatCase
 {
     const char *name;
     const char *fileName;
-    std::optional<Picture> (*read)(const std::string &);
+    const char *format;     // asked for; empty: by the suffix
+    const char *written;    // what the reader finds in the file
+    int tolerance;          // 0: the pixels must be identical
 };
 
 void PrintTo(const FormatCase &c, std::ostream *os)
@@ -197,30 +123,59 @@ class WrittenFile : public ImageFileTest, public testing::WithParamInterface<For
 
 TEST_P(WrittenFile, HoldsTheCanvasPixels)
 {
+    const FormatCase &c = GetParam();
+    if (!isImageFormat(c.written == std::string("jpeg") ? "jpg" : c.written))
+        GTEST_SKIP() << c.written << " cannot be written here";
     const RasterCanvas canvas = samplePicture();
-    const std::string path = file(GetParam().fileName);
     std::string error;
-    ASSERT_TRUE(writeImageFile(canvas, path, &error)) << error;
+    ASSERT_TRUE(writeImageFile(canvas, file(c.fileName), c.format, &error)) << error;
 
-    const std::optional<Picture> picture = GetParam().read(readFile(path));
-    ASSERT_TRUE(picture) << "malformed file";
-    ASSERT_EQ(picture->width, canvas.width());
-    ASSERT_EQ(picture->height, canvas.height());
-    for (int y = 0; y < canvas.height(); ++y)
-        for (int x = 0; x < canvas.width(); ++x)
-            EXPECT_EQ(picture->pixels[static_cast<std::size_t>(y * canvas.width() + x)],
-                      canvas.pixel(x, y))
-                << "at (" << x << ", " << y << ")";
+    QFile in(QString::fromStdString(file(c.fileName)));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QByteArray format;
+    const QImage image = decode(&in, &format);
+    EXPECT_EQ(format.toStdString(), c.written);
+    ASSERT_EQ(image.width(), canvas.width());
+    ASSERT_EQ(image.height(), canvas.height());
+    EXPECT_LE(largestDifference(image, canvas), c.tolerance);
+    EXPECT_TRUE(strayFiles({c.fileName}).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(ImageFile, WrittenFile,
-                         testing::Values(FormatCase{"png", "picture.png", readPng},
-                                         FormatCase{"bmp", "picture.bmp", readBmp},
-                                         FormatCase{"ppm", "picture.ppm", readPpm},
-                                         FormatCase{"mixedCaseSuffix", "picture.PnG", readPng}),
-                         [](const testing::TestParamInfo<FormatCase> &row) {
-                             return std::string(row.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    ImageFile, WrittenFile,
+    testing::Values(FormatCase{"png", "picture.png", "", "png", 0},
+                    FormatCase{"bmp", "picture.bmp", "", "bmp", 0},
+                    FormatCase{"ppm", "picture.ppm", "", "ppm", 0},
+                    FormatCase{"webpIsLossless", "picture.webp", "", "webp", 0},
+                    FormatCase{"mixedCaseSuffix", "picture.PnG", "", "png", 0},
+                    FormatCase{"noSuffixGivesPng", "picture", "", "png", 0},
+                    FormatCase{"unknownSuffixGivesPng", "picture.txt", "", "png", 0},
+                    FormatCase{"formatOverridesTheSuffix", "picture.png", "bmp", "bmp", 0},
+                    // JPEG is lossy and shares colour between neighbouring pixels, so for
+                    // one-pixel patches only the format and the size are checked.
+                    FormatCase{"jpg", "picture.jpg", "", "jpeg", 255},
+                    FormatCase{"jpeg", "picture.jpeg", "", "jpeg", 255}),
+    [](const testing::TestParamInfo<FormatCase> &row) { return std::string(row.param.name); });
+
+TEST(ImageFile, WritesToAnOpenDevice)
+{
+    const RasterCanvas canvas = samplePicture();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    std::string error;
+    ASSERT_TRUE(writeImage(canvas, buffer, "ppm", "buffer", &error)) << error;
+    buffer.close();
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    QByteArray format;
+    const QImage image = decode(&buffer, &format);
+    EXPECT_EQ(format, "ppm");
+    EXPECT_EQ(largestDifference(image, canvas), 0);
+
+    QBuffer closed;
+    EXPECT_FALSE(writeImage(canvas, closed, "png", "the buffer", &error));
+    EXPECT_NE(error.find("the buffer"), std::string::npos) << error;
+}
 
 TEST(ImageFile, FormatFollowsTheSuffix)
 {
@@ -229,9 +184,10 @@ TEST(ImageFile, FormatFollowsTheSuffix)
         const char *path;
         std::optional<std::string> format;
     } rows[] = {
-        {"a.png", "png"},  {"dir/A.BMP", "bmp"}, {"x.y.Ppm", "ppm"},
-        {"a.png.gif", {}}, {"png", {}},          {"dir.png/picture", {}},
-        {"picture.", {}},  {"picture.pngx", {}}, {"", {}},
+        {"a.png", "png"},  {"dir/A.BMP", "bmp"},       {"x.y.Ppm", "ppm"},
+        {"a.JPG", "jpg"},  {"a.jpeg", "jpeg"},         {"a.png.gif", {}},
+        {"png", {}},       {"dir.png/picture", {}},    {"picture.", {}},
+        {"a.pngx", {}},    {"", {}},
     };
     for (const auto &row : rows)
         EXPECT_EQ(imageFormatForPath(row.path), row.format) << row.path;
@@ -241,7 +197,8 @@ struct FailureCase
 {
     const char *name;
     const char *fileName;
-    int expectedErrno; // 0: the text names the accepted suffixes instead
+    const char *format;
+    int expectedErrno; // 0: the text names the unknown format instead
 };
 
 void PrintTo(const FailureCase &c, std::ostream *os)
@@ -253,32 +210,98 @@ class FailedWrite : public ImageFileTest, public testing::WithParamInterface<Fai
 {
 };
 
-TEST_P(FailedWrite, ReportsWhyAndLeavesNoFile)
+TEST_P(FailedWrite, ReportsWhyAndLeavesEverythingAsItWas)
 {
     const FailureCase &c = GetParam();
     fs::create_directory(m_dir / "taken.ppm");
     fs::create_symlink("/dev/full", m_dir / "full.bmp");
+    writeFile(m_dir / "keep.png", "the user's own file");
     const std::string path = file(c.fileName);
 
     std::string error;
-    EXPECT_FALSE(writeImageFile(samplePicture(), path, &error));
+    EXPECT_FALSE(writeImageFile(samplePicture(), path, c.format, &error));
     EXPECT_NE(error.find(path), std::string::npos) << error;
-    const std::string reason = c.expectedErrno ? std::strerror(c.expectedErrno) : ".png";
+    const std::string reason = c.expectedErrno ? std::strerror(c.expectedErrno) : "gif";
     EXPECT_NE(error.find(reason), std::string::npos) << error;
-    if (c.expectedErrno != EISDIR) {
-        EXPECT_FALSE(fs::exists(fs::symlink_status(path)));
-    }
+
+    EXPECT_TRUE(fs::is_directory(m_dir / "taken.ppm"));
+    EXPECT_TRUE(fs::is_symlink(m_dir / "full.bmp"));
+    EXPECT_EQ(fs::read_symlink(m_dir / "full.bmp"), "/dev/full");
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+    EXPECT_EQ(readFile(m_dir / "keep.png"), "the user's own file");
+    EXPECT_TRUE(strayFiles({"taken.ppm", "full.bmp", "keep.png"}).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(ImageFile, FailedWrite,
-                         testing::Values(FailureCase{"unknownSuffix", "picture.gif", 0},
-                                         FailureCase{"noSuffix", "picture", 0},
-                                         FailureCase{"missingDirectory", "no/such/a.png", ENOENT},
-                                         FailureCase{"directoryInTheWay", "taken.ppm", EISDIR},
-                                         FailureCase{"diskFull", "full.bmp", ENOSPC}),
-                         [](const testing::TestParamInfo<FailureCase> &row) {
-                             return std::string(row.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    ImageFile, FailedWrite,
+    testing::Values(FailureCase{"unknownFormat", "keep.png", "gif", 0},
+                    FailureCase{"missingDirectory", "no/such/a.png", "", ENOENT},
+                    FailureCase{"directoryInTheWay", "taken.ppm", "", EISDIR},
+                    FailureCase{"linkToAFullDevice", "full.bmp", "", ENOSPC}),
+    [](const testing::TestParamInfo<FailureCase> &row) { return std::string(row.param.name); });
+
+// Lets files grow to at most `bytes` while it lives: a write beyond fails part-way with EFBIG,
+// as on a disk that fills up.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+TEST_F(ImageFileTest, AWriteFailingPartWayLeavesTheTargetByteIdentical)
+{
+    const RasterCanvas canvas(545, 593); // its PPM is far beyond the limit below
+    const std::string original(5000, 'k');
+    writeFile(m_dir / "keep.ppm", original);
+    fs::create_symlink("keep.ppm", m_dir / "link.ppm");
+
+    for (const char *name : {"keep.ppm", "link.ppm", "new.ppm"}) {
+        std::string error;
+        {
+            const FileSizeLimit limit(64 * 1024);
+            EXPECT_FALSE(writeImageFile(canvas, file(name), {}, &error)) << name;
+        }
+        EXPECT_NE(error.find(std::strerror(EFBIG)), std::string::npos) << error;
+    }
+    EXPECT_EQ(readFile(m_dir / "keep.ppm"), original);
+    EXPECT_EQ(fs::read_symlink(m_dir / "link.ppm"), "keep.ppm");
+    EXPECT_TRUE(strayFiles({"keep.ppm", "link.ppm"}).empty());
+}
+
+TEST_F(ImageFileTest, ASuccessfulWriteReplacesTheTargetAndKeepsLinks)
+{
+    const RasterCanvas canvas = samplePicture();
+    writeFile(m_dir / "old.ppm", std::string(100000, 'o'));
+    fs::permissions(m_dir / "old.ppm", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("old.ppm", m_dir / "link.ppm");
+
+    std::string error;
+    ASSERT_TRUE(writeImageFile(canvas, file("link.ppm"), {}, &error)) << error;
+    EXPECT_TRUE(fs::is_symlink(m_dir / "link.ppm"));
+    EXPECT_EQ(readFile(m_dir / "old.ppm").substr(0, 11), "P6\n5 3\n255\n");
+    EXPECT_EQ(fs::file_size(m_dir / "old.ppm"), 11u + 5 * 3 * 3);
+    EXPECT_EQ(fs::status(m_dir / "old.ppm").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(strayFiles({"old.ppm", "link.ppm"}).empty());
+}
 
 } // namespace
 } // namespace konchoida

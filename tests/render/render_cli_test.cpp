@@ -5,8 +5,10 @@
 
 #include "tempdirtest.h"
 
+#include <QImage>
+#include <QImageReader>
+
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -45,94 +47,24 @@ std::string readFile(const fs::path &path)
     return s.str();
 }
 
-// An RGB picture read back from a PNG or PPM file the tool wrote.
+// A picture read back with Qt's readers from a file the tool wrote, whatever its format.
 struct Picture
 {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgb;
-
-    std::uint32_t at(int x, int y) const
-    {
-        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
-        return std::uint32_t(rgb[i]) << 16 | std::uint32_t(rgb[i + 1]) << 8 | rgb[i + 2];
-    }
+    QImage image;
+    std::uint32_t at(int x, int y) const { return image.pixel(x, y) & 0xFFFFFF; }
+    int width() const { return image.width(); }
+    int height() const { return image.height(); }
+    bool operator==(const Picture &other) const { return image == other.image; }
 };
 
-std::uint32_t bigEndian(const std::string &s, std::size_t at)
+std::optional<Picture> readPicture(const fs::path &path)
 {
-    return std::uint32_t(std::uint8_t(s[at])) << 24 | std::uint32_t(std::uint8_t(s[at + 1])) << 16 |
-           std::uint32_t(std::uint8_t(s[at + 2])) << 8 | std::uint8_t(s[at + 3]);
-}
-
-// Decodes an 8-bit RGB, non-interlaced PNG with any row filters.
-std::optional<Picture> readPng(const fs::path &path)
-{
-    const std::string data = readFile(path);
-    if (data.size() < 8 || data.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0)
+    QImageReader reader(QString::fromStdString(path.string()));
+    reader.setDecideFormatFromContent(true);
+    const QImage image = reader.read();
+    if (image.isNull())
         return std::nullopt;
-    Picture p;
-    std::string idat;
-    for (std::size_t at = 8; at + 8 <= data.size();) {
-        const std::uint32_t length = bigEndian(data, at);
-        const std::string type = data.substr(at + 4, 4);
-        if (type == "IHDR") {
-            p.width = int(bigEndian(data, at + 8));
-            p.height = int(bigEndian(data, at + 12));
-            if (data[at + 16] != 8 || data[at + 17] != 2 || data[at + 20] != 0)
-                return std::nullopt;
-        } else if (type == "IDAT") {
-            idat += data.substr(at + 8, length);
-        }
-        at += 12 + length;
-    }
-    const std::size_t stride = std::size_t(p.width) * 3;
-    std::vector<std::uint8_t> raw((stride + 1) * p.height);
-    uLongf rawSize = raw.size();
-    if (uncompress(raw.data(), &rawSize, reinterpret_cast<const Bytef *>(idat.data()),
-                   idat.size()) != Z_OK ||
-        rawSize != raw.size())
-        return std::nullopt;
-    p.rgb.resize(stride * p.height);
-    for (int y = 0; y < p.height; ++y) {
-        const std::uint8_t filter = raw[y * (stride + 1)];
-        const std::uint8_t *in = &raw[y * (stride + 1) + 1];
-        std::uint8_t *row = &p.rgb[y * stride];
-        const std::uint8_t *up = y > 0 ? &p.rgb[(y - 1) * stride] : nullptr;
-        for (std::size_t i = 0; i < stride; ++i) {
-            const int a = i >= 3 ? row[i - 3] : 0;
-            const int b = up ? up[i] : 0;
-            const int c = up && i >= 3 ? up[i - 3] : 0;
-            int predicted = 0;
-            switch (filter) {
-            case 1: predicted = a; break;
-            case 2: predicted = b; break;
-            case 3: predicted = (a + b) / 2; break;
-            case 4: {
-                const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
-                predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-                break;
-            }
-            default: break;
-            }
-            row[i] = std::uint8_t(in[i] + predicted);
-        }
-    }
-    return p;
-}
-
-std::optional<Picture> readPpm(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int maxValue = 0;
-    Picture p;
-    if (!(in >> magic >> p.width >> p.height >> maxValue) || magic != "P6" || maxValue != 255)
-        return std::nullopt;
-    in.get();
-    p.rgb.resize(std::size_t(p.width) * p.height * 3);
-    in.read(reinterpret_cast<char *>(p.rgb.data()), std::streamsize(p.rgb.size()));
-    return in ? std::optional(p) : std::nullopt;
+    return Picture{image.convertToFormat(QImage::Format_RGB32)};
 }
 
 class RenderCli : public TempDirTest
@@ -164,10 +96,10 @@ TEST_F(RenderCli, RecommendedValuesGiveTheFinishedCurveOverTheAxes)
     const RunResult r = run({"-o", "c.png", "1000", "1000", "50"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    const std::optional<Picture> p = readPng(file("c.png"));
+    const std::optional<Picture> p = readPicture(file("c.png"));
     ASSERT_TRUE(p);
-    EXPECT_EQ(p->width, 545);
-    EXPECT_EQ(p->height, 593);
+    EXPECT_EQ(p->width(), 545);
+    EXPECT_EQ(p->height(), 593);
     for (auto [x, y] : {std::pair{73, 287}, {272, 191}, {471, 287}})
         EXPECT_EQ(p->at(x, y), kBlack) << x << "," << y;
     EXPECT_EQ(p->at(10, 296), kYellow);
@@ -182,10 +114,10 @@ TEST_F(RenderCli, DefaultOutputAndOtherFormatsHoldTheSamePicture)
     ASSERT_EQ(run({"1000", "1000", "50"}).exitCode, 0);
     ASSERT_EQ(run({"-o", "c.ppm", "1000", "1000", "50"}).exitCode, 0);
     ASSERT_EQ(run({"--output=c.BMP", "1000", "1000", "50"}).exitCode, 0);
-    const std::optional<Picture> png = readPng(file("konchoida.png"));
-    const std::optional<Picture> ppm = readPpm(file("c.ppm"));
+    const std::optional<Picture> png = readPicture(file("konchoida.png"));
+    const std::optional<Picture> ppm = readPicture(file("c.ppm"));
     ASSERT_TRUE(png && ppm);
-    EXPECT_EQ(png->rgb, ppm->rgb);
+    EXPECT_EQ(*png, *ppm);
     EXPECT_EQ(readFile(file("c.BMP")).substr(0, 2), "BM");
 }
 
@@ -253,7 +185,7 @@ TEST_F(RenderCli, OptionsEndAtTheFirstEntrySoNegativeEntriesWork)
 {
     EXPECT_EQ(run({"-o", "a.ppm", "1000", "-1000", "50"}).exitCode, 0);
     EXPECT_EQ(run({"-o", "b.ppm", "--", "-5", "1000", "50"}).exitCode, 0);
-    const std::optional<Picture> a = readPpm(file("a.ppm"));
+    const std::optional<Picture> a = readPicture(file("a.ppm"));
     ASSERT_TRUE(a);
     EXPECT_EQ(a->at(272, 391), kBlack);
 }
@@ -261,7 +193,7 @@ TEST_F(RenderCli, OptionsEndAtTheFirstEntrySoNegativeEntriesWork)
 TEST_F(RenderCli, TicksStopEachGraphPartWay)
 {
     ASSERT_EQ(run({"--ticks", "900", "-o", "half.ppm", "1000", "1000", "50"}).exitCode, 0);
-    const std::optional<Picture> p = readPpm(file("half.ppm"));
+    const std::optional<Picture> p = readPicture(file("half.ppm"));
     ASSERT_TRUE(p);
     EXPECT_EQ(p->at(73, 287), kBlack);
     EXPECT_EQ(p->at(471, 287), kWhite);
@@ -272,7 +204,7 @@ TEST_F(RenderCli, TicksStopEachGraphPartWay)
 TEST_F(RenderCli, FurtherPairsAreFurtherGraphsOverTheSamePicture)
 {
     ASSERT_EQ(run({"-o", "two.ppm", "1000", "1000", "50", "-1000", "50"}).exitCode, 0);
-    const std::optional<Picture> p = readPpm(file("two.ppm"));
+    const std::optional<Picture> p = readPicture(file("two.ppm"));
     ASSERT_TRUE(p);
     EXPECT_EQ(p->at(73, 287), kBlack) << "the first curve";
     EXPECT_EQ(p->at(272, 391), kBlack) << "the second curve";
