@@ -9,6 +9,7 @@
 #include "lineeditfield.h"
 #include "messageinfobox.h"
 #include "plotter.h"
+#include "screenreadertexts.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -112,6 +113,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     m_plotter = std::make_unique<konchoida::Plotter>(*Image1, *m_edit1Field, *m_edit2Field,
                                                      *m_edit3Field, *m_infoBox);
 
+    m_screenReaderTexts = std::make_unique<ScreenReaderTexts>(Image1);
     m_closeGuard = new CloseGuard(this, [this] {
         bool CanClose = true;
         if (!runGuarded([this, &CanClose] { FormCloseQuery(CanClose); }))
@@ -190,6 +192,10 @@ void TForm1::createControls()
 
     Button2 = createButton(content, "Button2", {296, 504, 97, 33}, QStringLiteral("Konec"), 16);
 
+    ScreenReaderTexts::nameField(Edit1, Label1, Label8->text());
+    ScreenReaderTexts::nameField(Edit2, Label4, Label8->text());
+    ScreenReaderTexts::nameField(Edit3, Label6, Label7->text());
+
     // A fixed order of focus, not the layout's: "OK" comes right after Edit1, before Edit2.
     setTabOrder(Edit1, Button1);
     setTabOrder(Button1, Button3);
@@ -240,7 +246,9 @@ void TForm1::closeEvent(QCloseEvent *event)
 
 void TForm1::Timer1Timer()
 {
-    runGuarded([this] {
+    const konchoida::PlotState before = m_plotter->state();
+    const bool draws = m_plotter->phase() == konchoida::TracePhase::Tracing;
+    const bool ticked = runGuarded([this] {
         try {
             m_plotter->Timer1Timer();
             m_finishedPointChecked = m_plotter->phase() == konchoida::TracePhase::Finished;
@@ -251,6 +259,8 @@ void TForm1::Timer1Timer()
             throw;
         }
     });
+    if (ticked && draws)
+        m_screenReaderTexts->segmentDrawn(before, m_plotter->state());
     Image1->updateChangedArea();
     updateTimer();
 }
@@ -277,7 +287,7 @@ void TForm1::FormCloseQuery(bool &CanClose)
 
 void TForm1::Button3Click()
 {
-    runCommand([this] { m_plotter->Button3Click(); });
+    runCommand([this] { m_plotter->Button3Click(); }, true);
 }
 
 void TForm1::Button4Click()
@@ -296,12 +306,13 @@ void TForm1::commitData(QSessionManager &manager)
         manager.cancel();
 }
 
-void TForm1::runCommand(const std::function<void()> &command)
+void TForm1::runCommand(const std::function<void()> &command, bool wipesPicture)
 {
     // A command may change the plot state, so a tick that failed gets another chance.
     m_tickFailed = false;
     m_finishedPointChecked = false;
     runGuarded(command);
+    m_screenReaderTexts->commandRan(m_plotter->state(), wipesPicture);
     Image1->updateChangedArea();
     updateTimer();
 }

@@ -18,6 +18,7 @@ class QLineEdit;
 class QPushButton;
 class QSessionManager;
 class QTimer;
+class ScreenReaderTexts;
 
 namespace konchoida {
 class Plotter;
@@ -57,7 +58,7 @@ private:
     void commitData(QSessionManager &manager);
 
     void createControls();
-    void runCommand(const std::function<void()> &command);
+    void runCommand(const std::function<void()> &command, bool wipesPicture = false);
     bool runGuarded(const std::function<void()> &handler);
     void prepareForBox();
     void updateTimer();
@@ -97,4 +98,5 @@ private:
     std::unique_ptr<MessageInfoBox> m_infoBox;
     std::unique_ptr<konchoida::Plotter> m_plotter;
     CloseGuard *m_closeGuard = nullptr;
+    std::unique_ptr<ScreenReaderTexts> m_screenReaderTexts;
 };

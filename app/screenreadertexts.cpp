@@ -1,0 +1,127 @@
+// SPDX-FileCopyrightText: 2026 The Konchoida developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "screenreadertexts.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QStringList>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+QString number(double value)
+{
+    if (std::isinf(value))
+        return value < 0 ? QStringLiteral("minus nekonečno") : QStringLiteral("nekonečno");
+    // As the user types it: shortest exact form, decimal point.
+    return QLocale::c().toString(value, 'g', QLocale::FloatingPointShortest);
+}
+
+QString progressText(ScreenReaderTexts::Progress progress)
+{
+    switch (progress) {
+    case ScreenReaderTexts::Progress::Tracing:
+        return QStringLiteral("kreslí se");
+    case ScreenReaderTexts::Progress::Finished:
+        return QStringLiteral("dokončena");
+    case ScreenReaderTexts::Progress::Stopped:
+        return QStringLiteral("nedokončena");
+    }
+    return {};
+}
+
+// The picture is a graphic to a screen reader, not an empty pane.
+QAccessibleInterface *pictureInterface(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("ImageWidget") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Graphic);
+    return nullptr;
+}
+
+bool sameState(const konchoida::PlotState &x, const konchoida::PlotState &y)
+{
+    // Bitwise alike, so that -0 and 0 count as a change as the plotter would see one.
+    return std::memcmp(&x.t, &y.t, sizeof x.t) == 0 &&
+           std::memcmp(&x.tMax, &y.tMax, sizeof x.tMax) == 0 && x.a == y.a &&
+           std::memcmp(&x.b, &y.b, sizeof x.b) == 0;
+}
+
+} // namespace
+
+QString ScreenReaderTexts::pictureName()
+{
+    return QStringLiteral("Obrázek konchoidy");
+}
+
+QString ScreenReaderTexts::pictureDescription(const QList<Curve> &curves)
+{
+    if (curves.isEmpty())
+        return QStringLiteral("Zatím není nakreslena žádná křivka.");
+    QStringList parts;
+    for (const Curve &curve : curves) {
+        parts.append(QStringLiteral("a = %1, b = %2, t od %3 do %4, %5")
+                         .arg(curve.a)
+                         .arg(number(curve.b), number(-curve.tMax), number(curve.tMax),
+                              progressText(curve.progress)));
+    }
+    const QString heading = curves.size() == 1 ? QStringLiteral("Nakreslená křivka: ")
+                                               : QStringLiteral("Nakreslené křivky: ");
+    return heading + parts.join(QStringLiteral("; ")) + QLatin1Char('.');
+}
+
+void ScreenReaderTexts::nameField(QLineEdit *field, QLabel *label, const QString &hint)
+{
+    // The label has no "&", so the buddy adds no access key; it ties the two together.
+    label->setBuddy(field);
+    field->setAccessibleName(label->text());
+    field->setAccessibleDescription(hint);
+}
+
+ScreenReaderTexts::ScreenReaderTexts(QWidget *picture) : m_picture(picture)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(pictureInterface);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    m_picture->setAccessibleName(pictureName());
+    describe();
+}
+
+void ScreenReaderTexts::commandRan(const konchoida::PlotState &after, bool wiped)
+{
+    if (wiped)
+        m_curves.clear();
+    else if (!m_curves.isEmpty() && m_curves.last().progress == Progress::Tracing &&
+             !sameState(after, m_lastSegmentEnd))
+        m_curves.last().progress = Progress::Stopped;
+    describe();
+}
+
+void ScreenReaderTexts::segmentDrawn(const konchoida::PlotState &before,
+                                     const konchoida::PlotState &after)
+{
+    if (m_curves.isEmpty() || !sameState(before, m_lastSegmentEnd)) {
+        if (!m_curves.isEmpty() && m_curves.last().progress == Progress::Tracing)
+            m_curves.last().progress = Progress::Stopped;
+        m_curves.append({after.tMax, after.a, after.b, Progress::Tracing});
+    }
+    m_lastSegmentEnd = after;
+    if (konchoida::tracePhase(after) == konchoida::TracePhase::Finished)
+        m_curves.last().progress = Progress::Finished;
+    describe();
+}
+
+void ScreenReaderTexts::describe()
+{
+    const QString text = pictureDescription(m_curves);
+    // Told only when it changes, not at every segment.
+    if (m_picture->accessibleDescription() != text)
+        m_picture->setAccessibleDescription(text);
+}

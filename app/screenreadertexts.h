@@ -1,0 +1,58 @@
+// SPDX-FileCopyrightText: 2026 The Konchoida developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "plotter.h"
+
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+// What a screen reader hears: each entry field named after its label and described by its
+// hint, and the picture named and described by the curves it shows. Nothing on the screen
+// changes for it.
+class ScreenReaderTexts
+{
+public:
+    enum class Progress { Tracing, Finished, Stopped };
+
+    // One curve in the picture: its parameters and how far it got.
+    struct Curve
+    {
+        double tMax = 0.0;
+        std::int32_t a = 0;
+        double b = 0.0;
+        Progress progress = Progress::Tracing;
+    };
+
+    // The picture's name, the same whatever it shows.
+    static QString pictureName();
+    // The Czech description of a picture holding these curves, oldest first.
+    static QString pictureDescription(const QList<Curve> &curves);
+
+    // Names the field after the label (whose text stays as it is) and gives it the hint.
+    static void nameField(QLineEdit *field, QLabel *label, const QString &hint);
+
+    // Names the picture and keeps its description current from now on.
+    explicit ScreenReaderTexts(QWidget *picture);
+
+    // After a command, with the state it left: a curve being traced that the command cut
+    // off is no longer traced; one that wiped the picture forgets every curve.
+    void commandRan(const konchoida::PlotState &after, bool wiped);
+    // After a tick that drew a segment, with the states before and after it: a segment that
+    // does not go on from the last one begins a new curve.
+    void segmentDrawn(const konchoida::PlotState &before, const konchoida::PlotState &after);
+
+private:
+    void describe();
+
+    QWidget *m_picture;
+    QList<Curve> m_curves;
+    konchoida::PlotState m_lastSegmentEnd;
+};

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Konchoida developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# konchoida under Xvfb on its own accessibility bus: what a screen reader hears, in the
+# order of focus (see screen_reader.py).
+set -euo pipefail
+: "${KONCHOIDA:?path of the konchoida program}"
+here=$(cd "$(dirname "$0")" && pwd)
+
+# A private session bus, on which the accessibility bus is started on demand.
+if [ -z "${KONCHOIDA_SESSION_BUS:-}" ]; then
+    exec env KONCHOIDA_SESSION_BUS=1 dbus-run-session -- bash "$0" "$@"
+fi
+. "$here/../../scripts/xvfb-session.sh"
+
+out=${E2E_OUT:-$(mktemp -d)}
+mkdir -p "$out"
+app=
+cleanup() {
+    [ -n "$app" ] && kill "$app" 2>/dev/null || true
+    stop_xvfb
+}
+trap cleanup EXIT
+
+start_xvfb "$out"
+# What a screen reader sets on the bus when it starts; here without one running.
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$KONCHOIDA" >"$out/konchoida.log" 2>&1 &
+app=$!
+wid=$(find_window "$app")
+xdotool windowfocus "$wid"
+sleep 0.5
+# Debian's pyatspi belongs to the system's Python.
+if ! /usr/bin/python3 "$here/screen_reader.py" "$app"; then
+    echo "konchoida's output:" >&2
+    cat "$out/konchoida.log" >&2
+    exit 1
+fi
