@@ -61,5 +61,9 @@ void ImageWidget::paintEvent(QPaintEvent *event)
     const QImage image(reinterpret_cast<const uchar *>(canvas->bits()), canvas->width(),
                        canvas->height(), qsizetype(canvas->width()) * 4, QImage::Format_RGB32);
     QPainter painter(this);
-    painter.drawImage(event->rect(), image, event->rect());
+    // Whole raster pixels at any scale: nearest neighbour, and always the same mapping of the
+    // whole raster, so that a repaint of a part lands on the same screen pixels as the whole.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.setClipRegion(event->region());
+    painter.drawImage(QPoint(0, 0), image);
 }

@@ -36,6 +36,7 @@ namespace {
 constexpr QSize kOuterSize(995, 670);
 // The client area inside that frame.
 constexpr QSize kClientSize(987, 643);
+constexpr QSize kFrame = kOuterSize - kClientSize;
 // A segment every 10 ms: the recommended curve grows in about 20 s.
 constexpr int kTickMilliseconds = 10;
 // A control without a font of its own uses its parent's.
@@ -213,17 +214,34 @@ void TForm1::createControls()
     layout->addWidget(scrollArea);
 }
 
-QPoint TForm1::firstPosition(const QSize &desktop)
+QSize TForm1::firstClientSize(const QSize &available)
 {
-    return {std::max(0, (desktop.width() - kOuterSize.width()) / 2),
-            std::max(0, (desktop.height() - kOuterSize.height()) / 2)};
+    return kClientSize.boundedTo(available - kFrame).expandedTo(QSize(1, 1));
+}
+
+QPoint TForm1::firstPosition(const QSize &desktop, const QSize &outer)
+{
+    return {std::max(0, (desktop.width() - outer.width()) / 2),
+            std::max(0, (desktop.height() - outer.height()) / 2)};
 }
 
 void TForm1::setVisible(bool visible)
 {
     if (visible && !m_placed) {
         m_placed = true;
-        move(firstPosition(QGuiApplication::primaryScreen()->virtualSize()));
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        // Sizes in the desktop's own units, so that a scaled screen counts as the smaller
+        // screen it is.
+        const QRect available = screen->availableGeometry();
+        resize(firstClientSize(available.size()));
+        const QSize outer = size() + kFrame;
+        QPoint position = firstPosition(screen->virtualSize(), outer);
+        // Off the panels, where the window fits between them.
+        position.setX(std::max(available.left(),
+                               std::min(position.x(), available.right() + 1 - outer.width())));
+        position.setY(std::max(available.top(),
+                               std::min(position.y(), available.bottom() + 1 - outer.height())));
+        move(position);
     }
     QWidget::setVisible(visible);
 }

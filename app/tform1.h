@@ -37,9 +37,12 @@ public:
 
     const konchoida::Plotter &plotter() const { return *m_plotter; }
 
-    // Where the window goes at its first showing on a desktop of this size: centred, but never
-    // at a negative coordinate.
-    static QPoint firstPosition(const QSize &desktop);
+    // The window's client size at its first showing: as laid out, but no larger than the area
+    // the desktop leaves for windows, less the frame; the contents scroll in a smaller one.
+    static QSize firstClientSize(const QSize &available);
+    // Where a window of this outer size goes at its first showing on a desktop of this size:
+    // centred, but never at a negative coordinate.
+    static QPoint firstPosition(const QSize &desktop, const QSize &outer = QSize(995, 670));
 
     void setVisible(bool visible) override;
 

@@ -2,8 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Helpers for running konchoida on a private X server; source this file from bash.
 #
-#   start_xvfb DIR        starts Xvfb (1280 x 1024, 24 bits, 96 dpi) on a free display, exports
-#                         DISPLAY and QT_QPA_PLATFORM=xcb; stop_xvfb ends it (call it from a trap)
+#   start_xvfb DIR [ARG...]
+#                         starts Xvfb (1280 x 1024, 24 bits, 96 dpi; ARGs go to Xvfb, e.g. a
+#                         second screen) on a free display, exports DISPLAY and
+#                         QT_QPA_PLATFORM=xcb; stop_xvfb ends it (call it from a trap)
 #   find_window PID       prints the id of the program's main window once it is shown
 #   picture_of WID OUT    writes the 545 x 593 picture of the window WID to OUT
 #   start_program_session ROOT
@@ -21,9 +23,10 @@ XVFB_PID=
 
 start_xvfb() {
     local dir=$1
+    shift
     # Xvfb picks a display that is free and writes its number to the file.
     rm -f "$dir/display"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$dir/display" \
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 "$@" -dpi 96 -nolisten tcp 3>"$dir/display" \
         >"$dir/xvfb.log" 2>&1 &
     XVFB_PID=$!
     local waited=0

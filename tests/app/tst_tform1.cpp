@@ -152,6 +152,8 @@ private slots:
     void labelsStayClear_data();
     void labelsStayClear();
     void windowAtStart();
+    void firstClientSize_data();
+    void firstClientSize();
     void firstPosition_data();
     void firstPosition();
     void resizingMovesNothing_data();
@@ -383,7 +385,8 @@ void TestTForm1::windowAtStart()
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Konchoida Nicomédova"));
     QCOMPARE(m_form->size(), QSize(987, 643));
     QCOMPARE(m_form->style()->name(), QStringLiteral("fusion"));
-    QCOMPARE(m_form->pos(), TForm1::firstPosition(QGuiApplication::primaryScreen()->virtualSize()));
+    QCOMPARE(QGuiApplication::primaryScreen()->size(), QSize(1280, 1024));
+    QCOMPARE(m_form->pos(), QPoint(142, 177));
 
     const QImage icon = m_form->windowIcon().pixmap(32, 32).toImage();
     QCOMPARE(icon.size(), QSize(32, 32));
@@ -411,26 +414,53 @@ void TestTForm1::windowAtStart()
     QVERIFY(!image()->hasRaster());
 }
 
+void TestTForm1::firstClientSize_data()
+{
+    QTest::addColumn<QSize>("available");
+    QTest::addColumn<QSize>("client");
+
+    QTest::newRow("SXGA") << QSize(1280, 1024) << QSize(987, 643);
+    QTest::newRow("exactly the window") << QSize(995, 670) << QSize(987, 643);
+    QTest::newRow("SXGA at 1.5") << QSize(853, 682) << QSize(845, 643);
+    QTest::newRow("SXGA at 2") << QSize(640, 512) << QSize(632, 485);
+    QTest::newRow("1024 x 600") << QSize(1024, 600) << QSize(987, 573);
+    QTest::newRow("below a panel") << QSize(1280, 640) << QSize(987, 613);
+    QTest::newRow("nothing left") << QSize(4, 10) << QSize(1, 1);
+}
+
+void TestTForm1::firstClientSize()
+{
+    QFETCH(QSize, available);
+    QFETCH(QSize, client);
+    QCOMPARE(TForm1::firstClientSize(available), client);
+}
+
 void TestTForm1::firstPosition_data()
 {
     QTest::addColumn<QSize>("desktop");
+    QTest::addColumn<QSize>("outer");
     QTest::addColumn<QPoint>("position");
 
-    QTest::newRow("SXGA") << QSize(1280, 1024) << QPoint(142, 177);
-    QTest::newRow("full HD") << QSize(1920, 1080) << QPoint(462, 205);
-    QTest::newRow("two screens side by side") << QSize(3840, 1080) << QPoint(1422, 205);
-    QTest::newRow("odd sizes truncate") << QSize(1281, 1025) << QPoint(143, 177);
-    QTest::newRow("exactly the window") << QSize(995, 670) << QPoint(0, 0);
-    QTest::newRow("narrower than the window") << QSize(800, 1024) << QPoint(0, 177);
-    QTest::newRow("lower than the window") << QSize(1280, 600) << QPoint(142, 0);
-    QTest::newRow("smaller both ways") << QSize(640, 480) << QPoint(0, 0);
+    const QSize designed(995, 670);
+    QTest::newRow("SXGA") << QSize(1280, 1024) << designed << QPoint(142, 177);
+    QTest::newRow("full HD") << QSize(1920, 1080) << designed << QPoint(462, 205);
+    QTest::newRow("two screens side by side") << QSize(3840, 1080) << designed << QPoint(1422, 205);
+    QTest::newRow("odd sizes truncate") << QSize(1281, 1025) << designed << QPoint(143, 177);
+    QTest::newRow("exactly the window") << QSize(995, 670) << designed << QPoint(0, 0);
+    QTest::newRow("narrower than the window") << QSize(800, 1024) << designed << QPoint(0, 177);
+    QTest::newRow("lower than the window") << QSize(1280, 600) << designed << QPoint(142, 0);
+    QTest::newRow("smaller both ways") << QSize(640, 480) << designed << QPoint(0, 0);
+    // With the size the window really has on a smaller or scaled screen.
+    QTest::newRow("SXGA at 1.5, fitted") << QSize(853, 682) << QSize(853, 670) << QPoint(0, 6);
+    QTest::newRow("1024 x 600, fitted") << QSize(1024, 600) << QSize(995, 600) << QPoint(14, 0);
 }
 
 void TestTForm1::firstPosition()
 {
     QFETCH(QSize, desktop);
+    QFETCH(QSize, outer);
     QFETCH(QPoint, position);
-    QCOMPARE(TForm1::firstPosition(desktop), position);
+    QCOMPARE(TForm1::firstPosition(desktop, outer), position);
 }
 
 void TestTForm1::resizingMovesNothing_data()
