@@ -24,7 +24,7 @@ build: setup $(BUILD)/build.ninja
 run: build
 	$(BUILD)/app/konchoida
 
-# Every test, with warnings as errors, then the core and the tool again under the sanitizers.
+# Every test, with warnings as errors, then again under the sanitizers, then a short fuzz run.
 test: setup
 	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKONCHOIDA_WERROR=ON $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j $(JOBS)
@@ -32,11 +32,13 @@ test: setup
 	$(MAKE) --no-print-directory test-asan
 	$(MAKE) --no-print-directory fuzz-short
 
+# The window's suites run on the offscreen platform there too; the tests that start the real
+# program under Xvfb stay with the plain build.
 test-asan: setup
 	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DKONCHOIDA_WERROR=ON \
-	    -DKONCHOIDA_SANITIZE=ON -DKONCHOIDA_BUILD_APP=OFF
+	    -DKONCHOIDA_SANITIZE=ON -DKONCHOIDA_BUILD_APP=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE 'e2e|monkey'
 
 # The libFuzzer targets, built with clang under AddressSanitizer and UndefinedBehaviorSanitizer.
 fuzz-build: setup

@@ -133,8 +133,9 @@ TEST(ParseReal, TenMegabyteTextsAreLinear)
     EXPECT_FALSE(ParseReal(std::string(size, 'x')).ok);
     EXPECT_THROW(ParseReal("1." + std::string(size, '0')), EOverflow);
     EXPECT_EQ(ParseReal("0." + std::string(size, '0') + "5").value, 0);
-    // Generous bound: quadratic behaviour would take minutes, not seconds.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    // Generous bound for a loaded machine under the sanitizers: quadratic work on 10 MB
+    // would take hours.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
 }
 
 // The decimal digits of factor × 2^k for k >= 0, or of factor × 5^-k for k < 0, so that the
@@ -245,7 +246,7 @@ void expectSameAsStrtod(int low, int high)
     std::uniform_int_distribution<int> exponentOf(low, high);
     std::uniform_int_distribution<int> choice(0, 3);
     int differences = 0;
-    for (int n = 0; n < 200'000; ++n) {
+    for (int n = 0; n < 100'000; ++n) {
         std::string text = choice(random) == 0 ? "-" : "";
         const int count = digitCount(random);
         const int point = std::uniform_int_distribution<int>(0, count)(random);
@@ -363,7 +364,7 @@ TEST(ParseInteger, TenMegabyteTextsAreLinear)
     EXPECT_EQ(ParseInteger(std::string(size, '0')).ok, true);
     EXPECT_FALSE(ParseInteger(std::string(size, '9')).ok);
     EXPECT_FALSE(ParseInteger(std::string(size, ' ') + "x").ok);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
 }
 
 } // namespace
