@@ -7,8 +7,10 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 300
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
+PREFIX     ?= /usr/local
 
-.PHONY: all setup build run test test-asan fuzz-build fuzz fuzz-short bench screenshot format clean
+.PHONY: all setup build run test test-asan fuzz-build fuzz fuzz-short bench screenshot format clean \
+        install uninstall package
 
 all: build
 
@@ -53,6 +55,17 @@ fuzz: fuzz-build
 # A short run of each fuzz target, part of `make test`.
 fuzz-short: fuzz-build
 	bash fuzz/run.sh $(FUZZ_BUILD) 20
+
+# Installs into PREFIX (and DESTDIR, if set); uninstall removes exactly the files installed.
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+uninstall:
+	cmake --build $(BUILD) --target uninstall
+
+# The Debian package konchoida_<version>_<arch>.deb, left in $(BUILD).
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 bench: build
 	$(BUILD)/bench/plot_bench

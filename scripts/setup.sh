@@ -12,6 +12,7 @@ packages=(
     qt6-image-formats-plugins
     xvfb xauth x11-utils xdotool imagemagick fonts-liberation fontconfig
     python3 python3-pyatspi at-spi2-core dbus
+    reuse desktop-file-utils appstream appstream-compose mandoc lintian dpkg-dev file binutils
 )
 
 missing=()

@@ -1,0 +1,77 @@
+# SPDX-FileCopyrightText: 2026 The Konchoida developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The Debian package built by `cpack` (and `make package`) from the install rules.
+
+# The arithmetic needs the x87 80-bit long double, which only the x86 family has.
+find_program(KONCHOIDA_DPKG dpkg)
+if(KONCHOIDA_DPKG)
+    execute_process(COMMAND ${KONCHOIDA_DPKG} --print-architecture
+                    OUTPUT_VARIABLE konchoida_deb_arch OUTPUT_STRIP_TRAILING_WHITESPACE)
+else()
+    set(konchoida_deb_arch amd64)
+endif()
+if(NOT konchoida_deb_arch MATCHES "^(amd64|i386|x32|hurd-i386|hurd-amd64|kfreebsd-amd64|kfreebsd-i386)$")
+    message(WARNING "Debian architecture ${konchoida_deb_arch} is not of the x86 family; "
+                    "the package would not work there")
+endif()
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME konchoida)
+set(CPACK_PACKAGE_VENDOR "The Konchoida developers")
+set(CPACK_PACKAGE_CONTACT "The Konchoida developers <developers@konchoida.cz>")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "draw the conchoid of Nicomedes segment by segment")
+set(CPACK_PACKAGE_DESCRIPTION
+"Konchoida draws the conchoid of Nicomedes, the plane curve
+x = t + a*t/sqrt(b^2 + t^2), y = b + a*b/sqrt(b^2 + t^2).
+The user types the upper bound of t, a whole number a and a non-zero b,
+presses OK and watches the curve grow segment by segment over two yellow
+axes. Further curves can be laid over the same picture, and the picture
+can be wiped for a fresh start. The program's texts are Czech.
+
+The package also contains konchoida-render, which draws the same picture
+without a window and saves it as a PNG, BMP or PPM file.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${konchoida_deb_arch})
+set(CPACK_DEBIAN_PACKAGE_SECTION math)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://konchoida.cz/")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The window is laid out in Liberation Sans; dpkg-shlibdeps adds the libraries.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/KonchoidaDebianStage.cmake)
+set(CPACK_KONCHOIDA_STRIP ${CMAKE_STRIP})
+
+include(CPack)
+
+# The last install rule: records the files that an install wrote, with DESTDIR, for the
+# uninstall target. cpack's own staging install (under _CPack_Packages) is not recorded, so
+# building a package never makes `uninstall` remove the system's files.
+set(KONCHOIDA_INSTALLED_LIST ${CMAKE_BINARY_DIR}/konchoida_installed.txt)
+install(CODE "set(konchoida_installed_list \"${KONCHOIDA_INSTALLED_LIST}\")")
+install(CODE [[
+    # The tests keep their own record, so that they never replace a user's.
+    if(DEFINED ENV{KONCHOIDA_INSTALLED_LIST})
+        set(konchoida_installed_list "$ENV{KONCHOIDA_INSTALLED_LIST}")
+    endif()
+    if(NOT "$ENV{DESTDIR}" MATCHES "/_CPack_Packages/")
+        set(written "")
+        foreach(file IN LISTS CMAKE_INSTALL_MANIFEST_FILES)
+            string(APPEND written "$ENV{DESTDIR}${file}\n")
+        endforeach()
+        file(WRITE "${konchoida_installed_list}" "${written}")
+    endif()
+]])
+
+add_custom_target(uninstall
+    COMMAND ${CMAKE_COMMAND} -DMANIFEST=${KONCHOIDA_INSTALLED_LIST}
+            -P ${CMAKE_CURRENT_LIST_DIR}/KonchoidaUninstall.cmake
+    COMMENT "Removing the installed files"
+    VERBATIM)
