@@ -4,10 +4,11 @@
 # Installs the build into a private root as a distribution would (prefix /usr, DESTDIR), checks
 # that exactly the expected files arrive, that AppStream compose takes the component with its
 # icon, and that the uninstall step then removes exactly those files.
-#   install_tree.sh BUILD_DIR SOURCE_DIR
+#   install_tree.sh BUILD_DIR SOURCE_DIR VERSION
 set -euo pipefail
 build=$1
 source=$2
+version=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 root=$work/root
@@ -50,6 +51,20 @@ for page in konchoida konchoida-render; do
         fail "$page.1.gz is not the manual page from docs/man"
 done
 [ -x "$root/usr/bin/konchoida-render" ] || fail "konchoida-render is not executable"
+
+# Every file that names the version names the project's: what | file | pattern.
+v=${version//./\\.}
+rows=(
+    "changelog|usr/share/doc/konchoida/changelog.gz|^konchoida \\($v\\) "
+    "metainfo|usr/share/metainfo/$id.metainfo.xml|<release version=\"$v\""
+    "konchoida(1)|usr/share/man/man1/konchoida.1.gz|^\\.TH .* \"Konchoida $v\""
+    "konchoida-render(1)|usr/share/man/man1/konchoida-render.1.gz|^\\.TH .* \"Konchoida $v\""
+)
+for row in "${rows[@]}"; do
+    IFS='|' read -r what file pattern <<<"$row"
+    text=$(zcat -f "$root/$file")
+    grep -qE "$pattern" <<<"$text" || fail "$what does not name version $version"
+done
 
 # A software centre's view: compose must accept the component and cache its icon.
 appstreamcli compose --no-net --no-color --prefix=/usr --origin=konchoida \
