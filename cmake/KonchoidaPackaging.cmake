@@ -30,7 +30,7 @@ axes. Further curves can be laid over the same picture, and the picture
 can be wiped for a fresh start. The program's texts are Czech.
 
 The package also contains konchoida-render, which draws the same picture
-without a window and saves it as a PNG, BMP or PPM file.")
+without a window and saves it as a PNG, BMP, PPM, JPEG or WebP file.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
@@ -44,6 +44,8 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://konchoida.cz/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The window is laid out in Liberation Sans; dpkg-shlibdeps adds the libraries.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+# konchoida-render writes WebP through Qt's plug-in when it is there.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-image-formats-plugins")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/KonchoidaDebianStage.cmake)
