@@ -13,6 +13,7 @@
 #include "matherror.h"
 #include "plotter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -96,11 +97,14 @@ struct Session
     TickingBox box;
     Plotter plotter{image, edit1, edit2, edit3, box};
     std::int64_t budget = kTickBudget;
+    // Set once a tick has failed twice alike; every further tick in that state fails the same
+    // way, so it is skipped until a command changes the state (exceptions are slow here).
+    bool failing = false;
 
     // One tick with its invariants; a failing tick must fail again and change nothing then.
     void tick()
     {
-        if (budget <= 0)
+        if (budget <= 0 || failing)
             return;
         --budget;
         const PlotState before = plotter.state();
@@ -123,6 +127,7 @@ struct Session
             check(sameState(failed, plotter.state()), "a failing tick changed the state");
             check(!image.hasRaster() || image.canvas().dirtyRect().isEmpty(),
                   "a failing tick drew");
+            failing = true;
             return;
         }
         const PlotState &after = plotter.state();
@@ -144,6 +149,7 @@ struct Session
 
     void ok()
     {
+        failing = false;
         const int shownBefore = box.shown;
         try {
             plotter.Button1Click();
@@ -170,6 +176,7 @@ struct Session
 
     void startOver()
     {
+        failing = false;
         const double tMax = plotter.state().tMax;
         plotter.Button3Click();
         const PlotState &s = plotter.state();
@@ -179,14 +186,15 @@ struct Session
               "start over left a field filled");
         check(!image.isImageVisible(), "start over left the picture shown");
         const RasterCanvas &raster = *image.raster();
-        for (int y = 0; y < raster.height(); ++y) {
-            for (int x = 0; x < raster.width(); ++x)
-                check(raster.pixel(x, y) == clWhite, "start over left a pixel that is not white");
-        }
+        const std::uint32_t *bits = raster.bits();
+        check(std::all_of(bits, bits + raster.width() * raster.height(),
+                          [](std::uint32_t p) { return (p & 0xFFFFFF) == clWhite; }),
+              "start over left a pixel that is not white");
     }
 
     void addGraph()
     {
+        failing = false;
         const std::string first = edit1.text();
         const PlotState before = plotter.state();
         plotter.Button4Click();
