@@ -4,6 +4,7 @@
 #include "renderjob.h"
 
 #include <iostream>
+#include <unistd.h>
 
 int main(int argc, char *argv[])
 {
@@ -13,5 +14,8 @@ int main(int argc, char *argv[])
         (parsed.exitCode == konchoida::ExitWritten ? std::cout : std::cerr) << parsed.text;
         return parsed.exitCode;
     }
-    return konchoida::runRenderJob(*parsed.job, std::cerr);
+    konchoida::RenderJob job = *parsed.job;
+    // The progress line is for a person watching a terminal, never for a log or a pipe.
+    job.showProgress = !job.quiet && ::isatty(STDERR_FILENO) == 1;
+    return konchoida::runRenderJob(job, std::cerr);
 }

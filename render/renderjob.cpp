@@ -6,9 +6,15 @@
 #include "imagefile.h"
 #include "matherror.h"
 #include "plotter.h"
+#include "progressline.h"
+
+#include <QFile>
 
 #include <cmath>
+#include <iomanip>
 #include <ostream>
+#include <sstream>
+#include <unistd.h>
 
 namespace konchoida {
 namespace {
@@ -24,17 +30,26 @@ const char *const kUsage =
     "T, A a B jsou texty polí horní hodnoty t, a a b, přesně jak by je uživatel\n"
     "napsal do okna; každá další dvojice A B je další graf přes tentýž obrázek.\n"
     "\n"
-    "Volby (před prvním T; \"--\" volby ukončí):\n"
-    "  -o, --output SOUBOR    výstupní soubor (výchozí konchoida.png); formát podle\n"
-    "                         přípony: .png, .bmp, .ppm\n"
+    "Volby (před T; \"--\" volby ukončí):\n"
+    "  -o, --output SOUBOR    výstupní soubor (výchozí konchoida.png); \"-\" je\n"
+    "                         standardní výstup\n"
+    "      --format FORMÁT    formát obrázku: png, bmp, ppm, jpg nebo webp (výchozí\n"
+    "                         podle přípony souboru, jinak png)\n"
     "      --ticks N          každý graf zastavit po N krocích\n"
     "      --max-segments N   odmítnout graf, který by potřeboval víc než N kroků\n"
     "                         (výchozí 10000000)\n"
+    "  -q, --quiet            nevypisovat průběh dlouhé práce na terminál\n"
     "  -h, --help             vypsat tuto nápovědu\n"
     "      --version          vypsat verzi\n"
     "\n"
     "Návratové kódy: 0 obrázek uložen, 2 odmítnutý údaj, 3 chyba výpočtu,\n"
-    "4 graf příliš dlouhý, 64 chybné použití, 73 soubor nelze zapsat.\n";
+    "4 graf příliš dlouhý, 64 chybné použití, 73 soubor nelze zapsat.\n"
+    "\n"
+    "Příklady:\n"
+    "  konchoida-render -o konchoida.png 1000 1000 50\n"
+    "      doporučené hodnoty: t do 1000, a = 1000, b = 50\n"
+    "  konchoida-render --format bmp -o - 1000 1000 50 -1000 50 > dva.bmp\n"
+    "      dva grafy přes sebe, obrázek BMP na standardní výstup\n";
 
 ParsedCommandLine usageError(const std::string &what)
 {
@@ -42,14 +57,36 @@ ParsedCommandLine usageError(const std::string &what)
             "konchoida-render: " + what + "\nNápověda: konchoida-render --help\n"};
 }
 
-// The suffixes of the formats this build can write: ".png, .bmp nebo .ppm".
-std::string suffixList()
+// The formats this build can write, as a list: "png, bmp nebo ppm"; with a prefix "." each.
+std::string formatList(const std::string &prefix = {})
 {
     const std::vector<std::string> formats = imageFormats();
     std::string list;
     for (std::size_t k = 0; k < formats.size(); ++k)
-        list += (k == 0 ? "." : k + 1 == formats.size() ? " nebo ." : ", .") + formats[k];
+        list += (k == 0 ? "" : k + 1 == formats.size() ? " nebo " : ", ") + prefix + formats[k];
     return list;
+}
+
+// The suffix of a file name, without the dot; empty when it has none.
+std::string suffixOf(const std::string &path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return {};
+    return path.substr(dot + 1);
+}
+
+// The options the tool knows, so that one written after T can be told from an entry such as
+// "-1000" or "-x10".
+bool isOptionName(const std::string &arg)
+{
+    const std::string name = arg.substr(0, arg.find('='));
+    for (const char *known : {"-o", "--output", "--format", "--ticks", "--max-segments", "-q",
+                              "--quiet", "-h", "--help", "--version"})
+        if (name == known)
+            return true;
+    return arg.rfind("--", 0) == 0; // no entry begins with two signs
 }
 
 // A count for --ticks or --max-segments: decimal digits only, at most 18 of them.
@@ -89,27 +126,72 @@ private:
     std::optional<std::string> m_message;
 };
 
+// The tool's messages start with its name and, where one graph is to blame, the graph.
+std::ostream &report(std::ostream &err, std::size_t graph, const char *entry = nullptr)
+{
+    err << "konchoida-render: ";
+    if (graph > 0)
+        err << "graf " << graph << (entry ? std::string(", ") + entry : std::string()) << ": ";
+    return err;
+}
+
+// A whole number as digits, however large; never in exponent notation.
+std::string wholeNumber(long double value)
+{
+    std::ostringstream text;
+    text << std::fixed << std::setprecision(0) << value;
+    return text.str();
+}
+
 // How many ticks the graph now set up may take, or nullopt when it must be refused.
 std::optional<std::int64_t> tickLimit(const PlotState &state, const RenderJob &job,
-                                      std::ostream &err)
+                                      std::size_t graph, std::ostream &err)
 {
     // Past 2^53 adding 1 no longer moves t up to tMax.
     const bool reachable = state.tMax <= 0x1p53;
     const long double needed = std::ceil(2.0L * state.tMax);
     if (!job.ticks && !reachable) {
-        err << "konchoida-render: t nikdy nedosáhne horní hodnoty " << state.tMax
-            << "; část křivky nakreslí volba --ticks N.\n";
+        report(err, graph) << "t nikdy nedosáhne horní hodnoty " << wholeNumber(state.tMax)
+                           << "; část křivky nakreslí volba --ticks N.\n";
         return std::nullopt;
     }
     long double limit = job.ticks ? static_cast<long double>(*job.ticks) : needed;
     if (job.ticks && reachable)
         limit = std::min(limit, needed);
     if (limit > static_cast<long double>(job.maxSegments)) {
-        err << "konchoida-render: graf by potřeboval " << static_cast<double>(limit)
-            << " kroků, víc než --max-segments " << job.maxSegments << ".\n";
+        report(err, graph) << "potřeboval by " << wholeNumber(limit)
+                           << " kroků, víc než --max-segments " << job.maxSegments << ".\n";
         return std::nullopt;
     }
     return static_cast<std::int64_t>(limit);
+}
+
+// The entry a rejection message is about.
+const char *rejectedEntry(const std::string &message)
+{
+    return message == kEdit1Message ? "t" : message == kEdit2Message ? "a" : "b";
+}
+
+// The first sentence of a message: the advice to press a button belongs to the window, not
+// to a command line.
+std::string firstSentence(const std::string &message)
+{
+    const std::size_t end = message.find(". ");
+    return end == std::string::npos ? message : message.substr(0, end + 1);
+}
+
+bool writePicture(const RasterCanvas &canvas, const RenderJob &job, std::string &error)
+{
+    if (job.output != "-")
+        return writeImageFile(canvas, job.output, job.format, &error);
+    QFile out;
+    if (!out.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                  QFileDevice::DontCloseHandle)) {
+        error = "nelze zapsat na standardní výstup: " + out.errorString().toStdString();
+        return false;
+    }
+    return writeImage(canvas, out, job.format.empty() ? "png" : job.format, "na standardní výstup",
+                      &error);
 }
 
 } // namespace
@@ -119,10 +201,12 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string> &args)
     RenderJob job;
     std::vector<std::string> positional;
     std::size_t i = 0;
+    bool optionsEnded = false;
     // Options end at "--" or at the first positional argument, so "-1000" can be an entry.
     for (; i < args.size(); ++i) {
         const std::string &arg = args[i];
         if (arg == "--") {
+            optionsEnded = true;
             ++i;
             break;
         }
@@ -130,6 +214,10 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string> &args)
             break;
         if (arg == "-h" || arg == "--help")
             return {std::nullopt, ExitWritten, kUsage};
+        if (arg == "-q" || arg == "--quiet") {
+            job.quiet = true;
+            continue;
+        }
         if (arg == "--version")
             return {std::nullopt, ExitWritten,
                     std::string("konchoida-render ") + KONCHOIDA_VERSION + "\n"};
@@ -140,7 +228,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string> &args)
             name = arg.substr(0, eq);
             value = arg.substr(eq + 1);
         }
-        if (name != "-o" && name != "--output" && name != "--ticks" && name != "--max-segments")
+        if (name != "-o" && name != "--output" && name != "--format" && name != "--ticks" &&
+            name != "--max-segments")
             return usageError("neznámá volba " + arg);
         if (!value) {
             if (i + 1 >= args.size())
@@ -148,10 +237,17 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string> &args)
             value = args[++i];
         }
         if (name == "-o" || name == "--output") {
-            if (!imageFormatForPath(*value))
-                return usageError("neznámý formát souboru " + *value + " (přípona " +
-                                  suffixList() + ")");
             job.output = *value;
+            continue;
+        }
+        if (name == "--format") {
+            std::string format = *value;
+            for (char &c : format)
+                if (c >= 'A' && c <= 'Z')
+                    c = static_cast<char>(c - 'A' + 'a');
+            if (!isImageFormat(format))
+                return usageError("neznámý formát " + *value + " (umím " + formatList() + ")");
+            job.format = format;
             continue;
         }
         const std::optional<std::int64_t> count = parseCount(*value);
@@ -163,6 +259,22 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string> &args)
             job.maxSegments = *count;
     }
     positional.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+    if (!optionsEnded)
+        for (std::size_t k = 1; k < positional.size(); ++k)
+            if (isOptionName(positional[k]))
+                return usageError("volba " + positional[k] + " stojí za T; volby patří před T");
+    // Without --format the suffix decides; a name without one gets PNG, but an unknown suffix
+    // is more likely a slip than a wish for PNG under another name.
+    if (job.format.empty() && job.output != "-") {
+        const std::string suffix = suffixOf(job.output);
+        const std::optional<std::string> format = imageFormatForPath(job.output);
+        if (!suffix.empty() && !format)
+            return usageError("neznámý formát souboru " + job.output + " (přípona " +
+                              formatList(".") + ", nebo volba --format)");
+        job.format = format.value_or("png");
+    }
+    if (job.format.empty())
+        job.format = "png";
     if (positional.size() < 3 || positional.size() % 2 == 0)
         return usageError("čekám T A B a případně další dvojice A B");
 
@@ -179,18 +291,20 @@ int runRenderJob(const RenderJob &job, std::ostream &err)
     RecordingInfoBox infoBox;
     Plotter plotter(image, edit1, edit2, edit3, infoBox);
     edit1.setText(job.upperBound);
+    ProgressLine progress(err, job.showProgress);
 
+    std::size_t graph = 0;
     try {
-        bool first = true;
         for (const auto &[a, b] : job.graphs) {
-            if (!first)
+            if (graph++ > 0)
                 plotter.Button4Click();
-            first = false;
             edit2.setText(a);
             edit3.setText(b);
             plotter.Button1Click();
             if (infoBox.message()) {
-                err << *infoBox.message() << '\n';
+                progress.finish();
+                report(err, graph, rejectedEntry(*infoBox.message()))
+                    << firstSentence(*infoBox.message()) << '\n';
                 return ExitRejected;
             }
             if (plotter.phase() != TracePhase::Tracing)
@@ -198,20 +312,30 @@ int runRenderJob(const RenderJob &job, std::ostream &err)
             // The first point fails exactly as the first tick would, before any length check.
             const PlotState &state = plotter.state();
             CurvePixel(state.t, state, image.clientWidth() / 2, image.clientHeight() / 2);
-            const std::optional<std::int64_t> limit = tickLimit(state, job, err);
-            if (!limit)
+            const std::optional<std::int64_t> limit = tickLimit(state, job, graph, err);
+            if (!limit) {
+                progress.finish();
                 return ExitTooLong;
-            for (std::int64_t k = 0; k < *limit && plotter.phase() == TracePhase::Tracing; ++k)
+            }
+            // Every graph shares the upper bound, so each needs as many ticks as this one.
+            const auto total = static_cast<std::int64_t>(job.graphs.size()) * *limit;
+            const auto before = static_cast<std::int64_t>(graph - 1) * *limit;
+            for (std::int64_t k = 0; k < *limit && plotter.phase() == TracePhase::Tracing; ++k) {
                 plotter.Timer1Timer();
+                if ((k & 0xFFFF) == 0xFFFF)
+                    progress.update(before + k + 1, total);
+            }
         }
     } catch (const EMathError &e) {
-        err << errorReportText(e.what()) << '\n';
+        progress.finish();
+        report(err, graph) << errorReportText(e.what()) << '\n';
         return ExitArithmetic;
     }
+    progress.finish();
 
     std::string error;
-    if (!writeImageFile(image.canvas(), job.output, {}, &error)) {
-        err << "konchoida-render: " << error << '\n';
+    if (!writePicture(image.canvas(), job, error)) {
+        report(err, 0) << error << '\n';
         return ExitCannotWrite;
     }
     return ExitWritten;

@@ -25,7 +25,10 @@ enum ExitCode : int {
 // What to draw: the entry texts of each graph and where the picture goes.
 struct RenderJob
 {
-    std::string output = "konchoida.png";
+    std::string output = "konchoida.png"; // "-": standard output
+    std::string format;                   // empty: by the suffix of output, else PNG
+    bool quiet = false;                   // -q: no progress line
+    bool showProgress = false;            // draw the progress line on err (a terminal)
     std::optional<std::int64_t> ticks;     // stop each graph after this many ticks
     std::int64_t maxSegments = 10'000'000; // refuse graphs that need more ticks
     std::string upperBound;                // the text of Edit1, shared by all graphs
@@ -43,7 +46,8 @@ struct ParsedCommandLine
 // Reads the arguments that follow the program name.
 ParsedCommandLine parseCommandLine(const std::vector<std::string> &args);
 
-// Runs the job's graphs through the plotter and writes the picture; reports on err.
+// Runs the job's graphs through the plotter and writes the picture (to standard output for
+// "-"); reports on err, each message prefixed with the program's name.
 int runRenderJob(const RenderJob &job, std::ostream &err);
 
 } // namespace konchoida

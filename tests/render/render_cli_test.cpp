@@ -5,18 +5,22 @@
 
 #include "tempdirtest.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QImageReader>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <vector>
 
@@ -147,27 +151,39 @@ TEST_P(RenderCliFailure, ReportsAndWritesNothing)
     EXPECT_TRUE(writtenNothing());
 }
 
-const std::string kEdit1 = std::string(konchoida::kEdit1Message) + "\n";
-const std::string kEdit2 = std::string(konchoida::kEdit2Message) + "\n";
-const std::string kEdit3 = std::string(konchoida::kEdit3Message) + "\n";
+const std::string kPrefix = "konchoida-render: ";
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, RenderCliFailure,
     testing::Values(
-        FailureCase{"HugeB", {"1000", "1000", "1e19"}, 3, "Invalid floating point operation.\n",
-                    false},
+        FailureCase{"HugeB", {"1000", "1000", "1e19"}, 3,
+                    kPrefix + "graf 1: Invalid floating point operation.\n", false},
         FailureCase{"InfiniteBound", {"1e5120", "1000", "50"}, 3,
-                    "Invalid floating point operation.\n", false},
+                    kPrefix + "graf 1: Invalid floating point operation.\n", false},
         FailureCase{"BoundTooLargeForADouble", {"1e400", "1000", "50"}, 3,
-                    "Floating point overflow.\n", false},
-        FailureCase{"CommaInBound", {"1,5", "1000", "50"}, 2, kEdit1, false},
-        FailureCase{"WordForA", {"1000", "abc", "50"}, 2, kEdit2, false},
-        FailureCase{"ZeroB", {"1000", "1000", "0"}, 2, kEdit3, false},
-        FailureCase{"SecondGraphRejected", {"1000", "1000", "50", "5", "0"}, 2, kEdit3, false},
-        FailureCase{"TooManySegments", {"1e7", "1000", "50"}, 4, "--max-segments", true},
+                    kPrefix + "graf 1: Floating point overflow.\n", false},
+        FailureCase{"SecondGraphFails", {"1000", "1000", "50", "1000", "1e19"}, 3,
+                    kPrefix + "graf 2: Invalid floating point operation.\n", false},
+        // The first sentence of the window's message, without its advice to press a button.
+        FailureCase{"CommaInBound", {"1,5", "1000", "50"}, 2,
+                    kPrefix + "graf 1, t: t musí být číslo.\n", false},
+        FailureCase{"WordForA", {"1000", "abc", "50"}, 2,
+                    kPrefix + "graf 1, a: a musí být celé číslo.\n", false},
+        FailureCase{"ZeroB", {"1000", "1000", "0"}, 2,
+                    kPrefix + "graf 1, b: b musí být nenulové číslo.\n", false},
+        FailureCase{"SecondGraphRejected", {"1000", "1000", "50", "5.5", "50"}, 2,
+                    kPrefix + "graf 2, a: a musí být celé číslo.\n", false},
+        // Counts are whole numbers, never 2.46914e+07.
+        FailureCase{"TooManySegments", {"1.2345678e7", "1000", "50"}, 4,
+                    kPrefix + "graf 1: potřeboval by 24691356 kroků, víc než --max-segments "
+                              "10000000.\n",
+                    false},
         FailureCase{"OwnLimit", {"--max-segments", "1999", "1000", "1000", "50"}, 4,
                     "--max-segments", true},
-        FailureCase{"NeverReachesTheBound", {"9007199254740996", "0", "1"}, 4, "--ticks", true},
+        FailureCase{"NeverReachesTheBound", {"9007199254740996", "0", "1"}, 4,
+                    kPrefix + "graf 1: t nikdy nedosáhne horní hodnoty 9007199254740996; část "
+                              "křivky nakreslí volba --ticks N.\n",
+                    false},
         FailureCase{"TicksAboveTheLimit", {"--ticks", "200", "--max-segments", "100", "1e6", "1",
                                            "1"},
                     4, "--max-segments", true},
@@ -175,16 +191,27 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"PairIncomplete", {"1000", "1000", "50", "7"}, 64, "T A B", true},
         FailureCase{"UnknownOption", {"--colour", "1000", "1000", "50"}, 64, "--colour", true},
         FailureCase{"UnknownFormat", {"-o", "c.gif", "1000", "1000", "50"}, 64, "c.gif", true},
+        FailureCase{"UnknownFormatOption", {"--format", "gif", "1000", "1000", "50"}, 64,
+                    "neznámý formát gif", true},
+        FailureCase{"LateOutput", {"1000", "1000", "50", "-o", "c.png"}, 64,
+                    kPrefix + "volba -o stojí za T; volby patří před T\n", true},
+        FailureCase{"LateQuiet", {"1000", "-q", "1000", "50"}, 64, "volby patří před T", true},
+        FailureCase{"LateLongOption", {"1000", "1000", "50", "--format=bmp"}, 64,
+                    "volby patří před T", true},
+        FailureCase{"OptionAfterDashDashIsAnEntry", {"--", "1000", "-o", "50"}, 2,
+                    kPrefix + "graf 1, a: a musí být celé číslo.\n", false},
         FailureCase{"BadTicks", {"--ticks", "-5", "1000", "1000", "50"}, 64, "--ticks", true},
         FailureCase{"MissingValue", {"-o"}, 64, "-o", true},
         FailureCase{"Unwritable", {"-o", "no/such/dir/c.png", "1000", "1000", "50"}, 73,
-                    "no/such/dir/c.png", true}),
+                    kPrefix + "nelze zapsat soubor no/such/dir/c.png: No such file or directory\n",
+                    false}),
     [](const testing::TestParamInfo<FailureCase> &row) { return std::string(row.param.name); });
 
 TEST_F(RenderCli, OptionsEndAtTheFirstEntrySoNegativeEntriesWork)
 {
     EXPECT_EQ(run({"-o", "a.ppm", "1000", "-1000", "50"}).exitCode, 0);
     EXPECT_EQ(run({"-o", "b.ppm", "--", "-5", "1000", "50"}).exitCode, 0);
+    EXPECT_EQ(run({"-o", "c.ppm", "1000", "-x10", "50"}).exitCode, 0) << "a = -16 in hex";
     const std::optional<Picture> a = readPicture(file("a.ppm"));
     ASSERT_TRUE(a);
     EXPECT_EQ(a->at(272, 391), kBlack);
@@ -216,10 +243,88 @@ TEST_F(RenderCli, HelpAndVersionGoToStandardOutput)
     const RunResult help = run({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("konchoida-render [volby] T A B"), std::string::npos);
+    // It ends with two examples, each a command and a line saying what it does.
+    const std::string heading = "\nPříklady:\n";
+    const std::size_t examples = help.out.rfind(heading);
+    ASSERT_NE(examples, std::string::npos);
+    std::istringstream lines(help.out.substr(examples + heading.size()));
+    std::vector<std::string> tail;
+    for (std::string line; std::getline(lines, line);)
+        tail.push_back(line);
+    ASSERT_EQ(tail.size(), 4u) << help.out;
+    EXPECT_EQ(tail[0].rfind("  konchoida-render ", 0), 0u);
+    EXPECT_EQ(tail[2].rfind("  konchoida-render ", 0), 0u);
     const RunResult version = run({"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out.rfind("konchoida-render ", 0), 0u);
     EXPECT_TRUE(writtenNothing());
+}
+
+TEST_F(RenderCli, DashWritesThePictureToStandardOutput)
+{
+    ASSERT_EQ(run({"-o", "c.png", "1000", "1000", "50"}).exitCode, 0);
+    const std::optional<Picture> file = readPicture(this->file("c.png"));
+    ASSERT_TRUE(file);
+    fs::remove(this->file("c.png"));
+
+    const struct
+    {
+        const char *name;
+        std::vector<std::string> options;
+        const char *format;
+    } rows[] = {
+        {"png by default", {"-o", "-"}, "png"},
+        {"format chosen", {"--format", "PPM", "--output=-"}, "ppm"},
+        {"quiet", {"-q", "--format=bmp", "-o", "-"}, "bmp"},
+    };
+    for (const auto &row : rows) {
+        std::vector<std::string> args = row.options;
+        args.insert(args.end(), {"1000", "1000", "50"});
+        const RunResult r = run(args);
+        EXPECT_EQ(r.exitCode, 0) << row.name << r.err;
+        EXPECT_EQ(r.err, "") << row.name;
+        const QByteArray bytes(r.out.data(), static_cast<qsizetype>(r.out.size()));
+        QBuffer buffer;
+        buffer.setData(bytes);
+        QImageReader reader(&buffer);
+        EXPECT_EQ(reader.format().toStdString(), row.format) << row.name;
+        EXPECT_EQ(reader.read().convertToFormat(QImage::Format_RGB32), file->image) << row.name;
+        EXPECT_TRUE(writtenNothing()) << row.name;
+    }
+}
+
+TEST_F(RenderCli, FormatOptionOverridesTheSuffix)
+{
+    ASSERT_EQ(run({"--format", "bmp", "-o", "c.png", "1000", "1000", "50"}).exitCode, 0);
+    EXPECT_EQ(readFile(file("c.png")).substr(0, 2), "BM");
+    ASSERT_EQ(run({"-o", "bare", "1000", "1000", "50"}).exitCode, 0);
+    EXPECT_EQ(readFile(file("bare")).substr(1, 3), "PNG") << "no suffix gives PNG";
+}
+
+TEST_F(RenderCli, AFailedWriteLeavesTheUsersFilesAsTheyWere)
+{
+    fs::create_symlink("/dev/full", file("full.png"));
+    const RunResult full = run({"-o", "full.png", "1000", "1000", "50"});
+    EXPECT_EQ(full.exitCode, 73);
+    EXPECT_EQ(full.err, kPrefix + "nelze zapsat soubor full.png: No space left on device\n");
+    EXPECT_EQ(fs::read_symlink(file("full.png")), "/dev/full");
+
+    // A nearly full file system: the old picture must survive the failed write whole.
+    const fs::path small = file("small");
+    fs::create_directory(small);
+    if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=1m") != 0)
+        GTEST_SKIP() << "cannot mount a small file system here: " << std::strerror(errno);
+    const std::string original(600 * 1024, 'k');
+    std::ofstream(small / "keep.ppm", std::ios::binary) << original;
+    const RunResult r = run({"-o", "small/keep.ppm", "1000", "1000", "50"});
+    const std::string kept = readFile(small / "keep.ppm");
+    const auto entries = std::distance(fs::directory_iterator(small), fs::directory_iterator());
+    ::umount2(small.c_str(), MNT_DETACH);
+    EXPECT_EQ(r.exitCode, 73);
+    EXPECT_EQ(r.err, kPrefix + "nelze zapsat soubor small/keep.ppm: " + std::strerror(ENOSPC) +
+                         "\n");
+    EXPECT_TRUE(kept == original) << "the old picture was changed";
+    EXPECT_EQ(entries, 1) << "a temporary file was left behind";
 }
 
 } // namespace
