@@ -52,14 +52,30 @@ QRect ImageWidget::takeChangedArea()
     return QRect(QPoint(dirty.left, dirty.top), QPoint(dirty.right - 1, dirty.bottom - 1));
 }
 
-void ImageWidget::paintEvent(QPaintEvent *event)
+bool ImageWidget::hasPicture() const
+{
+    return hasRaster() && isImageVisible();
+}
+
+QImage ImageWidget::picture() const
+{
+    return rasterImage().copy();
+}
+
+QImage ImageWidget::rasterImage() const
 {
     const konchoida::RasterCanvas *canvas = raster();
     if (!canvas)
+        return {};
+    return QImage(reinterpret_cast<const uchar *>(canvas->bits()), canvas->width(),
+                  canvas->height(), qsizetype(canvas->width()) * 4, QImage::Format_RGB32);
+}
+
+void ImageWidget::paintEvent(QPaintEvent *event)
+{
+    const QImage image = rasterImage();
+    if (image.isNull())
         return;
-    // Wraps the raster's own bits; nothing is copied.
-    const QImage image(reinterpret_cast<const uchar *>(canvas->bits()), canvas->width(),
-                       canvas->height(), qsizetype(canvas->width()) * 4, QImage::Format_RGB32);
     QPainter painter(this);
     // Whole raster pixels at any scale: nearest neighbour, and always the same mapping of the
     // whole raster, so that a repaint of a part lands on the same screen pixels as the whole.

@@ -5,6 +5,7 @@
 
 #include "surfaces.h"
 
+#include <QImage>
 #include <QWidget>
 
 // The picture: shows the plotter's raster, or nothing (the window's background) until the
@@ -20,6 +21,11 @@ public:
     bool isImageVisible() const override;
     void repaintNow() override;
 
+    // There is a picture to keep: the raster exists and is shown.
+    bool hasPicture() const;
+    // A copy of the raster as it stands; a null image while there is none.
+    QImage picture() const;
+
     // Schedules a repaint of what changed since the last call; Qt merges the requests.
     void updateChangedArea();
 
@@ -28,6 +34,8 @@ protected:
 
 private:
     QRect takeChangedArea();
+    // The raster's own pixels as an image, nothing copied; null while there is no raster.
+    QImage rasterImage() const;
 
     bool m_rasterOnScreen = false;
 };

@@ -7,10 +7,18 @@
 
 #include <exception>
 
+#ifndef KONCHOIDA_VERSION
+#define KONCHOIDA_VERSION "0"
+#endif
+
 KonchoidaApplication::KonchoidaApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
     // One look on every desktop, so that the window's pixel layout holds everywhere.
     setStyle(QStringLiteral("Fusion"));
+    // Names for the desktop; the box captions keep the title taken from the program file.
+    setApplicationName(QStringLiteral("konchoida"));
+    setApplicationVersion(QStringLiteral(KONCHOIDA_VERSION));
+    setDesktopFileName(QStringLiteral("cz.konchoida.Konchoida"));
 }
 
 bool KonchoidaApplication::notify(QObject *receiver, QEvent *event)

@@ -1,12 +1,15 @@
 // SPDX-FileCopyrightText: 2026 The Konchoida developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "commandline.h"
 #include "konchoidaapplication.h"
 #include "tform1.h"
 
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -34,6 +37,13 @@ void handleMessage(QtMsgType type, const QMessageLogContext &context, const QStr
 
 int main(int argc, char *argv[])
 {
+    // Answered without a display: nothing of Qt is started for them.
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    if (const std::optional<std::string> text = CommandLine::answer(arguments)) {
+        std::fputs(text->c_str(), stdout);
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    }
+
     defaultMessageHandler = qInstallMessageHandler(handleMessage);
 
     // Qt gets nothing but the program's name: no argument changes what the program does.

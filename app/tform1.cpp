@@ -8,8 +8,10 @@
 #include "imagewidget.h"
 #include "lineeditfield.h"
 #include "messageinfobox.h"
+#include "picturemenu.h"
 #include "plotter.h"
 #include "screenreadertexts.h"
+#include "windowicon.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -96,11 +98,9 @@ QPushButton *createButton(QWidget *parent, const char *name, const QRect &geomet
 
 TForm1::TForm1(QWidget *parent) : QWidget(parent)
 {
-    Q_INIT_RESOURCE(konchoida);
-
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Konchoida Nicomédova"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/konchoida.png")));
+    setWindowIcon(WindowIcon::icon());
     setFont(pixelFont(11));
     setBackgroundRole(QPalette::Window);
     resize(kClientSize);
@@ -115,6 +115,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
                                                      *m_edit3Field, *m_infoBox);
 
     m_screenReaderTexts = std::make_unique<ScreenReaderTexts>(Image1);
+    m_pictureMenu = new PictureMenu(Image1, this, [this] { prepareForBox(); });
     m_closeGuard = new CloseGuard(this, [this] {
         bool CanClose = true;
         if (!runGuarded([this, &CanClose] { FormCloseQuery(CanClose); }))

@@ -12,6 +12,7 @@ class CloseGuard;
 class ImageWidget;
 class LineEditField;
 class MessageInfoBox;
+class PictureMenu;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -101,5 +102,6 @@ private:
     std::unique_ptr<MessageInfoBox> m_infoBox;
     std::unique_ptr<konchoida::Plotter> m_plotter;
     CloseGuard *m_closeGuard = nullptr;
+    PictureMenu *m_pictureMenu = nullptr;
     std::unique_ptr<ScreenReaderTexts> m_screenReaderTexts;
 };

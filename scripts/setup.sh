@@ -11,7 +11,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-image-formats-plugins
     xvfb xauth x11-utils xdotool imagemagick fonts-liberation fontconfig
-    python3 python3-pyatspi at-spi2-core dbus
+    python3 python3-pyatspi at-spi2-core dbus xclip
     reuse desktop-file-utils appstream appstream-compose mandoc lintian dpkg-dev file binutils
 )
 

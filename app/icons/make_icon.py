@@ -4,7 +4,9 @@
 """Draws the program's icon: a 32 x 32 conchoid of Nicomedes in the 16 VGA colours.
 
 Writes konchoida.png (a 4-bit palette PNG) beside this script. Run it again after a change;
-the PNG is checked in so that the build needs no Python.
+the PNG is checked in so that the build needs no Python. The window takes the same pixels
+from ../windowicon.cpp, without reading a file; copy a changed picture there too (a test
+checks that the two agree).
 """
 import math
 import os

@@ -2,9 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "applicationtitle.h"
+#include "commandline.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QTest>
+
+#include <string>
+#include <vector>
 
 class TestApplicationTitle : public QObject
 {
@@ -14,6 +19,8 @@ private slots:
     void fromPath_data();
     void fromPath();
     void ofThisProgram();
+    void commandLine_data();
+    void commandLine();
 };
 
 void TestApplicationTitle::fromPath_data()
@@ -47,6 +54,47 @@ void TestApplicationTitle::fromPath()
 void TestApplicationTitle::ofThisProgram()
 {
     QCOMPARE(applicationTitle(), QStringLiteral("tst_applicationtitle"));
+}
+
+void TestApplicationTitle::commandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("answer"); // "window", "help" or "version"
+
+    QTest::newRow("none") << QStringList() << "window";
+    QTest::newRow("--version") << QStringList{"--version"} << "version";
+    QTest::newRow("--help") << QStringList{"--help"} << "help";
+    QTest::newRow("after ignored ones") << QStringList{"-reverse", "x", "--version"} << "version";
+    QTest::newRow("the first of the two") << QStringList{"--help", "--version"} << "help";
+    QTest::newRow("Qt's own arguments ignored")
+        << QStringList{"-platform", "offscreen", "-style", "windows"} << "window";
+    QTest::newRow("near misses ignored")
+        << QStringList{"-version", "--Version", "--help=1", "-h", "help", "--", " --help"}
+        << "window";
+}
+
+void TestApplicationTitle::commandLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, answer);
+
+    std::vector<std::string> args;
+    for (const QString &argument : arguments)
+        args.push_back(argument.toStdString());
+    const std::optional<std::string> text = CommandLine::answer(args);
+    if (answer == "window") {
+        QVERIFY(!text);
+        return;
+    }
+    QVERIFY(text);
+    const QString printed = QString::fromStdString(*text);
+    if (answer == "version") {
+        QVERIFY2(QRegularExpression("^konchoida [0-9]+\\.[0-9]+\\.[0-9]+\n$").match(printed).hasMatch(),
+                 qPrintable(printed));
+    } else {
+        QVERIFY(printed.startsWith("Použití: konchoida [--help | --version]\n"));
+        QVERIFY(printed.contains("--version  vypsat verzi\n"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestApplicationTitle)

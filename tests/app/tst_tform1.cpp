@@ -5,12 +5,20 @@
 #include "centredmessagebox.h"
 #include "imagewidget.h"
 #include "konchoidaapplication.h"
+#include "picturemenu.h"
 #include "plotter.h"
 #include "screenreadertexts.h"
 #include "tform1.h"
+#include "windowicon.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QMenu>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +35,9 @@
 
 #include <functional>
 #include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using konchoida::TracePhase;
 
@@ -186,6 +197,12 @@ private slots:
     void pictureDescription_data();
     void pictureDescription();
     void pictureDescriptionFollowsTheCurves();
+    void pictureMenu_data();
+    void pictureMenu();
+    void savePicture_data();
+    void savePicture();
+    void failedSaveKeepsTheFile();
+    void copyPicture();
 
 private:
     template <class T = QWidget> T *control(const char *name) const
@@ -390,6 +407,17 @@ void TestTForm1::windowAtStart()
 
     const QImage icon = m_form->windowIcon().pixmap(32, 32).toImage();
     QCOMPARE(icon.size(), QSize(32, 32));
+    // The same picture as the installed icon file, though not read from it.
+    const QImage file(QFINDTESTDATA("../../app/icons/konchoida.png"));
+    QVERIFY(!file.isNull());
+    QCOMPARE(WindowIcon::image().convertToFormat(QImage::Format_RGB32),
+             file.convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(icon.convertToFormat(QImage::Format_RGB32), file.convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("konchoida"));
+    QVERIFY(QRegularExpression("^[0-9]+\\.[0-9]+\\.[0-9]+$")
+                .match(QCoreApplication::applicationVersion())
+                .hasMatch());
+    QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("cz.konchoida.Konchoida"));
     QSet<QRgb> colours;
     for (int y = 0; y < icon.height(); ++y)
         for (int x = 0; x < icon.width(); ++x)
@@ -1052,6 +1080,193 @@ void TestTForm1::pictureDescriptionFollowsTheCurves()
 
     click("Button3");
     QCOMPARE(described(), QStringLiteral("Zatím není nakreslena žádná křivka."));
+}
+
+namespace {
+
+// Draws a short curve that is finished at once, as konchoida-render draws "30 1000 50".
+const QStringList kShortCurve{"30", "1000", "50"};
+
+QImage rendered(const QString &path)
+{
+    const QString render = qEnvironmentVariable("KONCHOIDA_RENDER");
+    if (render.isEmpty() ||
+        QProcess::execute(render, QStringList{"-o", path} + kShortCurve) != 0)
+        return {};
+    return QImage(path);
+}
+
+} // namespace
+
+void TestTForm1::pictureMenu_data()
+{
+    QTest::addColumn<QString>("before"); // buttons pressed first
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("enabled");
+
+    QTest::newRow("no picture yet, right click") << "" << "right click" << false;
+    QTest::newRow("no picture yet, Menu key") << "" << "Menu" << false;
+    QTest::newRow("a picture, right click") << "Button1" << "right click" << true;
+    QTest::newRow("a picture, Shift+F10") << "Button1" << "Shift+F10" << true;
+    QTest::newRow("further graph, Menu key") << "Button1 Button4" << "Menu" << true;
+    QTest::newRow("started over, Menu key") << "Button1 Button3" << "Menu" << false;
+}
+
+void TestTForm1::pictureMenu()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, how);
+    QFETCH(bool, enabled);
+
+    enter(kShortCurve[0], kShortCurve[1], kShortCurve[2]);
+    for (const QString &button : before.split(u' ', Qt::SkipEmptyParts))
+        click(qPrintable(button));
+    auto *menu = m_form->findChild<QMenu *>(QStringLiteral("PictureMenu"));
+    QVERIFY(menu);
+    QVERIFY(!menu->isVisible());
+    if (how == "right click") {
+        const QPoint at(100, 100);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, image()->mapToGlobal(at));
+        QCoreApplication::sendEvent(image(), &event);
+    } else {
+        QTest::keyClick(QApplication::focusWidget(),
+                        how == "Menu" ? Qt::Key_Menu : Qt::Key_F10,
+                        how == "Menu" ? Qt::NoModifier : Qt::ShiftModifier);
+    }
+    QTRY_VERIFY(menu->isVisible());
+    QStringList texts;
+    for (QAction *action : menu->actions()) {
+        texts.append(action->text());
+        QCOMPARE(action->isEnabled(), enabled);
+    }
+    QCOMPARE(texts, (QStringList{"Uložit obrázek jako…", "Kopírovat obrázek"}));
+    menu->hide();
+    // No menu bar and no new control: the window's own layout is untouched.
+    QCOMPARE(m_form->size(), QSize(987, 643));
+}
+
+void TestTForm1::savePicture_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("filter"); // empty: as the dialog offers it
+    QTest::addColumn<QString>("written");
+
+    QTest::newRow("PNG") << "a.png" << "" << "a.png";
+    QTest::newRow("BMP") << "a.bmp" << "" << "a.bmp";
+    QTest::newRow("PPM") << "a.ppm" << "" << "a.ppm";
+    QTest::newRow("JPEG") << "a.jpg" << "" << "a.jpg";
+    QTest::newRow("suffix in capitals") << "A.PNG" << "" << "A.PNG";
+    QTest::newRow("no suffix, PNG by default") << "plain" << "" << "plain.png";
+    QTest::newRow("no suffix, BMP chosen") << "plain" << "BMP (*.bmp)" << "plain.bmp";
+    QTest::newRow("suffix over the chosen type") << "b.ppm" << "JPEG (*.jpg *.jpeg)" << "b.ppm";
+}
+
+void TestTForm1::savePicture()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, filter);
+    QFETCH(QString, written);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString suffix = QFileInfo(written).suffix().toLower();
+    const QImage expected = rendered(dir.filePath("expected." + suffix));
+    QVERIFY2(!expected.isNull(), "konchoida-render (KONCHOIDA_RENDER) wrote no picture");
+
+    enter(kShortCurve[0], kShortCurve[1], kShortCurve[2]);
+    click("Button1");
+    QTRY_COMPARE(phase(), TracePhase::Finished);
+
+    bool answered = false;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog || answered)
+            return;
+        answered = true;
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Uložit obrázek jako"));
+        QCOMPARE(dialog->selectedNameFilter(), QStringLiteral("PNG (*.png)"));
+        if (!filter.isEmpty()) {
+            dialog->selectNameFilter(filter);
+            // As the dialog tells when the user picks the type.
+            emit dialog->filterSelected(filter);
+        }
+        dialog->selectFile(dir.filePath(typed));
+        // As the Save button does: QFileDialog's own accept() checks the name first.
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    poll.start(10);
+    m_form->findChild<PictureMenu *>()->saveAction()->trigger();
+    QVERIFY(answered);
+
+    QVERIFY2(QFileInfo::exists(dir.filePath(written)), qPrintable(written));
+    const QImage saved(dir.filePath(written), suffix == "jpg" ? "jpg" : nullptr);
+    QCOMPARE(saved.convertToFormat(QImage::Format_RGB32),
+             expected.convertToFormat(QImage::Format_RGB32));
+    // Nothing else was left in the folder.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+}
+
+void TestTForm1::failedSaveKeepsTheFile()
+{
+    enter(kShortCurve[0], kShortCurve[1], kShortCurve[2]);
+    click("Button1");
+    QTRY_COMPARE(phase(), TracePhase::Finished);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("kept.png");
+    QFile earlier(path);
+    QVERIFY(earlier.open(QIODevice::WriteOnly));
+    earlier.write("an earlier picture");
+    earlier.close();
+
+    // The folder cannot be written: closed to everyone, and for root, who may write anyway,
+    // the save runs as nobody.
+    QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0555) == 0);
+    const bool root = ::geteuid() == 0;
+    const auto watcher = watch(pressKey(Qt::Key_Return));
+    if (root)
+        QVERIFY(::seteuid(65534) == 0);
+    const bool saved = m_form->findChild<PictureMenu *>()->savePicture(path);
+    if (root)
+        QVERIFY(::seteuid(0) == 0);
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+
+    QVERIFY(!saved);
+    QCOMPARE(watcher->seen.size(), 1);
+    const SeenBox &box = watcher->seen.first();
+    QCOMPARE(box.title, applicationTitle());
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QVERIFY2(box.text.startsWith("Obrázek nelze uložit: ") && box.text.contains(path),
+             qPrintable(box.text));
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    QCOMPARE(earlier.readAll(), QByteArray("an earlier picture"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"kept.png"});
+}
+
+void TestTForm1::copyPicture()
+{
+    QGuiApplication::clipboard()->clear();
+    auto *menu = m_form->findChild<PictureMenu *>();
+    // Without a picture there is nothing to copy.
+    menu->copyAction()->trigger();
+    QVERIFY(QGuiApplication::clipboard()->image().isNull());
+
+    enter(kShortCurve[0], kShortCurve[1], kShortCurve[2]);
+    click("Button1");
+    QTRY_COMPARE(phase(), TracePhase::Finished);
+    menu->copyAction()->trigger();
+    const QImage copied = QGuiApplication::clipboard()->image();
+    QCOMPARE(copied.size(), QSize(545, 593));
+    QCOMPARE(copied.convertToFormat(QImage::Format_RGB32), image()->picture());
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QImage expected = rendered(dir.filePath("expected.png"));
+    QVERIFY(!expected.isNull());
+    QCOMPARE(copied.convertToFormat(QImage::Format_RGB32),
+             expected.convertToFormat(QImage::Format_RGB32));
 }
 
 int main(int argc, char *argv[])

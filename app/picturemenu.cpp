@@ -1,0 +1,153 @@
+// SPDX-FileCopyrightText: 2026 The Konchoida developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "picturemenu.h"
+
+#include "centredmessagebox.h"
+#include "imagefile.h"
+#include "imagewidget.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QShortcut>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+const char *const kNeedsPicture = "konchoidaNeedsPicture";
+
+struct SaveFormat
+{
+    const char *filter;
+    const char *format;
+};
+
+// PNG first: the default.
+constexpr SaveFormat kSaveFormats[] = {
+    {"PNG (*.png)", "png"},
+    {"BMP (*.bmp)", "bmp"},
+    {"PPM (*.ppm)", "ppm"},
+    {"JPEG (*.jpg *.jpeg)", "jpg"},
+};
+
+QString formatOfFilter(const QString &filter)
+{
+    for (const SaveFormat &format : kSaveFormats) {
+        if (filter == QLatin1String(format.filter))
+            return QLatin1String(format.format);
+    }
+    return QStringLiteral("png");
+}
+
+} // namespace
+
+PictureMenu::PictureMenu(ImageWidget *picture, QWidget *window, std::function<void()> prepareForBox)
+    : QObject(window), m_picture(picture), m_window(window),
+      m_prepareForBox(std::move(prepareForBox)), m_menu(new QMenu(window))
+{
+    m_menu->setObjectName(QStringLiteral("PictureMenu"));
+    m_save = m_menu->addAction(QStringLiteral("Uložit obrázek jako…"), this,
+                               &PictureMenu::savePictureAs);
+    m_copy =
+        m_menu->addAction(QStringLiteral("Kopírovat obrázek"), this, &PictureMenu::copyPicture);
+    needsPicture(m_save);
+    needsPicture(m_copy);
+    connect(m_menu, &QMenu::aboutToShow, this, &PictureMenu::updateActions);
+
+    m_picture->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_picture, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &position) { popup(m_picture->mapToGlobal(position)); });
+    for (const QKeySequence &keys :
+         {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)}) {
+        auto *shortcut = new QShortcut(keys, window);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this] { popup(keyboardPosition()); });
+    }
+}
+
+void PictureMenu::needsPicture(QAction *action)
+{
+    action->setProperty(kNeedsPicture, true);
+}
+
+void PictureMenu::popup(const QPoint &globalPosition)
+{
+    m_menu->popup(globalPosition);
+}
+
+void PictureMenu::updateActions()
+{
+    const bool hasPicture = m_picture->hasPicture();
+    for (QAction *action : m_menu->actions()) {
+        if (action->property(kNeedsPicture).toBool())
+            action->setEnabled(hasPicture);
+    }
+}
+
+QPoint PictureMenu::keyboardPosition() const
+{
+    // The middle of the picture as far as the window shows it.
+    const QRect window(m_window->mapToGlobal(QPoint(0, 0)), m_window->size());
+    const QPoint centre = m_picture->mapToGlobal(m_picture->rect().center());
+    return {std::clamp(centre.x(), window.left(), window.right()),
+            std::clamp(centre.y(), window.top(), window.bottom())};
+}
+
+void PictureMenu::savePictureAs()
+{
+    if (!m_picture->hasPicture())
+        return;
+    m_prepareForBox();
+    QFileDialog dialog(m_window, QStringLiteral("Uložit obrázek jako"));
+    dialog.setObjectName(QStringLiteral("SavePictureDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    QStringList filters;
+    for (const SaveFormat &format : kSaveFormats)
+        filters.append(QLatin1String(format.filter));
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(QStringLiteral("png"));
+    connect(&dialog, &QFileDialog::filterSelected, &dialog,
+            [&dialog](const QString &filter) { dialog.setDefaultSuffix(formatOfFilter(filter)); });
+    dialog.setDirectory(QDir::homePath());
+    dialog.selectFile(QStringLiteral("konchoida.png"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    QString path = dialog.selectedFiles().constFirst();
+    // The suffix decides; a name without a known one takes the chosen type, and its suffix
+    // when it has none.
+    if (konchoida::imageFormatForPath(QFile::encodeName(path).toStdString())) {
+        savePicture(path);
+        return;
+    }
+    const QString format = formatOfFilter(dialog.selectedNameFilter());
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QLatin1Char('.') + format;
+    savePicture(path, format);
+}
+
+bool PictureMenu::savePicture(const QString &path, const QString &format)
+{
+    const konchoida::RasterCanvas *canvas = m_picture->raster();
+    if (!canvas)
+        return false;
+    std::string error;
+    if (konchoida::writeImageFile(*canvas, QFile::encodeName(path).toStdString(),
+                                  format.toStdString(), &error))
+        return true;
+    m_prepareForBox();
+    CentredMessageBox::errorReport(m_window, ("Obrázek nelze uložit: " + error).c_str());
+    return false;
+}
+
+void PictureMenu::copyPicture()
+{
+    if (m_picture->hasPicture())
+        QGuiApplication::clipboard()->setImage(m_picture->picture());
+}

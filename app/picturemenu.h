@@ -1,0 +1,56 @@
+// SPDX-FileCopyrightText: 2026 The Konchoida developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class ImageWidget;
+class QAction;
+class QMenu;
+class QPoint;
+class QWidget;
+
+// The picture's context menu, opened by a right click on the picture or by the Menu key or
+// Shift+F10 anywhere in the window: keeps the picture in a file or on the clipboard. Actions
+// that need a picture are greyed out while there is none; further ones can be added to menu().
+class PictureMenu : public QObject
+{
+    Q_OBJECT
+
+public:
+    // `prepareForBox` runs before a dialog or box opens, so that the window behind is current.
+    PictureMenu(ImageWidget *picture, QWidget *window, std::function<void()> prepareForBox);
+
+    QMenu *menu() const { return m_menu; }
+    QAction *saveAction() const { return m_save; }
+    QAction *copyAction() const { return m_copy; }
+
+    // Marks an action as one that needs a picture: greyed out while there is none.
+    static void needsPicture(QAction *action);
+
+    // Shows the menu at a point on the screen.
+    void popup(const QPoint &globalPosition);
+
+    // Asks for a file name and writes the picture there.
+    void savePictureAs();
+    // Writes the picture to `path` in `format` (empty: by the suffix, PNG when it names none);
+    // a failure is reported in a box and leaves any earlier file as it was.
+    bool savePicture(const QString &path, const QString &format = QString());
+    // Puts the picture on the clipboard.
+    void copyPicture();
+
+private:
+    void updateActions();
+    QPoint keyboardPosition() const;
+
+    ImageWidget *m_picture;
+    QWidget *m_window;
+    std::function<void()> m_prepareForBox;
+    QMenu *m_menu;
+    QAction *m_save;
+    QAction *m_copy;
+};

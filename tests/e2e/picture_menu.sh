@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Konchoida developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The usual conventions of the real program: --version and --help; no image-format plugin
+# loaded at start; the picture's menu under Xvfb saves a file equal to konchoida-render's,
+# copies the picture to the clipboard, and reports a save that cannot be written in a box.
+set -euo pipefail
+: "${KONCHOIDA:?path of the konchoida program}"
+: "${KONCHOIDA_RENDER:?path of the konchoida-render tool}"
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../../scripts/xvfb-session.sh"
+
+out=${E2E_OUT:-$(mktemp -d)}
+mkdir -p "$out"
+rm -f "$out"/saved* "$out"/clip.png
+app=
+cleanup() {
+    [ -n "$app" ] && kill "$app" 2>/dev/null || true
+    stop_xvfb
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    echo "konchoida's output:" >&2
+    cat "$out/konchoida.log" >&2 || true
+    exit 1
+}
+
+# --version and --help answer on standard output with 0, without a display.
+for args in "--version" "-reverse --version" "--help"; do
+    # shellcheck disable=SC2086
+    text=$(env -u DISPLAY "$KONCHOIDA" $args) || fail "konchoida $args: exit code $?"
+    case "$args" in
+    *--version) [ "$text" = "konchoida $(sed -n 's/^project(konchoida VERSION \([0-9.]*\).*/\1/p' "$here/../../CMakeLists.txt")" ] ||
+        fail "konchoida $args printed: $text" ;;
+    *) grep -q -- '--version' <<<"$text" && grep -q '^Použití: konchoida' <<<"$text" ||
+        fail "konchoida --help printed: $text" ;;
+    esac
+done
+
+"$KONCHOIDA_RENDER" -o "$out/expected.png" 30 1000 50
+start_xvfb "$out"
+"$KONCHOIDA" >"$out/konchoida.log" 2>&1 &
+app=$!
+wid=$(find_window "$app") || fail "no window"
+sleep 0.5
+! grep -q '/imageformats/' "/proc/$app/maps" || fail "an image-format plugin was loaded at start"
+[ "$(xdotool getwindowname "$wid")" = "Konchoida Nicomédova" ] || fail "the window's title changed"
+
+# A short curve, finished in well under a second.
+xdotool windowfocus "$wid"
+sleep 0.3
+xdotool type --delay 40 30
+xdotool key --delay 40 Tab Tab Tab
+xdotool type --delay 40 1000
+xdotool key --delay 40 Tab
+xdotool type --delay 40 50
+xdotool key --delay 40 shift+Tab shift+Tab shift+Tab space
+sleep 2
+
+dialog_or_box() {
+    local id=
+    for _ in $(seq 1 100); do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
+        [ -n "$id" ] && break
+        sleep 0.1
+    done
+    [ -n "$id" ] || fail "no window named $1"
+    echo "$id"
+}
+
+# save PATH: "Uložit obrázek jako…" from the keyboard's menu, the name typed into the dialog.
+save() {
+    xdotool windowfocus "$wid"
+    sleep 0.2
+    xdotool key shift+F10
+    sleep 0.5
+    xdotool key Down Return
+    local dialog
+    dialog=$(dialog_or_box '^Uložit obrázek jako$')
+    xdotool windowfocus "$dialog"
+    sleep 0.5
+    xdotool key ctrl+a
+    xdotool type --delay 20 "$1"
+    xdotool key Return
+}
+
+save "$out/saved.png"
+for _ in $(seq 1 50); do [ -s "$out/saved.png" ] && break; sleep 0.1; done
+same_picture() {
+    [ "$(identify -format '%m %wx%h' "$2")" = "PNG 545x593" ] &&
+        [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = "0" ]
+}
+same_picture "$out/expected.png" "$out/saved.png" ||
+    fail "the saved picture differs from konchoida-render's"
+# A name without a suffix takes the chosen type's.
+save "$out/saved-unsuffixed"
+for _ in $(seq 1 50); do [ -s "$out/saved-unsuffixed.png" ] && break; sleep 0.1; done
+[ ! -e "$out/saved-unsuffixed" ] && same_picture "$out/expected.png" "$out/saved-unsuffixed.png" ||
+    fail "a name without a suffix was not saved as PNG with its suffix"
+
+# "Kopírovat obrázek" from a right click on the picture; the clipboard gives it back.
+xdotool mousemove --window "$wid" 700 300 click 3
+sleep 0.5
+xdotool key Down Down Return
+sleep 0.5
+xclip -selection clipboard -t image/png -o >"$out/clip.png" || fail "nothing on the clipboard"
+same_picture "$out/expected.png" "$out/clip.png" ||
+    fail "the clipboard's picture differs from konchoida-render's"
+
+# Where nothing can be written, a box says so and the program goes on.
+save /proc/konchoida.png
+box=$(dialog_or_box '^konchoida$')
+xdotool windowfocus "$box"
+sleep 0.3
+xdotool key Return
+sleep 0.5
+kill -0 "$app" 2>/dev/null || fail "konchoida ended after a failed save"
+[ ! -e /proc/konchoida.png ] || fail "a file appeared in /proc"
+echo "PASS: --version, --help, no plugin at start; save, copy and a failed save from the picture's menu"
