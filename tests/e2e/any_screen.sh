@@ -25,6 +25,7 @@ cleanup() {
 trap cleanup EXIT
 fail() {
     echo "FAIL: $*" >&2
+    import -window root "$out/failure.png" 2>/dev/null || true
     echo "konchoida's output:" >&2
     cat "$out/konchoida.log" >&2 || true
     exit 1

@@ -12,7 +12,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 out=${E2E_OUT:-$(mktemp -d)}
 mkdir -p "$out"
-rm -f "$out"/saved* "$out"/clip.png
+rm -rf "$out"/saved* "$out"/clip.png "$out"/no-such-folder
 app=
 cleanup() {
     [ -n "$app" ] && kill "$app" 2>/dev/null || true
@@ -21,6 +21,7 @@ cleanup() {
 trap cleanup EXIT
 fail() {
     echo "FAIL: $*" >&2
+    import -window root "$out/failure.png" 2>/dev/null || true
     echo "konchoida's output:" >&2
     cat "$out/konchoida.log" >&2 || true
     exit 1
@@ -109,12 +110,12 @@ same_picture "$out/expected.png" "$out/clip.png" ||
     fail "the clipboard's picture differs from konchoida-render's"
 
 # Where nothing can be written, a box says so and the program goes on.
-save /proc/konchoida.png
+save "$out/no-such-folder/picture.png"
 box=$(dialog_or_box '^konchoida$')
 xdotool windowfocus "$box"
 sleep 0.3
 xdotool key Return
 sleep 0.5
 kill -0 "$app" 2>/dev/null || fail "konchoida ended after a failed save"
-[ ! -e /proc/konchoida.png ] || fail "a file appeared in /proc"
+[ ! -e "$out/no-such-folder" ] || fail "a folder appeared for the failed save"
 echo "PASS: --version, --help, no plugin at start; save, copy and a failed save from the picture's menu"
