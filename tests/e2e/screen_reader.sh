@@ -9,7 +9,15 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 # A private session bus, on which the accessibility bus is started on demand.
 if [ -z "${KONCHOIDA_SESSION_BUS:-}" ]; then
-    exec env KONCHOIDA_SESSION_BUS=1 dbus-run-session -- bash "$0" "$@"
+    # The accessibility bus puts its socket under XDG_RUNTIME_DIR (else in ~/.cache, shared
+    # by every session): a folder of our own, so that runs side by side keep apart.
+    runtime=$(mktemp -d)
+    chmod 700 "$runtime"
+    status=0
+    env KONCHOIDA_SESSION_BUS=1 XDG_RUNTIME_DIR="$runtime" dbus-run-session -- bash "$0" "$@" ||
+        status=$?
+    rm -rf "$runtime"
+    exit "$status"
 fi
 . "$here/../../scripts/xvfb-session.sh"
 
