@@ -30,7 +30,7 @@ start_and_wait() {
     APP=$!
     until [ -n "$id" ]; do
         id=$(xdotool search --all --onlyvisible --pid "$APP" --name . 2>/dev/null | head -n 1) || true
-        [ $(( $(milliseconds) - started )) -lt 20000 ] || { echo "no window from $1" >&2; exit 1; }
+        [ $(( $(milliseconds) - started )) -lt 20000 ] || { echo "no window from $1:" >&2; cat "$WORK/started.log" >&2; exit 1; }
     done
     echo $(( $(milliseconds) - started ))
 }
