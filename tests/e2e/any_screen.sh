@@ -10,34 +10,10 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
 # AT-SPI tells where each control is; it needs a session bus.
-if [ -z "${KONCHOIDA_SESSION_BUS:-}" ]; then
-    # The accessibility bus puts its socket under XDG_RUNTIME_DIR (else in ~/.cache, shared
-    # by every session): a folder of our own, so that runs side by side keep apart.
-    runtime=$(mktemp -d)
-    chmod 700 "$runtime"
-    status=0
-    env KONCHOIDA_SESSION_BUS=1 XDG_RUNTIME_DIR="$runtime" dbus-run-session -- bash "$0" "$@" ||
-        status=$?
-    rm -rf "$runtime"
-    exit "$status"
-fi
-. "$here/../../scripts/xvfb-session.sh"
+. "$here/e2e-session.sh"
+on_private_bus "$0" "$@"
 
-out=${E2E_OUT:-$(mktemp -d)}
-mkdir -p "$out"
-app=
-cleanup() {
-    [ -n "$app" ] && kill "$app" 2>/dev/null || true
-    stop_xvfb
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    import -window root "$out/failure.png" 2>/dev/null || true
-    echo "konchoida's output:" >&2
-    cat "$out/konchoida.log" >&2 || true
-    exit 1
-}
+begin_e2e
 
 # Screen 0 is 1280 x 1024, screen 1 is 1024 x 600.
 start_xvfb "$out" -screen 1 1024x600x24

@@ -7,23 +7,9 @@
 set -euo pipefail
 : "${KONCHOIDA:?path of the konchoida program}"
 here=$(cd "$(dirname "$0")" && pwd)
-. "$here/../../scripts/xvfb-session.sh"
+. "$here/e2e-session.sh"
 
-out=${E2E_OUT:-$(mktemp -d)}
-mkdir -p "$out"
-app=
-cleanup() {
-    [ -n "$app" ] && kill "$app" 2>/dev/null || true
-    stop_xvfb
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    import -window root "$out/failure.png" 2>/dev/null || true
-    echo "konchoida's output:" >&2
-    cat "$out/konchoida.log" >&2 || true
-    exit 1
-}
+begin_e2e
 
 send_close() { python3 "$here/../tools/wm_delete.py" "$wid" "${1:-1}" || fail "could not send"; }
 questions() { xdotool search --onlyvisible --name '^Confirm$' 2>/dev/null || true; }

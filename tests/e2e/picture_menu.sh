@@ -8,24 +8,10 @@ set -euo pipefail
 : "${KONCHOIDA:?path of the konchoida program}"
 : "${KONCHOIDA_RENDER:?path of the konchoida-render tool}"
 here=$(cd "$(dirname "$0")" && pwd)
-. "$here/../../scripts/xvfb-session.sh"
+. "$here/e2e-session.sh"
 
-out=${E2E_OUT:-$(mktemp -d)}
-mkdir -p "$out"
+begin_e2e
 rm -rf "$out"/saved* "$out"/clip.png "$out"/no-such-folder
-app=
-cleanup() {
-    [ -n "$app" ] && kill "$app" 2>/dev/null || true
-    stop_xvfb
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    import -window root "$out/failure.png" 2>/dev/null || true
-    echo "konchoida's output:" >&2
-    cat "$out/konchoida.log" >&2 || true
-    exit 1
-}
 
 # --version and --help answer on standard output with 0, without a display.
 for args in "--version" "-reverse --version" "--help"; do

@@ -1,0 +1,47 @@
+# SPDX-FileCopyrightText: 2026 The Konchoida developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# What the end-to-end scripts share; source this file from bash after setting `here` to the
+# script's folder.
+#
+#   on_private_bus SCRIPT ARG...
+#                  runs the script again on a session bus of its own, on which the
+#                  accessibility bus starts on demand; call it first thing, it returns only
+#                  inside that run
+#   begin_e2e      makes the folder `out` (E2E_OUT, or a new one) and, on exit, ends the
+#                  program whose pid is in `app` and Xvfb
+#   fail MESSAGE   says why, keeps a screenshot in `out` and konchoida's output, and exits 1
+
+. "$here/../../scripts/xvfb-session.sh"
+
+on_private_bus() {
+    [ -n "${KONCHOIDA_SESSION_BUS:-}" ] && return 0
+    # The accessibility bus puts its socket under XDG_RUNTIME_DIR (else in ~/.cache, shared
+    # by every session): a folder of our own, so that runs side by side keep apart.
+    local runtime status=0
+    runtime=$(mktemp -d)
+    chmod 700 "$runtime"
+    env KONCHOIDA_SESSION_BUS=1 XDG_RUNTIME_DIR="$runtime" dbus-run-session -- bash "$@" ||
+        status=$?
+    rm -rf "$runtime"
+    exit "$status"
+}
+
+begin_e2e() {
+    out=${E2E_OUT:-$(mktemp -d)}
+    mkdir -p "$out"
+    app=
+    trap end_e2e EXIT
+}
+
+end_e2e() {
+    [ -n "$app" ] && kill "$app" 2>/dev/null || true
+    stop_xvfb
+}
+
+fail() {
+    echo "FAIL: $*" >&2
+    import -window root "$out/failure.png" 2>/dev/null || true
+    echo "konchoida's output:" >&2
+    cat "$out/konchoida.log" >&2 || true
+    exit 1
+}
