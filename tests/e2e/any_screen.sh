@@ -63,13 +63,7 @@ stop_app
 # At 1.5 the picture is drawn with whole raster pixels: only its own three colours.
 check scale-1.5 0 1.5 1280 1024
 xdotool key --delay 40 Tab Tab Tab Tab Tab Tab Tab
-xdotool type --delay 40 30
-xdotool key --delay 40 Tab Tab Tab
-xdotool type --delay 40 1000
-xdotool key --delay 40 Tab
-xdotool type --delay 40 50
-xdotool key --delay 40 shift+Tab shift+Tab shift+Tab space
-sleep 2
+draw_short_curve
 eval "$(xdotool getwindowgeometry --shell "$(find_window "$app")" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
 import -window root -crop "$((WIDTH - 660))x889+$((X + 660))+$((Y + 24))" +repage "$out/picture-1.5.png"
 colours=$(convert "$out/picture-1.5.png" -unique-colors txt:- | grep -o '#[0-9A-F]\{6\}' | sort | tr '\n' ' ')

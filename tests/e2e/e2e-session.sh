@@ -10,6 +10,9 @@
 #   begin_e2e      makes the folder `out` (E2E_OUT, or a new one) and, on exit, ends the
 #                  program whose pid is in `app` and Xvfb
 #   fail MESSAGE   says why, keeps a screenshot in `out` and konchoida's output, and exits 1
+#   draw_short_curve
+#                  with the focus in Edit1, types 30, 1000 and 50, presses OK and waits
+#                  until the curve is finished, as konchoida-render draws "30 1000 50"
 
 . "$here/../../scripts/xvfb-session.sh"
 
@@ -44,4 +47,16 @@ fail() {
     echo "konchoida's output:" >&2
     cat "$out/konchoida.log" >&2 || true
     exit 1
+}
+
+draw_short_curve() {
+    # The order of focus is Edit1, OK, Nové zadání, Edit2, Edit3.
+    xdotool type --delay 40 30
+    xdotool key --delay 40 Tab Tab Tab
+    xdotool type --delay 40 1000
+    xdotool key --delay 40 Tab
+    xdotool type --delay 40 50
+    xdotool key --delay 40 shift+Tab shift+Tab shift+Tab space
+    # 60 segments at one per 10 ms.
+    sleep 2
 }

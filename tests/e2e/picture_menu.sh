@@ -37,13 +37,7 @@ sleep 0.5
 # A short curve, finished in well under a second.
 xdotool windowfocus "$wid"
 sleep 0.3
-xdotool type --delay 40 30
-xdotool key --delay 40 Tab Tab Tab
-xdotool type --delay 40 1000
-xdotool key --delay 40 Tab
-xdotool type --delay 40 50
-xdotool key --delay 40 shift+Tab shift+Tab shift+Tab space
-sleep 2
+draw_short_curve
 
 dialog_or_box() {
     local id=
