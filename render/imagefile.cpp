@@ -150,23 +150,27 @@ bool writeImageFile(const RasterCanvas &canvas, const std::string &path, const s
     bool ok = encodeImage(canvas, chosen, bytes, why);
     if (!ok) {
         why = "soubor " + path + " nelze zapsat: " + why;
-    } else {
-        const QString name = QFile::decodeName(path.c_str());
-        const QFileInfo target(name); // follows links: a link to a device is a device
-        std::string reason;
-        if (target.isDir()) {
-            ok = false;
-            reason = std::strerror(EISDIR);
-        } else if (target.exists() && !target.isFile()) {
-            ok = writeDirectly(bytes, name, reason);
-        } else {
-            ok = replaceFile(bytes, name, reason);
-        }
-        if (!ok)
-            why = "nelze zapsat soubor " + path + ": " + reason;
+        if (error)
+            *error = why;
+        return false;
     }
+    return writeFileBytes(bytes, path, error);
+}
+
+bool writeFileBytes(const QByteArray &bytes, const std::string &path, std::string *error)
+{
+    const QString name = QFile::decodeName(path.c_str());
+    const QFileInfo target(name); // follows links: a link to a device is a device
+    std::string reason;
+    bool ok = false;
+    if (target.isDir())
+        reason = std::strerror(EISDIR);
+    else if (target.exists() && !target.isFile())
+        ok = writeDirectly(bytes, name, reason);
+    else
+        ok = replaceFile(bytes, name, reason);
     if (!ok && error)
-        *error = why;
+        *error = "nelze zapsat soubor " + path + ": " + reason;
     return ok;
 }
 

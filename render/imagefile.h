@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class QByteArray;
 class QIODevice;
 
 namespace konchoida {
@@ -30,6 +31,11 @@ std::optional<std::string> imageFormatForPath(const std::string &path);
 // says why, in Czech. A target that is a device or a pipe is written directly.
 bool writeImageFile(const RasterCanvas &canvas, const std::string &path, const std::string &format,
                     std::string *error);
+
+// Writes the bytes to `path` as writeImageFile() writes a picture: through a temporary file
+// that replaces the target only once complete, or directly to a device or a pipe. On failure
+// the target is left as it was and `error` (when given) says why, in Czech.
+bool writeFileBytes(const QByteArray &bytes, const std::string &path, std::string *error);
 
 // Writes the canvas in `format` to an open device, for instance standard output; `what` names
 // the device in the error text.

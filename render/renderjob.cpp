@@ -3,14 +3,18 @@
 
 #include "renderjob.h"
 
+#include "drawingrecord.h"
 #include "imagefile.h"
 #include "matherror.h"
 #include "plotter.h"
 #include "progressline.h"
+#include "session.h"
+#include "vectorfile.h"
 
 #include <QFile>
 
 #include <cmath>
+#include <cstdlib>
 #include <iomanip>
 #include <ostream>
 #include <sstream>
@@ -33,8 +37,14 @@ const char *const kUsage =
     "Volby (před T; \"--\" volby ukončí):\n"
     "  -o, --output SOUBOR    výstupní soubor (výchozí konchoida.png); \"-\" je\n"
     "                         standardní výstup\n"
-    "      --format FORMÁT    formát obrázku: png, bmp, ppm, jpg nebo webp (výchozí\n"
-    "                         podle přípony souboru, jinak png)\n"
+    "      --format FORMÁT    formát obrázku: png, bmp, ppm, jpg nebo webp, vektorově\n"
+    "                         svg nebo pdf (výchozí podle přípony souboru, jinak png);\n"
+    "                         s --animate gif nebo webp\n"
+    "      --animate SOUBOR   místo obrázku uložit animaci kreslení (.gif, .webp)\n"
+    "      --fps N            snímků za sekundu animace, 1 až 100 (výchozí 25)\n"
+    "      --duration S       délka růstu křivky v sekundách (výchozí tempo okna,\n"
+    "                         jeden úsek za 10 ms)\n"
+    "      --hold S           jak dlouho zůstane poslední snímek (výchozí 2)\n"
     "      --ticks N          každý graf zastavit po N krocích\n"
     "      --max-segments N   odmítnout graf, který by potřeboval víc než N kroků\n"
     "                         (výchozí 10000000)\n"
@@ -60,7 +70,8 @@ ParsedCommandLine usageError(const std::string &what)
 // The formats this build can write, as a list: "png, bmp nebo ppm"; with a prefix "." each.
 std::string formatList(const std::string &prefix = {})
 {
-    const std::vector<std::string> formats = imageFormats();
+    std::vector<std::string> formats = imageFormats();
+    formats.insert(formats.end(), {"svg", "pdf"});
     std::string list;
     for (std::size_t k = 0; k < formats.size(); ++k)
         list += (k == 0 ? "" : k + 1 == formats.size() ? " nebo " : ", ") + prefix + formats[k];
@@ -82,8 +93,9 @@ std::string suffixOf(const std::string &path)
 bool isOptionName(const std::string &arg)
 {
     const std::string name = arg.substr(0, arg.find('='));
-    for (const char *known : {"-o", "--output", "--format", "--ticks", "--max-segments", "-q",
-                              "--quiet", "-h", "--help", "--version"})
+    for (const char *known :
+         {"-o", "--output", "--format", "--ticks", "--max-segments", "--animate", "--fps",
+          "--duration", "--hold", "-q", "--quiet", "-h", "--help", "--version"})
         if (name == known)
             return true;
     return arg.rfind("--", 0) == 0; // no entry begins with two signs
@@ -100,6 +112,27 @@ std::optional<std::int64_t> parseCount(const std::string &text)
             return std::nullopt;
         value = value * 10 + (c - '0');
     }
+    return value;
+}
+
+// Seconds for --duration and --hold: digits with at most one point, at most an hour.
+std::optional<double> parseSeconds(const std::string &text)
+{
+    bool digit = false;
+    int points = 0;
+    for (char c : text) {
+        if (c == '.')
+            ++points;
+        else if (c >= '0' && c <= '9')
+            digit = true;
+        else
+            return std::nullopt;
+    }
+    if (!digit || points > 1 || text.size() > 20)
+        return std::nullopt;
+    const double value = std::strtod(text.c_str(), nullptr);
+    if (!(value <= 3600))
+        return std::nullopt;
     return value;
 }
 
@@ -194,11 +227,26 @@ bool writePicture(const RasterCanvas &canvas, const RenderJob &job, std::string 
                       &error);
 }
 
+// Writes an export's bytes to a file, safely, or to standard output for "-".
+bool writeBytes(const QByteArray &bytes, const std::string &path, std::string &error)
+{
+    if (path != "-")
+        return writeFileBytes(bytes, path, &error);
+    QFile out;
+    const bool ok = out.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                             QFileDevice::DontCloseHandle) &&
+                    out.write(bytes) == bytes.size();
+    if (!ok)
+        error = "nelze zapsat na standardní výstup: " + out.errorString().toStdString();
+    return ok;
+}
+
 } // namespace
 
 ParsedCommandLine parseCommandLine(const std::vector<std::string> &args)
 {
     RenderJob job;
+    bool outputGiven = false;
     std::vector<std::string> positional;
     std::size_t i = 0;
     bool optionsEnded = false;
@@ -229,7 +277,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string> &args)
             value = arg.substr(eq + 1);
         }
         if (name != "-o" && name != "--output" && name != "--format" && name != "--ticks" &&
-            name != "--max-segments")
+            name != "--max-segments" && name != "--animate" && name != "--fps" &&
+            name != "--duration" && name != "--hold")
             return usageError("neznámá volba " + arg);
         if (!value) {
             if (i + 1 >= args.size())
@@ -238,6 +287,22 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string> &args)
         }
         if (name == "-o" || name == "--output") {
             job.output = *value;
+            outputGiven = true;
+            continue;
+        }
+        if (name == "--animate") {
+            job.animation = *value;
+            continue;
+        }
+        if (name == "--duration" || name == "--hold") {
+            const std::optional<double> seconds = parseSeconds(*value);
+            if (!seconds)
+                return usageError("volba " + name + " chce počet sekund od 0 do 3600, ne " +
+                                  *value);
+            if (name == "--duration")
+                job.timing.duration = *seconds;
+            else
+                job.timing.hold = *seconds;
             continue;
         }
         if (name == "--format") {
@@ -245,7 +310,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string> &args)
             for (char &c : format)
                 if (c >= 'A' && c <= 'Z')
                     c = static_cast<char>(c - 'A' + 'a');
-            if (!isImageFormat(format))
+            if (!isImageFormat(format) && !isVectorFormat(format) && !isAnimationFormat(format))
                 return usageError("neznámý formát " + *value + " (umím " + formatList() + ")");
             job.format = format;
             continue;
@@ -253,28 +318,54 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string> &args)
         const std::optional<std::int64_t> count = parseCount(*value);
         if (!count)
             return usageError("volba " + name + " chce celé nezáporné číslo, ne " + *value);
-        if (name == "--ticks")
+        if (name == "--fps") {
+            if (*count < 1 || *count > 100)
+                return usageError("volba --fps chce číslo od 1 do 100, ne " + *value);
+            job.timing.fps = static_cast<int>(*count);
+        } else if (name == "--ticks")
             job.ticks = *count;
         else
             job.maxSegments = *count;
     }
+    if (job.animation && outputGiven)
+        return usageError("--animate ukládá animaci místo obrázku; -o s ní nelze použít");
     positional.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
     if (!optionsEnded)
         for (std::size_t k = 1; k < positional.size(); ++k)
             if (isOptionName(positional[k]))
                 return usageError("volba " + positional[k] + " stojí za T; volby patří před T");
-    // Without --format the suffix decides; a name without one gets PNG, but an unknown suffix
-    // is more likely a slip than a wish for PNG under another name.
-    if (job.format.empty() && job.output != "-") {
-        const std::string suffix = suffixOf(job.output);
-        const std::optional<std::string> format = imageFormatForPath(job.output);
-        if (!suffix.empty() && !format)
-            return usageError("neznámý formát souboru " + job.output + " (přípona " +
-                              formatList(".") + ", nebo volba --format)");
-        job.format = format.value_or("png");
+    if (job.animation) {
+        // WebP is a still format too; with --animate it means the animated kind.
+        if (job.format.empty() && *job.animation != "-") {
+            const std::optional<std::string> format = animationFormatForPath(*job.animation);
+            if (!format)
+                return usageError("neznámý formát animace " + *job.animation +
+                                  " (přípona .gif nebo .webp, nebo volba --format)");
+            job.format = *format;
+        }
+        if (job.format.empty())
+            job.format = "gif";
+        if (!isAnimationFormat(job.format))
+            return usageError("animace umí jen formát gif nebo webp, ne " + job.format);
+    } else {
+        // Without --format the suffix decides; a name without one gets PNG, but an unknown
+        // suffix is more likely a slip than a wish for PNG under another name.
+        if (job.format.empty() && job.output != "-") {
+            const std::string suffix = suffixOf(job.output);
+            std::optional<std::string> format = imageFormatForPath(job.output);
+            if (!format)
+                format = vectorFormatForPath(job.output);
+            if (!suffix.empty() && !format)
+                return usageError("neznámý formát souboru " + job.output + " (přípona " +
+                                  formatList(".") + ", nebo volba --format)");
+            job.format = format.value_or("png");
+        }
+        if (job.format.empty())
+            job.format = "png";
+        if (!isImageFormat(job.format) && !isVectorFormat(job.format))
+            return usageError("neznámý formát " + job.format + " pro obrázek (" + job.format +
+                              " umím jen jako animaci, --animate)");
     }
-    if (job.format.empty())
-        job.format = "png";
     if (positional.size() < 3 || positional.size() % 2 == 0)
         return usageError("čekám T A B a případně další dvojice A B");
 
@@ -292,14 +383,23 @@ int runRenderJob(const RenderJob &job, std::ostream &err)
     Plotter plotter(image, edit1, edit2, edit3, infoBox);
     edit1.setText(job.upperBound);
     ProgressLine progress(err, job.showProgress);
+    const bool vectors = !job.animation && isVectorFormat(job.format);
+    DrawingRecord record(image.clientWidth(), image.clientHeight());
+    if (vectors)
+        image.canvas().setRecord(&record);
+    // What the animation replays: every command and the ticks between them.
+    SessionScript script;
 
     std::size_t graph = 0;
     try {
         for (const auto &[a, b] : job.graphs) {
-            if (graph++ > 0)
+            if (graph++ > 0) {
                 plotter.Button4Click();
+                script.addGraph();
+            }
             edit2.setText(a);
             edit3.setText(b);
+            script.addOk(edit1.text(), a, b);
             plotter.Button1Click();
             if (infoBox.message()) {
                 progress.finish();
@@ -320,11 +420,13 @@ int runRenderJob(const RenderJob &job, std::ostream &err)
             // Every graph shares the upper bound, so each needs as many ticks as this one.
             const auto total = static_cast<std::int64_t>(job.graphs.size()) * *limit;
             const auto before = static_cast<std::int64_t>(graph - 1) * *limit;
-            for (std::int64_t k = 0; k < *limit && plotter.phase() == TracePhase::Tracing; ++k) {
+            std::int64_t k = 0;
+            for (; k < *limit && plotter.phase() == TracePhase::Tracing; ++k) {
                 plotter.Timer1Timer();
                 if ((k & 0xFFFF) == 0xFFFF)
                     progress.update(before + k + 1, total);
             }
+            script.addTicks(k);
         }
     } catch (const EMathError &e) {
         progress.finish();
@@ -334,6 +436,22 @@ int runRenderJob(const RenderJob &job, std::ostream &err)
     progress.finish();
 
     std::string error;
+    if (job.animation || vectors) {
+        QByteArray bytes;
+        const std::string &path = job.animation ? *job.animation : job.output;
+        const bool encoded = job.animation
+                                 ? encodeAnimation(script, job.timing, job.format, bytes, &error)
+                                 : encodeVectorPicture(record, job.format, bytes, &error);
+        if (!encoded)
+            error = (path == "-" ? std::string("nelze zapsat na standardní výstup: ")
+                                 : "soubor " + path + " nelze zapsat: ") +
+                    error;
+        if (!encoded || !writeBytes(bytes, path, error)) {
+            report(err, 0) << error << '\n';
+            return ExitCannotWrite;
+        }
+        return ExitWritten;
+    }
     if (!writePicture(image.canvas(), job, error)) {
         report(err, 0) << error << '\n';
         return ExitCannotWrite;

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "animationfile.h"
+
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
@@ -29,6 +31,8 @@ struct RenderJob
     std::string format;                   // empty: by the suffix of output, else PNG
     bool quiet = false;                   // -q: no progress line
     bool showProgress = false;            // draw the progress line on err (a terminal)
+    std::optional<std::string> animation; // write the growth here instead of the still
+    AnimationTiming timing;
     std::optional<std::int64_t> ticks;     // stop each graph after this many ticks
     std::int64_t maxSegments = 10'000'000; // refuse graphs that need more ticks
     std::string upperBound;                // the text of Edit1, shared by all graphs
@@ -40,7 +44,7 @@ struct ParsedCommandLine
 {
     std::optional<RenderJob> job;
     int exitCode = ExitWritten;
-    std::string text;   // help or version on stdout, or the usage error on stderr
+    std::string text; // help or version on stdout, or the usage error on stderr
 };
 
 // Reads the arguments that follow the program name.

@@ -1,0 +1,53 @@
+// SPDX-FileCopyrightText: 2026 The Konchoida developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "session.h"
+
+#include <QByteArray>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace konchoida {
+
+// The pace of an animation.
+struct AnimationTiming
+{
+    int fps = 25;
+    // Seconds for the growth; none: the window's pace, one tick per 10 ms.
+    std::optional<double> duration;
+    // Seconds the last frame stays, on top of its own frame time.
+    double hold = 2.0;
+};
+
+// More frames than this are refused rather than written for ages.
+inline constexpr std::int64_t kMaxAnimationFrames = 36'000;
+
+// The animation formats, lower case: gif and webp.
+bool isAnimationFormat(const std::string &format);
+// The animation format a file name asks for by its suffix, whatever its case.
+std::optional<std::string> animationFormatForPath(const std::string &path);
+
+// How many frames the script's animation has under this timing (at least one).
+std::int64_t animationFrameCount(const AnimationTiming &timing, std::int64_t totalTicks);
+// When frame `index` of `frames` ends, in milliseconds from the start, the hold included for
+// the last one.
+std::int64_t frameEndMilliseconds(const AnimationTiming &timing, std::int64_t index,
+                                  std::int64_t frames);
+
+// Called after each frame with the frames encoded so far and the total; returns false to
+// cancel.
+using AnimationProgress = std::function<bool(std::int64_t done, std::int64_t total)>;
+
+// Replays the script and encodes its growth as an animated GIF (four colours, every frame
+// exact, each storing only the rectangle changed since the previous one) or a lossless
+// animated WebP. On failure or when cancelled returns false and says why, in Czech.
+bool encodeAnimation(const SessionScript &script, const AnimationTiming &timing,
+                     const std::string &format, QByteArray &bytes, std::string *why,
+                     const AnimationProgress &progress = {});
+
+} // namespace konchoida

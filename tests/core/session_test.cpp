@@ -1,0 +1,188 @@
+// SPDX-FileCopyrightText: 2026 The Konchoida developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "matherror.h"
+#include "session.h"
+
+#include "rowname.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace konchoida;
+
+namespace {
+
+TEST(TicksShownByFrame, SpreadsFromNoneToAll)
+{
+    const std::vector<std::int64_t> shown = {
+        ticksShownByFrame(0, 5, 2000), ticksShownByFrame(1, 5, 2000), ticksShownByFrame(2, 5, 2000),
+        ticksShownByFrame(3, 5, 2000), ticksShownByFrame(4, 5, 2000)};
+    EXPECT_EQ(shown, (std::vector<std::int64_t>{0, 500, 1000, 1500, 2000}));
+    EXPECT_EQ(ticksShownByFrame(0, 1, 2000), 2000) << "a single frame shows the end";
+    EXPECT_EQ(ticksShownByFrame(3, 7, 0), 0);
+    EXPECT_EQ(ticksShownByFrame(1, 3, INT64_MAX), INT64_MAX / 2) << "no overflow";
+}
+
+TEST(SessionScript, JoinsTicksInARowAndRestartsFromAState)
+{
+    SessionScript script;
+    script.addOk("1000", "1000", "50");
+    script.addTicks();
+    script.addTicks(4);
+    script.addGraph();
+    script.addTicks(0);
+    script.addTicks(2);
+    EXPECT_EQ(script.totalTicks(), 7);
+    ASSERT_EQ(script.steps().size(), 4u);
+    EXPECT_EQ(script.steps()[1], (SessionStep{SessionStep::Ticks, {}, {}, {}, 5}));
+    script.restart(PlotState{-7, 0, 3, 2});
+    EXPECT_TRUE(script.steps().empty());
+    EXPECT_EQ(script.totalTicks(), 0);
+    EXPECT_EQ(script.start().a, 3);
+}
+
+class NullField : public EntryField
+{
+public:
+    std::string text() const override { return m_text; }
+    void setText(const std::string &text) override { m_text = text; }
+    void setFocus() override {}
+
+private:
+    std::string m_text;
+};
+
+class NullBox : public InfoBox
+{
+public:
+    void showMessage(const std::string &) override {}
+};
+
+struct Action
+{
+    SessionStep::Kind kind;
+    std::string t, a, b;
+    std::int64_t ticks = 0;
+};
+
+struct ReplayCase
+{
+    std::string name;
+    PlotState start;
+    std::vector<Action> actions;
+};
+
+class Replay : public testing::TestWithParam<ReplayCase>
+{
+};
+
+// Drives a plotter the way the window does (errors reported and gone past) while the script
+// records it; the replay's last frame must be that plotter's picture, and every frame must
+// change only inside the area it reports.
+TEST_P(Replay, LastFrameIsThePictureDrawnLive)
+{
+    OffscreenSurface image;
+    NullField edit1, edit2, edit3;
+    NullBox box;
+    Plotter live(image, edit1, edit2, edit3, box);
+    live.state() = GetParam().start;
+    SessionScript script;
+    script.restart(GetParam().start);
+    for (const Action &action : GetParam().actions) {
+        try {
+            if (action.kind == SessionStep::Ok) {
+                edit1.setText(action.t);
+                edit2.setText(action.a);
+                edit3.setText(action.b);
+                script.addOk(action.t, action.a, action.b);
+                live.Button1Click();
+            } else if (action.kind == SessionStep::AddGraph) {
+                script.addGraph();
+                live.Button4Click();
+            }
+        } catch (const EMathError &) {
+        }
+        for (std::int64_t k = 0; k < action.ticks; ++k) {
+            script.addTicks();
+            try {
+                live.Timer1Timer();
+            } catch (const EMathError &) {
+            }
+        }
+    }
+    const RasterCanvas &expected = image.canvas();
+
+    for (const std::int64_t frames : {1, 7, 40}) {
+        SCOPED_TRACE(frames);
+        std::int64_t seen = 0;
+        std::vector<std::uint32_t> previous;
+        bool sameAsLive = false;
+        const bool done = replaySession(
+            script, frames,
+            [&](const RasterCanvas &canvas, const Rect &changed, std::int64_t index) {
+                EXPECT_EQ(index, seen++);
+                const std::size_t size = std::size_t(canvas.width()) * canvas.height();
+                int outside = 0;
+                if (!previous.empty()) {
+                    for (int y = 0; y < canvas.height(); ++y)
+                        for (int x = 0; x < canvas.width(); ++x) {
+                            const std::size_t i = std::size_t(y) * canvas.width() + x;
+                            const bool inside = x >= changed.left && x < changed.right &&
+                                                y >= changed.top && y < changed.bottom;
+                            outside += previous[i] != canvas.bits()[i] && !inside ? 1 : 0;
+                        }
+                }
+                EXPECT_EQ(outside, 0) << "frame " << index << " changed outside its area";
+                previous.assign(canvas.bits(), canvas.bits() + size);
+                sameAsLive = std::memcmp(canvas.bits(), expected.bits(), size * 4) == 0;
+                return true;
+            });
+        EXPECT_TRUE(done);
+        EXPECT_EQ(seen, frames);
+        EXPECT_TRUE(sameAsLive);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sessions, Replay,
+    testing::Values(
+        ReplayCase{"Recommended", {}, {{SessionStep::Ok, "1000", "1000", "50", 2000}}},
+        ReplayCase{"StoppedHalfWayThenAnother",
+                   {},
+                   {{SessionStep::Ok, "1000", "1000", "50", 900},
+                    {SessionStep::AddGraph, "", "", "", 5},
+                    {SessionStep::Ok, "1000", "-400", "-20", 2100}}},
+        // A rejected a leaves a = 0 with the old b: the line y = 50 is traced behind the box.
+        ReplayCase{"RejectedEntryTracesBehindItsBox",
+                   {},
+                   {{SessionStep::Ok, "300", "1000", "50", 600},
+                    {SessionStep::AddGraph, "", "", "", 0},
+                    {SessionStep::Ok, "300", "abc", "", 600}}},
+        ReplayCase{"FailingTicksAndOverflowGoOn",
+                   {},
+                   {{SessionStep::Ok, "1e19", "1", "1", 3},
+                    {SessionStep::Ok, "1e400", "1", "1", 2},
+                    {SessionStep::Ok, "20", "5", "5", 50}}},
+        // After a wipe the ticks go on from the state the wipe left.
+        ReplayCase{"FromAStateLeftByAWipe",
+                   PlotState{-300, 0, 1000, 50},
+                   {{SessionStep::Ok, "300", "", "", 700}}},
+        ReplayCase{"NothingAtAll", {}, {}}),
+    RowName());
+
+TEST(Replay, StopsWhenTheSinkSaysSo)
+{
+    SessionScript script;
+    script.addOk("1000", "1000", "50");
+    script.addTicks(2000);
+    int calls = 0;
+    EXPECT_FALSE(replaySession(
+        script, 50, [&](const RasterCanvas &, const Rect &, std::int64_t) { return ++calls < 3; }));
+    EXPECT_EQ(calls, 3);
+}
+
+} // namespace

@@ -1,0 +1,365 @@
+// SPDX-FileCopyrightText: 2026 The Konchoida developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// Black-box tests of the tool's vectors and animations: the files it writes are read back by
+// decoders of their own (Qt's GIF and WebP readers, Qt's SVG renderer, poppler's pdftoppm)
+// and compared with the still picture the tool writes for the same arguments.
+#include "tempdirtest.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+#include <QProcess>
+#include <QSvgRenderer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ToolRun
+{
+    int exitCode = -1;
+    std::string err;
+};
+
+ToolRun runTool(const fs::path &dir, const QStringList &args)
+{
+    QProcess tool;
+    tool.setWorkingDirectory(QString::fromStdString(dir.string()));
+    tool.start(QStringLiteral(KONCHOIDA_RENDER_PATH), args);
+    tool.waitForFinished(120'000);
+    return {tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1,
+            tool.readAllStandardError().toStdString()};
+}
+
+QStringList words(const std::string &text)
+{
+    return QString::fromStdString(text).split(u' ', Qt::SkipEmptyParts);
+}
+
+QImage rgb(const QImage &image)
+{
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+// The frames of an animation as its decoder composes them, with their delays.
+struct Decoded
+{
+    std::vector<QImage> frames;
+    int totalMs = 0;
+};
+
+Decoded decode(const fs::path &path)
+{
+    QImageReader reader(QString::fromStdString(path.string()));
+    Decoded d;
+    for (QImage frame; reader.read(&frame);) {
+        d.frames.push_back(rgb(frame));
+        d.totalMs += reader.nextImageDelay();
+    }
+    return d;
+}
+
+class ExportTest : public TempDirTest
+{
+protected:
+    QString path(const std::string &name) const
+    {
+        return QString::fromStdString((m_dir / name).string());
+    }
+    QImage still(const std::string &entries)
+    {
+        const ToolRun r = runTool(m_dir, QStringList{"-o", "still.png"} + words(entries));
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        return rgb(QImage(path("still.png")));
+    }
+};
+
+struct AnimationCase
+{
+    std::string name;
+    std::string entries;
+    std::string format;
+};
+
+class AnimationLastFrame : public ExportTest, public testing::WithParamInterface<AnimationCase>
+{
+};
+
+// Whatever the pace, the animation ends on exactly the still picture.
+TEST_P(AnimationLastFrame, EqualsTheStill)
+{
+    const QImage expected = still(GetParam().entries);
+    const std::string file = "growth." + GetParam().format;
+    const ToolRun r =
+        runTool(m_dir, QStringList{"--animate", QString::fromStdString(file), "--duration", "1.5"} +
+                           words(GetParam().entries));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Decoded d = decode(m_dir / file);
+    ASSERT_FALSE(d.frames.empty());
+    EXPECT_EQ(d.frames.back(), expected);
+    // It starts with the axes alone: no black yet.
+    EXPECT_NE(d.frames.front(), expected);
+    bool black = false;
+    for (int y = 0; y < d.frames.front().height() && !black; ++y)
+        for (int x = 0; x < d.frames.front().width() && !black; ++x)
+            black = (d.frames.front().pixel(x, y) & 0xFFFFFF) == 0;
+    EXPECT_FALSE(black);
+}
+
+const std::string kRecommended = "1000 1000 50";
+const std::string kTwoGraphs = "300 1000 50 -400 -20";
+const std::string kNegative = "100 500 -20";
+
+INSTANTIATE_TEST_SUITE_P(Tool, AnimationLastFrame,
+                         testing::Values(AnimationCase{"RecommendedGif", kRecommended, "gif"},
+                                         AnimationCase{"RecommendedWebp", kRecommended, "webp"},
+                                         AnimationCase{"TwoGraphsGif", kTwoGraphs, "gif"},
+                                         AnimationCase{"TwoGraphsWebp", kTwoGraphs, "webp"},
+                                         AnimationCase{"NegativeBGif", kNegative, "gif"},
+                                         AnimationCase{"NegativeBWebp", kNegative, "webp"}),
+                         [](const testing::TestParamInfo<AnimationCase> &row) {
+                             return row.param.name;
+                         });
+
+struct TimingCase
+{
+    std::string name;
+    std::string options;
+    int frames; // GIF keeps every frame; WebP merges frames that do not change
+    int totalMs;
+};
+
+class AnimationTiming : public ExportTest, public testing::WithParamInterface<TimingCase>
+{
+};
+
+TEST_P(AnimationTiming, FollowsFpsDurationAndHold)
+{
+    // 100 ticks: one second at the window's pace.
+    for (const std::string format : {"gif", "webp"}) {
+        SCOPED_TRACE(format);
+        const std::string file = "timed." + format;
+        const ToolRun r = runTool(
+            m_dir, words(GetParam().options) +
+                       QStringList{"--animate", QString::fromStdString(file), "50", "1000", "50"});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const Decoded d = decode(m_dir / file);
+        if (format == "gif") {
+            EXPECT_EQ(int(d.frames.size()), GetParam().frames);
+        } else {
+            EXPECT_LE(int(d.frames.size()), GetParam().frames);
+            if (GetParam().frames == 1)
+                continue; // a WebP of one frame is a still picture, without a delay
+        }
+        EXPECT_EQ(d.totalMs, GetParam().totalMs);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tool, AnimationTiming,
+    testing::Values(TimingCase{"WindowPaceAndDefaults", "", 25, 1000 + 2000},
+                    TimingCase{"FpsAndDuration", "--fps 10 --duration 3", 30, 3000 + 2000},
+                    TimingCase{"HoldOnly", "--hold 0.5", 25, 1000 + 500},
+                    TimingCase{"NoHold", "--fps 20 --duration 0.5 --hold 0", 10, 500},
+                    TimingCase{"ZeroDurationIsTheEndAlone", "--duration 0 --hold 1", 1, 40 + 1000}),
+    [](const testing::TestParamInfo<TimingCase> &row) { return row.param.name; });
+
+struct RefusalCase
+{
+    std::string name;
+    std::string args;
+    int exitCode;
+};
+
+class AnimationRefused : public ExportTest, public testing::WithParamInterface<RefusalCase>
+{
+};
+
+// A refused or failed animation leaves no file and keeps the one that was there.
+TEST_P(AnimationRefused, LeavesNothingAndKeepsTheOldFile)
+{
+    {
+        QFile old(path("old.gif"));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("keep me");
+    }
+    ASSERT_TRUE(QFile(path("plain")).open(QIODevice::WriteOnly));
+    const ToolRun r = runTool(m_dir, words(GetParam().args));
+    EXPECT_EQ(r.exitCode, GetParam().exitCode) << r.err;
+    EXPECT_FALSE(r.err.empty());
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator(m_dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"old.gif", "plain"}));
+    QFile old(path("old.gif"));
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("keep me"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tool, AnimationRefused,
+    testing::Values(
+        RefusalCase{"TooManyFramesForAnExistingFile",
+                    "--animate old.gif --fps 100 --duration 3600 1000 1000 50", 73},
+        RefusalCase{"FolderThatIsAFile", "--animate plain/new.webp 1000 1000 50", 73},
+        RefusalCase{"UnknownSuffix", "--animate old.mp4 1000 1000 50", 64},
+        RefusalCase{"StillAndAnimationTogether", "-o x.png --animate old.gif 1000 1000 50", 64},
+        RefusalCase{"FpsOutOfRange", "--fps 0 --animate new.gif 1000 1000 50", 64},
+        RefusalCase{"DurationNotANumber", "--duration 1e3 --animate new.gif 1000 1000 50", 64},
+        RefusalCase{"RejectedEntry", "--animate old.gif 1000 abc 50", 2}),
+    [](const testing::TestParamInfo<RefusalCase> &row) { return row.param.name; });
+
+// Pixels of one colour within `reach` of a pixel of that colour in the other picture.
+int strayPixels(const QImage &from, const QImage &to, QRgb colour, int reach)
+{
+    int stray = 0;
+    for (int y = 0; y < from.height(); ++y)
+        for (int x = 0; x < from.width(); ++x) {
+            if ((from.pixel(x, y) & 0xFFFFFF) != (colour & 0xFFFFFF))
+                continue;
+            bool near = false;
+            for (int dy = -reach; dy <= reach && !near; ++dy)
+                for (int dx = -reach; dx <= reach && !near; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    near = nx >= 0 && ny >= 0 && nx < to.width() && ny < to.height() &&
+                           (to.pixel(nx, ny) & 0xFFFFFF) == (colour & 0xFFFFFF);
+                }
+            stray += near ? 0 : 1;
+        }
+    return stray;
+}
+
+int countColour(const QImage &image, QRgb colour)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF) ? 1 : 0;
+    return n;
+}
+
+QImage renderSvg(const QString &file, int scale, bool smooth)
+{
+    QSvgRenderer svg(file);
+    QImage image(545 * scale, 593 * scale, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, smooth);
+    svg.render(&painter, QRectF(0, 0, image.width(), image.height()));
+    return image;
+}
+
+QImage renderPdf(const fs::path &dir, const QString &file, int scale, bool smooth)
+{
+    const QString aa = smooth ? "yes" : "no";
+    QProcess pdftoppm;
+    pdftoppm.setWorkingDirectory(QString::fromStdString(dir.string()));
+    pdftoppm.start("pdftoppm", {"-r", QString::number(72 * scale), "-aa", aa, "-aaVector", aa,
+                                "-png", "-singlefile", file, "back"});
+    pdftoppm.waitForFinished(60'000);
+    EXPECT_EQ(pdftoppm.exitCode(), 0) << "pdftoppm from poppler-utils is needed";
+    return rgb(QImage(QString::fromStdString((dir / "back.png").string())));
+}
+
+struct VectorCase
+{
+    std::string name;
+    std::string entries;
+    std::string format;
+    int curves;
+};
+
+class VectorPicture : public ExportTest, public testing::WithParamInterface<VectorCase>
+{
+protected:
+    QImage renderBack(int scale, bool smooth)
+    {
+        const QString file = path("picture." + GetParam().format);
+        return GetParam().format == "svg" ? renderSvg(file, scale, smooth)
+                                          : renderPdf(m_dir, file, scale, smooth);
+    }
+};
+
+TEST_P(VectorPicture, MatchesTheRasterAndStaysSmoothWhenEnlarged)
+{
+    const QImage raster = still(GetParam().entries);
+    const ToolRun r =
+        runTool(m_dir, QStringList{"-o", QString::fromStdString("picture." + GetParam().format)} +
+                           words(GetParam().entries));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+
+    // At 1:1 without smoothing: the same page, the same pixels to within one.
+    const QImage back = renderBack(1, false);
+    ASSERT_EQ(back.size(), raster.size());
+    EXPECT_EQ(back.pixel(0, 0) & 0xFFFFFF, 0xFFFFFFu) << "white ground";
+    EXPECT_GT(countColour(raster, 0x000000), 1000);
+    EXPECT_EQ(strayPixels(raster, back, 0x000000, 1), 0) << "raster pixel far from the vectors";
+    EXPECT_EQ(strayPixels(back, raster, 0x000000, 1), 0) << "vector pixel far from the raster";
+    // The axes are there; where a curve runs along one, a renderer's wider line may hide more
+    // of it than the raster does, so only the curve is held to the pixel.
+    EXPECT_GT(countColour(back, 0xFFFF00), 800) << "axes";
+
+    // At 4x with smoothing the curve is drawn anew, not enlarged: its edges take shades of
+    // grey, and its dark pixels still follow the raster.
+    const QImage big = renderBack(4, true);
+    ASSERT_EQ(big.size(), raster.size() * 4);
+    std::vector<bool> nearBlack(std::size_t(raster.width() * raster.height()), false);
+    for (int y = 0; y < raster.height(); ++y)
+        for (int x = 0; x < raster.width(); ++x)
+            if ((raster.pixel(x, y) & 0xFFFFFF) == 0)
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        if (x + dx >= 0 && y + dy >= 0 && x + dx < raster.width() &&
+                            y + dy < raster.height())
+                            nearBlack[std::size_t((y + dy) * raster.width() + x + dx)] = true;
+    int grey = 0, far = 0;
+    for (int y = 0; y < big.height(); ++y)
+        for (int x = 0; x < big.width(); ++x) {
+            const QRgb p = big.pixel(x, y);
+            if (qRed(p) == qGreen(p) && qGreen(p) == qBlue(p) && qRed(p) > 40 && qRed(p) < 215)
+                ++grey;
+            if (qRed(p) < 40 && qBlue(p) < 40 &&
+                !nearBlack[std::size_t((y / 4) * raster.width() + x / 4)])
+                ++far;
+        }
+    EXPECT_GT(grey, 1000);
+    EXPECT_EQ(far, 0);
+
+    if (GetParam().format == "svg") {
+        QFile svg(path("picture.svg"));
+        ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+        const QByteArray text = svg.readAll();
+        EXPECT_FALSE(text.contains("<image")) << "no embedded raster";
+        EXPECT_EQ(text.count("stroke=\"#000000\""), GetParam().curves) << "one polyline a curve";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tool, VectorPicture,
+                         testing::Values(VectorCase{"RecommendedSvg", kRecommended, "svg", 1},
+                                         VectorCase{"RecommendedPdf", kRecommended, "pdf", 1},
+                                         VectorCase{"TwoGraphsSvg", kTwoGraphs, "svg", 2},
+                                         VectorCase{"TwoGraphsPdf", kTwoGraphs, "pdf", 2}),
+                         [](const testing::TestParamInfo<VectorCase> &row) {
+                             return row.param.name;
+                         });
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
