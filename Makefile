@@ -9,7 +9,7 @@ JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 PREFIX     ?= /usr/local
 
-.PHONY: all setup build run test test-asan fuzz-build fuzz fuzz-short bench screenshot format clean \
+.PHONY: all setup build run test test-asan fuzz-build fuzz fuzz-short monkey bench screenshot format clean \
         install uninstall package
 
 all: build
@@ -66,6 +66,10 @@ uninstall:
 # The Debian package konchoida_<version>_<arch>.deb, left in $(BUILD).
 package: build
 	cd $(BUILD) && cpack -G DEB
+
+# Random input to the real window for MINUTES minutes (default 10); SEED replays a run.
+monkey: build
+	KONCHOIDA=$(BUILD)/app/konchoida MINUTES=$(or $(MINUTES),10) bash tests/monkey/monkey.sh
 
 bench: build
 	$(BUILD)/bench/plot_bench

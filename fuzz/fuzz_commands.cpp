@@ -27,8 +27,8 @@ using namespace konchoida;
 
 namespace {
 
-// Keeps one input's run short: a tick costs at most a clipped line across the raster.
-constexpr std::int64_t kTickBudget = 20'000;
+// Keeps one input's run short, yet long enough for the 2000 segments of the recommended curve.
+constexpr std::int64_t kTickBudget = 3'000;
 
 void check(bool condition, const char *what)
 {
