@@ -181,10 +181,17 @@ while [ "$(date +%s)" -lt "$end" ]; do
         note key "$key"
         xdotool key "$key" 2>/dev/null || true
     elif [ "$roll" -lt 88 ]; then
-        texts=$((texts + 1))
-        text=$(pick text_list)
-        note type "${text:0:40}"
-        xdotool type --delay 5 -- "$text" 2>/dev/null || true
+        # Into a field, with no box open: typed on "Konec", a space would ask the question
+        # and the rest of the text would answer it.
+        if [ -z "$(other_windows)" ]; then
+            texts=$((texts + 1))
+            text=$(pick text_list)
+            read -r cx cy <<<"${controls[RANDOM % 3]}"
+            note type into "$cx" "$cy": "${text:0:40}"
+            xdotool mousemove --window "$wid" "$cx" "$cy" click 1 2>/dev/null || true
+            sleep 0.1
+            xdotool type --delay 5 -- "$text" 2>/dev/null || true
+        fi
     elif [ "$roll" -lt 94 ]; then
         # An open message box or menu gets a key of its own (Return, Escape or Space).
         box=$(other_windows | head -n 1)
