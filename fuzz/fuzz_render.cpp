@@ -7,6 +7,7 @@
 
 #include "renderjob.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -33,15 +34,28 @@ void check(bool condition, const char *what)
     }
 }
 
-const std::filesystem::path &outputFolder()
+// A private folder for the pictures, removed when the fuzzer exits.
+struct OutputFolder
 {
-    static const std::filesystem::path folder = [] {
+    OutputFolder()
+    {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "konchoida-fuzz-XXXXXX").string();
         check(mkdtemp(pattern.data()) != nullptr, "cannot make the output folder");
-        return std::filesystem::path(pattern);
-    }();
-    return folder;
+        path = pattern;
+    }
+    ~OutputFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::filesystem::path path;
+};
+
+const std::filesystem::path &outputFolder()
+{
+    static const OutputFolder folder;
+    return folder.path;
 }
 
 } // namespace
@@ -65,16 +79,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     check(parsed.exitCode == ExitWritten && !parsed.job->graphs.empty(), "a job without graphs");
 
+    // Files, standard output included, go to the private folder under the requested suffix.
     RenderJob job = *parsed.job;
-    const std::filesystem::path requested(job.output);
-    job.output = (outputFolder() / ("picture" + requested.extension().string())).string();
+    const auto moved = [](const std::string &path, const char *stem) {
+        const std::string suffix =
+            path == "-" ? "" : std::filesystem::path(path).extension().string();
+        return (outputFolder() / (stem + suffix)).string();
+    };
+    job.output = moved(job.output, "picture");
+    if (job.animation) {
+        job.animation = moved(*job.animation, "growth");
+        // A few frames show the encoding as well as hundreds would, at a fraction of the time.
+        job.timing.fps = std::min(job.timing.fps, 5);
+        job.timing.duration = std::min(job.timing.duration.value_or(1.0), 1.0);
+        job.timing.hold = std::min(job.timing.hold, 0.5);
+    }
+    job.showProgress = false;
     job.maxSegments = std::min(job.maxSegments, kSegmentCap);
     std::ostringstream err;
     const int code = runRenderJob(job, err);
     switch (code) {
     case ExitWritten:
-        check(std::filesystem::exists(job.output), "exit code 0 without a picture");
+        check(std::filesystem::exists(job.animation ? *job.animation : job.output),
+              "exit code 0 without a picture");
         std::filesystem::remove(job.output);
+        if (job.animation)
+            std::filesystem::remove(*job.animation);
         break;
     case ExitRejected:
     case ExitArithmetic:
