@@ -10,6 +10,7 @@
 // state or the picture; no NaN in the state; after start over tMax is 0, every field is empty
 // and the picture is hidden and white.
 
+#include "invariant.h"
 #include "matherror.h"
 #include "plotter.h"
 
@@ -29,14 +30,6 @@ namespace {
 
 // Keeps one input's run short, yet long enough for the 2000 segments of the recommended curve.
 constexpr std::int64_t kTickBudget = 3'000;
-
-void check(bool condition, const char *what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "invariant broken: %s\n", what);
-        std::abort();
-    }
-}
 
 bool sameState(const PlotState &x, const PlotState &y)
 {

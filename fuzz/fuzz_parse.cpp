@@ -4,6 +4,7 @@
 // NaN, a rejected text yields a whole non-negative finite number, and accepted texts agree with
 // the C library wherever its syntax and ours coincide.
 
+#include "invariant.h"
 #include "matherror.h"
 #include "parse.h"
 
@@ -22,14 +23,6 @@ namespace {
 // Up to this length the rules for exponents of 10^±5120 and beyond give what the C library
 // gives; longer digit strings may scale back from beyond them.
 constexpr std::size_t kShortText = 4000;
-
-void check(bool condition, const char *what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "invariant broken: %s\n", what);
-        std::abort();
-    }
-}
 
 bool isDecimalInteger(const std::string &text)
 {

@@ -5,6 +5,7 @@
 // moved into a private folder and its length kept short, so that no input writes elsewhere or
 // runs for long.
 
+#include "invariant.h"
 #include "renderjob.h"
 
 #include <algorithm>
@@ -25,14 +26,6 @@ namespace {
 
 // Caps the segments of each graph: enough for the worked examples, small enough for speed.
 constexpr std::int64_t kSegmentCap = 4000;
-
-void check(bool condition, const char *what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "invariant broken: %s\n", what);
-        std::abort();
-    }
-}
 
 // A private folder for the pictures, removed when the fuzzer exits.
 struct OutputFolder
