@@ -8,6 +8,7 @@
 #include "imagewidget.h"
 #include "lineeditfield.h"
 #include "messageinfobox.h"
+#include "pictureexporter.h"
 #include "picturemenu.h"
 #include "plotter.h"
 #include "screenreadertexts.h"
@@ -62,8 +63,8 @@ template <class Widget> Widget *named(Widget *widget, const char *name, int font
 
 enum class TextColour { WindowText, Red };
 
-QLabel *createLabel(QWidget *parent, const char *name, const QPoint &topLeft,
-                    const QString &text, int fontPixels, TextColour colour = TextColour::WindowText)
+QLabel *createLabel(QWidget *parent, const char *name, const QPoint &topLeft, const QString &text,
+                    int fontPixels, TextColour colour = TextColour::WindowText)
 {
     auto *label = named(new QLabel(text, parent), name, fontPixels);
     label->setTextFormat(Qt::PlainText);
@@ -113,6 +114,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     m_infoBox = std::make_unique<MessageInfoBox>(this, [this] { prepareForBox(); });
     m_plotter = std::make_unique<konchoida::Plotter>(*Image1, *m_edit1Field, *m_edit2Field,
                                                      *m_edit3Field, *m_infoBox);
+    m_exporter = std::make_unique<PictureExporter>();
 
     m_screenReaderTexts = std::make_unique<ScreenReaderTexts>(Image1);
     m_pictureMenu = new PictureMenu(Image1, this, [this] { prepareForBox(); });
@@ -163,8 +165,8 @@ void TForm1::createControls()
                                         "doporučené pro první kreslení."),
                          kInheritedFont);
 
-    GroupBox1 = named(new QGroupBox(QStringLiteral("Konchoida Nicomédova"), content), "GroupBox1",
-                      16);
+    GroupBox1 =
+        named(new QGroupBox(QStringLiteral("Konchoida Nicomédova"), content), "GroupBox1", 16);
     GroupBox1->setGeometry(40, 192, 353, 257);
     GroupBox1->setFocusPolicy(Qt::NoFocus);
     // The caption sits in the frame's top edge, as the classic style draws it; the controls
@@ -185,8 +187,8 @@ void TForm1::createControls()
                          13, TextColour::Red);
     Edit1 = createEdit(GroupBox1, "Edit1", {272, 32, 57, 28});
     Button1 = createButton(GroupBox1, "Button1", {272, 216, 59, 25}, QStringLiteral("OK"), 16);
-    Button3 = createButton(GroupBox1, "Button3", {48, 216, 129, 25},
-                           QStringLiteral("Nové zadání"), kInheritedFont);
+    Button3 = createButton(GroupBox1, "Button3", {48, 216, 129, 25}, QStringLiteral("Nové zadání"),
+                           kInheritedFont);
     Edit2 = createEdit(GroupBox1, "Edit2", {272, 70, 57, 28});
     Edit3 = createEdit(GroupBox1, "Edit3", {272, 112, 57, 28});
     Button4 = createButton(GroupBox1, "Button4", {40, 168, 153, 25},
@@ -267,6 +269,8 @@ void TForm1::Timer1Timer()
 {
     const konchoida::PlotState before = m_plotter->state();
     const bool draws = m_plotter->phase() == konchoida::TracePhase::Tracing;
+    if (m_plotter->phase() != konchoida::TracePhase::Idle)
+        m_exporter->tick();
     const bool ticked = runGuarded([this] {
         try {
             m_plotter->Timer1Timer();
@@ -291,6 +295,7 @@ void TForm1::FormActivate()
 
 void TForm1::Button1Click()
 {
+    m_exporter->ok(Edit1->text(), Edit2->text(), Edit3->text());
     runCommand([this] { m_plotter->Button1Click(); });
 }
 
@@ -307,10 +312,12 @@ void TForm1::FormCloseQuery(bool &CanClose)
 void TForm1::Button3Click()
 {
     runCommand([this] { m_plotter->Button3Click(); }, true);
+    m_exporter->restart(m_plotter->state());
 }
 
 void TForm1::Button4Click()
 {
+    m_exporter->addGraph();
     runCommand([this] { m_plotter->Button4Click(); });
 }
 
@@ -362,9 +369,9 @@ void TForm1::prepareForBox()
 void TForm1::updateTimer()
 {
     const konchoida::TracePhase phase = m_plotter->phase();
-    const bool canTrace = !m_tickFailed && (phase == konchoida::TracePhase::Tracing ||
-                                            (phase == konchoida::TracePhase::Finished &&
-                                             !m_finishedPointChecked));
+    const bool canTrace =
+        !m_tickFailed && (phase == konchoida::TracePhase::Tracing ||
+                          (phase == konchoida::TracePhase::Finished && !m_finishedPointChecked));
     if (!canTrace)
         Timer1->stop();
     else if (!Timer1->isActive())

@@ -12,6 +12,7 @@ class CloseGuard;
 class ImageWidget;
 class LineEditField;
 class MessageInfoBox;
+class PictureExporter;
 class PictureMenu;
 class QGroupBox;
 class QLabel;
@@ -37,6 +38,8 @@ public:
     ~TForm1() override;
 
     const konchoida::Plotter &plotter() const { return *m_plotter; }
+    // What the picture went through since it was last wiped, for its export.
+    PictureExporter &exporter() { return *m_exporter; }
 
     // The window's client size at its first showing: as laid out, but no larger than the area
     // the desktop leaves for windows, less the frame; the contents scroll in a smaller one.
@@ -101,6 +104,7 @@ private:
     std::unique_ptr<LineEditField> m_edit3Field;
     std::unique_ptr<MessageInfoBox> m_infoBox;
     std::unique_ptr<konchoida::Plotter> m_plotter;
+    std::unique_ptr<PictureExporter> m_exporter;
     CloseGuard *m_closeGuard = nullptr;
     PictureMenu *m_pictureMenu = nullptr;
     std::unique_ptr<ScreenReaderTexts> m_screenReaderTexts;

@@ -68,7 +68,8 @@ std::int64_t ticksShownByFrame(std::int64_t index, std::int64_t frames, std::int
     return static_cast<std::int64_t>(Wide{totalTicks} * index / (frames - 1));
 }
 
-bool replaySession(const SessionScript &script, std::int64_t frames, const FrameSink &sink)
+bool replaySession(const SessionScript &script, std::int64_t frames, const FrameSink &sink,
+                   DrawingRecord *record)
 {
     OffscreenSurface image;
     ScriptField edit1, edit2, edit3;
@@ -76,6 +77,7 @@ bool replaySession(const SessionScript &script, std::int64_t frames, const Frame
     Plotter plotter(image, edit1, edit2, edit3, box);
     plotter.state() = script.start();
     RasterCanvas &canvas = image.canvas();
+    canvas.setRecord(record);
     const std::int64_t total = script.totalTicks();
     if (frames < 1)
         frames = 1;

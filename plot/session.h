@@ -62,7 +62,9 @@ std::int64_t ticksShownByFrame(std::int64_t index, std::int64_t frames, std::int
 // Replays the script headlessly on a 545 x 593 picture and hands `frames` snapshots to the sink:
 // frame k shows the picture after ticksShownByFrame(k) ticks and every command before the next
 // tick. Errors of the arithmetic are taken as the window takes them: the step ends there and
-// the replay goes on. Returns false when the sink stopped it.
-bool replaySession(const SessionScript &script, std::int64_t frames, const FrameSink &sink);
+// the replay goes on. When `record` is given (of the picture's size), the replay also records
+// what it draws there as vectors. Returns false when the sink stopped it.
+bool replaySession(const SessionScript &script, std::int64_t frames, const FrameSink &sink,
+                   DrawingRecord *record = nullptr);
 
 } // namespace konchoida

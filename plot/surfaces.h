@@ -65,11 +65,15 @@ public:
     virtual void showMessage(const std::string &text) = 0;
 };
 
+// The size of the picture control, and so of its raster.
+inline constexpr int kPictureWidth = 545;
+inline constexpr int kPictureHeight = 593;
+
 // A picture without a window, for the command-line tool and the tests.
 class OffscreenSurface : public DrawingSurface
 {
 public:
-    OffscreenSurface(int clientWidth = 545, int clientHeight = 593)
+    OffscreenSurface(int clientWidth = kPictureWidth, int clientHeight = kPictureHeight)
         : DrawingSurface(clientWidth, clientHeight)
     {
     }

@@ -283,13 +283,11 @@ bool encodeAnimation(const SessionScript &script, const AnimationTiming &timing,
                     std::to_string(kMaxAnimationFrames) +
                     "; zkraťte ji (--duration) nebo snižte --fps");
 
-    constexpr int kWidth = 545;
-    constexpr int kHeight = 593;
     std::unique_ptr<FrameEncoder> encoder;
     if (format == "gif")
-        encoder = std::make_unique<GifEncoder>(kWidth, kHeight);
+        encoder = std::make_unique<GifEncoder>(kPictureWidth, kPictureHeight);
     else
-        encoder = std::make_unique<WebpEncoder>(kWidth, kHeight);
+        encoder = std::make_unique<WebpEncoder>(kPictureWidth, kPictureHeight);
     if (!encoder->error.empty())
         return fail(encoder->error);
 

@@ -212,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RefusalCase{"TooManyFramesForAnExistingFile",
                     "--animate old.gif --fps 100 --duration 3600 1000 1000 50", 73},
-        RefusalCase{"FolderThatIsAFile", "--animate plain/new.webp 1000 1000 50", 73},
+        RefusalCase{"FolderThatIsAFile", "--animate plain/new.gif 1000 1000 50", 73},
         RefusalCase{"UnknownSuffix", "--animate old.mp4 1000 1000 50", 64},
         RefusalCase{"StillAndAnimationTogether", "-o x.png --animate old.gif 1000 1000 50", 64},
         RefusalCase{"FpsOutOfRange", "--fps 0 --animate new.gif 1000 1000 50", 64},

@@ -1,0 +1,116 @@
+// SPDX-FileCopyrightText: 2026 The Konchoida developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "pictureexporter.h"
+
+#include "drawingrecord.h"
+#include "imagefile.h"
+#include "vectorfile.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QProgressDialog>
+
+PictureExporter::PictureExporter()
+{
+    m_script.restart({});
+}
+
+void PictureExporter::restart(const konchoida::PlotState &state)
+{
+    m_script.restart(state);
+}
+
+void PictureExporter::ok(const QString &edit1, const QString &edit2, const QString &edit3)
+{
+    m_script.addOk(edit1.toStdString(), edit2.toStdString(), edit3.toStdString());
+}
+
+void PictureExporter::addGraph()
+{
+    m_script.addGraph();
+}
+
+void PictureExporter::tick()
+{
+    m_script.addTicks(1);
+}
+
+bool PictureExporter::saveAnimation(const QString &path, QWidget *parent, std::string *error,
+                                    const konchoida::AnimationTiming &timing)
+{
+    const std::string name = QFile::encodeName(path).toStdString();
+    const std::optional<std::string> format = konchoida::animationFormatForPath(name);
+    if (!format) {
+        if (error)
+            *error = "soubor " + name + " nelze zapsat: přípona musí být .gif nebo .webp";
+        return false;
+    }
+    // The ticks go on while the dialog runs the event loop: replay the session as it is now.
+    const konchoida::SessionScript snapshot = m_script;
+    QProgressDialog progress(QStringLiteral("Ukládám animaci…"), QStringLiteral("Zrušit"), 0, 100,
+                             parent);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    bool cancelled = false;
+    QByteArray bytes;
+    std::string why;
+    const bool encoded = konchoida::encodeAnimation(
+        snapshot, timing, *format, bytes, &why, [&](std::int64_t done, std::int64_t total) {
+            progress.setValue(static_cast<int>(done * 100 / total));
+            cancelled = progress.wasCanceled();
+            return !cancelled;
+        });
+    progress.reset();
+    if (!encoded) {
+        if (error)
+            *error = cancelled ? std::string() : "soubor " + name + " nelze zapsat: " + why;
+        return false;
+    }
+    return konchoida::writeFileBytes(bytes, name, error);
+}
+
+bool PictureExporter::saveVectors(const QString &path, std::string *error) const
+{
+    const std::string name = QFile::encodeName(path).toStdString();
+    const std::optional<std::string> format = konchoida::vectorFormatForPath(name);
+    if (!format) {
+        if (error)
+            *error = "soubor " + name + " nelze zapsat: přípona musí být .svg nebo .pdf";
+        return false;
+    }
+    // The replay draws the same picture and records it as vectors on the way.
+    konchoida::DrawingRecord record(konchoida::kPictureWidth, konchoida::kPictureHeight);
+    konchoida::replaySession(
+        m_script, 1,
+        [&](const konchoida::RasterCanvas &, const konchoida::Rect &, std::int64_t) {
+            return true;
+        },
+        &record);
+    QByteArray bytes;
+    std::string why;
+    if (!konchoida::encodeVectorPicture(record, *format, bytes, &why)) {
+        if (error)
+            *error = "soubor " + name + " nelze zapsat: " + why;
+        return false;
+    }
+    return konchoida::writeFileBytes(bytes, name, error);
+}
+
+void PictureExporter::askAndSaveAnimation(QWidget *parent)
+{
+    QString filter;
+    QString path = QFileDialog::getSaveFileName(
+        parent, QStringLiteral("Uložit animaci"), QStringLiteral("konchoida.gif"),
+        QStringLiteral("Animace GIF (*.gif);;Animace WebP (*.webp)"), &filter);
+    if (path.isEmpty())
+        return;
+    if (!konchoida::animationFormatForPath(QFile::encodeName(path).toStdString()))
+        path += filter.contains(QLatin1String("webp")) ? QStringLiteral(".webp")
+                                                       : QStringLiteral(".gif");
+    std::string error;
+    if (!saveAnimation(path, parent, &error) && !error.empty())
+        QMessageBox::warning(parent, QStringLiteral("Uložit animaci"),
+                             QString::fromStdString(error));
+}

@@ -1,0 +1,234 @@
+// SPDX-FileCopyrightText: 2026 The Konchoida developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "imagewidget.h"
+#include "pictureexporter.h"
+#include "plotter.h"
+#include "tform1.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using konchoida::TracePhase;
+
+namespace {
+
+// Closes every message box shortly after it opens, so that ticks run in its loop first.
+class BoxCloser : public QObject
+{
+public:
+    BoxCloser()
+    {
+        connect(&m_poll, &QTimer::timeout, this, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (box && box->isVisible() && box != m_seen) {
+                m_seen = box;
+                ++opened;
+                QTimer::singleShot(300, box, [box] { box->close(); });
+            }
+        });
+        m_poll.start(5);
+    }
+    int opened = 0;
+
+private:
+    QTimer m_poll;
+    QMessageBox *m_seen = nullptr;
+};
+
+QImage rasterImage(const ImageWidget *image)
+{
+    const konchoida::RasterCanvas *canvas = image->raster();
+    return QImage(reinterpret_cast<const uchar *>(canvas->bits()), canvas->width(),
+                  canvas->height(), qsizetype(canvas->width()) * 4, QImage::Format_RGB32)
+        .copy();
+}
+
+QImage lastFrame(const QString &path)
+{
+    QImageReader reader(path);
+    QImage last;
+    for (QImage frame; reader.read(&frame);)
+        last = frame.convertToFormat(QImage::Format_RGB32);
+    return last;
+}
+
+} // namespace
+
+class TestPictureExporter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void lastFrameIsThePicture_data();
+    void lastFrameIsThePicture();
+    void vectorsFollowThePicture();
+    void cancelLeavesNothing();
+
+private:
+    template <class T = QWidget> T *control(const char *name) const
+    {
+        return m_form->findChild<T *>(QLatin1String(name));
+    }
+    void enter(const QString &t, const QString &a, const QString &b)
+    {
+        control<QLineEdit>("Edit1")->setText(t);
+        control<QLineEdit>("Edit2")->setText(a);
+        control<QLineEdit>("Edit3")->setText(b);
+    }
+    void click(const char *button) { QTest::mouseClick(control(button), Qt::LeftButton); }
+    const konchoida::PlotState &state() const { return m_form->plotter().state(); }
+    // Ticks until t has moved on by `steps` from where it stands.
+    void waitTicks(double steps)
+    {
+        const double from = state().t;
+        QTRY_VERIFY_WITH_TIMEOUT(state().t >= from + steps, 20'000);
+    }
+    // The user's session as one of the rows runs it, ending with the picture at rest.
+    void runSession(const QString &session);
+
+    std::unique_ptr<TForm1> m_form;
+    QTemporaryDir m_dir;
+};
+
+void TestPictureExporter::init()
+{
+    m_form = std::make_unique<TForm1>();
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+}
+
+void TestPictureExporter::cleanup()
+{
+    m_form.reset();
+}
+
+void TestPictureExporter::runSession(const QString &session)
+{
+    BoxCloser closer;
+    if (session == "rejected a traced behind its box") {
+        enter("100", "1000", "50");
+        click("Button1");
+        waitTicks(120);
+        click("Button4");
+        enter("100", "abc", "");
+        click("Button1"); // the box shows; the line of a = 0 grows behind it
+        QCOMPARE(closer.opened, 1);
+        waitTicks(30);
+        click("Button4"); // stops the trace: the picture rests
+    } else if (session == "traced while wiped, then a second graph") {
+        enter("100", "1000", "50");
+        click("Button1");
+        waitTicks(40);
+        click("Button3"); // wiped and hidden
+        enter("60", "x", "");
+        click("Button1"); // rejected a: traces on the hidden picture
+        waitTicks(60);
+        enter("60", "-400", "-20");
+        click("Button1");
+        QTRY_VERIFY_WITH_TIMEOUT(m_form->plotter().phase() == TracePhase::Finished, 20'000);
+    } else if (session == "nothing since the wipe") {
+        enter("100", "1000", "50");
+        click("Button1");
+        waitTicks(10);
+        click("Button3");
+    }
+}
+
+void TestPictureExporter::lastFrameIsThePicture_data()
+{
+    QTest::addColumn<QString>("session");
+    QTest::addColumn<QString>("suffix");
+    for (const char *session :
+         {"rejected a traced behind its box", "traced while wiped, then a second graph",
+          "nothing since the wipe"})
+        for (const char *suffix : {"gif", "webp"})
+            QTest::addRow("%s, %s", session, suffix) << session << suffix;
+}
+
+void TestPictureExporter::lastFrameIsThePicture()
+{
+    QFETCH(QString, session);
+    QFETCH(QString, suffix);
+    runSession(session);
+    const QImage onScreen = rasterImage(control<ImageWidget>("Image1"));
+    const QString path = m_dir.filePath("growth." + suffix);
+    std::string error;
+    QVERIFY2(m_form->exporter().saveAnimation(path, m_form.get(), &error, {25, 1.0, 0.0}),
+             error.c_str());
+    QCOMPARE(lastFrame(path), onScreen);
+}
+
+void TestPictureExporter::vectorsFollowThePicture()
+{
+    runSession("rejected a traced behind its box");
+    const QImage onScreen = rasterImage(control<ImageWidget>("Image1"));
+    const QString path = m_dir.filePath("picture.svg");
+    std::string error;
+    QVERIFY2(m_form->exporter().saveVectors(path, &error), error.c_str());
+
+    QSvgRenderer svg(path);
+    QImage back(onScreen.size(), QImage::Format_RGB32);
+    back.fill(Qt::red);
+    QPainter painter(&back);
+    svg.render(&painter, QRectF(back.rect()));
+    painter.end();
+    // Both curves are there: every black pixel of the vectors lies on or beside one on screen.
+    int black = 0, stray = 0;
+    for (int y = 1; y + 1 < back.height(); ++y)
+        for (int x = 1; x + 1 < back.width(); ++x) {
+            if ((back.pixel(x, y) & 0xFFFFFF) != 0)
+                continue;
+            ++black;
+            bool near = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    near = near || (onScreen.pixel(x + dx, y + dy) & 0xFFFFFF) == 0;
+            stray += near ? 0 : 1;
+        }
+    QVERIFY(black > 150);
+    QCOMPARE(stray, 0);
+    QVERIFY(!m_form->exporter().saveVectors(m_dir.filePath("picture.txt"), &error));
+}
+
+void TestPictureExporter::cancelLeavesNothing()
+{
+    enter("1000", "1000", "50");
+    click("Button1");
+    waitTicks(10);
+    click("Button4");
+    // Many frames, so the progress dialog shows; it is cancelled as soon as it does.
+    QTimer poll;
+    bool cancelled = false;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        if (auto *progress = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget())) {
+            progress->cancel();
+            cancelled = true;
+        }
+    });
+    poll.start(5);
+    const QTemporaryDir dir;
+    const QString path = dir.filePath("cancelled.webp");
+    std::string error = "unchanged";
+    QVERIFY(!m_form->exporter().saveAnimation(path, m_form.get(), &error, {100, 300.0, 0.0}));
+    QVERIFY(cancelled);
+    QCOMPARE(error, std::string());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+}
+
+QTEST_MAIN(TestPictureExporter)
+#include "tst_pictureexporter.moc"
