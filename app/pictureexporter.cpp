@@ -71,11 +71,14 @@ bool PictureExporter::saveAnimation(const QString &path, QWidget *parent, std::s
     return konchoida::writeFileBytes(bytes, name, error);
 }
 
-bool PictureExporter::saveVectors(const QString &path, std::string *error) const
+bool PictureExporter::saveVectors(const QString &path, std::string *error,
+                                  const QString &chosen) const
 {
     const std::string name = QFile::encodeName(path).toStdString();
-    const std::optional<std::string> format = konchoida::vectorFormatForPath(name);
-    if (!format) {
+    const std::optional<std::string> format =
+        chosen.isEmpty() ? konchoida::vectorFormatForPath(name)
+                         : std::optional<std::string>(chosen.toStdString());
+    if (!format || !konchoida::isVectorFormat(*format)) {
         if (error)
             *error = "soubor " + name + " nelze zapsat: přípona musí být .svg nebo .pdf";
         return false;

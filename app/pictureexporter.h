@@ -37,8 +37,9 @@ public:
     // cancelled).
     bool saveAnimation(const QString &path, QWidget *parent, std::string *error,
                        const konchoida::AnimationTiming &timing = {});
-    // Writes the picture as SVG or PDF, by suffix, to `path`.
-    bool saveVectors(const QString &path, std::string *error) const;
+    // Writes the picture as SVG or PDF to `path`, in `format` or else by the suffix.
+    bool saveVectors(const QString &path, std::string *error,
+                     const QString &format = QString()) const;
 
     // The dialogs of the window's menu: ask for a file, write it, report a failure.
     void askAndSaveAnimation(QWidget *parent);

@@ -6,6 +6,7 @@
 #include "centredmessagebox.h"
 #include "imagefile.h"
 #include "imagewidget.h"
+#include "vectorfile.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -31,10 +32,8 @@ struct SaveFormat
 
 // PNG first: the default.
 constexpr SaveFormat kSaveFormats[] = {
-    {"PNG (*.png)", "png"},
-    {"BMP (*.bmp)", "bmp"},
-    {"PPM (*.ppm)", "ppm"},
-    {"JPEG (*.jpg *.jpeg)", "jpg"},
+    {"PNG (*.png)", "png"},         {"BMP (*.bmp)", "bmp"}, {"PPM (*.ppm)", "ppm"},
+    {"JPEG (*.jpg *.jpeg)", "jpg"}, {"SVG (*.svg)", "svg"}, {"PDF (*.pdf)", "pdf"},
 };
 
 QString formatOfFilter(const QString &filter)
@@ -110,7 +109,8 @@ void PictureMenu::savePictureAs()
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     QStringList filters;
     for (const SaveFormat &format : kSaveFormats)
-        filters.append(QLatin1String(format.filter));
+        if (m_vectorWriter || !konchoida::isVectorFormat(format.format))
+            filters.append(QLatin1String(format.filter));
     dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(QStringLiteral("png"));
     connect(&dialog, &QFileDialog::filterSelected, &dialog,
@@ -122,7 +122,9 @@ void PictureMenu::savePictureAs()
     QString path = dialog.selectedFiles().constFirst();
     // The suffix decides; a name without a known one takes the chosen type, and its suffix
     // when it has none.
-    if (konchoida::imageFormatForPath(QFile::encodeName(path).toStdString())) {
+    const std::string name = QFile::encodeName(path).toStdString();
+    if (konchoida::imageFormatForPath(name) ||
+        (m_vectorWriter && konchoida::vectorFormatForPath(name))) {
         savePicture(path);
         return;
     }
@@ -138,9 +140,17 @@ bool PictureMenu::savePicture(const QString &path, const QString &format)
     if (!canvas)
         return false;
     std::string error;
-    if (konchoida::writeImageFile(*canvas, QFile::encodeName(path).toStdString(),
-                                  format.toStdString(), &error))
+    const std::string name = QFile::encodeName(path).toStdString();
+    const std::string vectors =
+        format.isEmpty() ? konchoida::vectorFormatForPath(name).value_or(std::string())
+                         : (konchoida::isVectorFormat(format.toStdString()) ? format.toStdString()
+                                                                            : std::string());
+    if (!vectors.empty() && m_vectorWriter) {
+        if (m_vectorWriter(path, QString::fromStdString(vectors), &error))
+            return true;
+    } else if (konchoida::writeImageFile(*canvas, name, format.toStdString(), &error)) {
         return true;
+    }
     m_prepareForBox();
     CentredMessageBox::errorReport(m_window, ("Obrázek nelze uložit: " + error).c_str());
     return false;

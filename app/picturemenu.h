@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <string>
 
 class ImageWidget;
 class QAction;
@@ -43,10 +44,17 @@ public:
     // Puts the picture on the clipboard.
     void copyPicture();
 
+    // Writes the picture as vectors to a path in a format ("svg" or "pdf"); without it the
+    // menu offers no vector formats.
+    using VectorWriter =
+        std::function<bool(const QString &path, const QString &format, std::string *error)>;
+    void setVectorWriter(VectorWriter writer) { m_vectorWriter = std::move(writer); }
+
 private:
     void updateActions();
     QPoint keyboardPosition() const;
 
+    VectorWriter m_vectorWriter;
     ImageWidget *m_picture;
     QWidget *m_window;
     std::function<void()> m_prepareForBox;

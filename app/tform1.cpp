@@ -14,11 +14,13 @@
 #include "screenreadertexts.h"
 #include "windowicon.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -118,6 +120,17 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
 
     m_screenReaderTexts = std::make_unique<ScreenReaderTexts>(Image1);
     m_pictureMenu = new PictureMenu(Image1, this, [this] { prepareForBox(); });
+    m_pictureMenu->setVectorWriter(
+        [this](const QString &path, const QString &format, std::string *error) {
+            return m_exporter->saveVectors(path, error, format);
+        });
+    QAction *saveAnimation =
+        m_pictureMenu->menu()->addAction(QStringLiteral("Uložit animaci…"), this, [this] {
+            prepareForBox();
+            m_exporter->askAndSaveAnimation(this);
+        });
+    saveAnimation->setObjectName(QStringLiteral("SaveAnimationAction"));
+    PictureMenu::needsPicture(saveAnimation);
     m_closeGuard = new CloseGuard(this, [this] {
         bool CanClose = true;
         if (!runGuarded([this, &CanClose] { FormCloseQuery(CanClose); }))

@@ -3,6 +3,7 @@
 
 #include "imagewidget.h"
 #include "pictureexporter.h"
+#include "picturemenu.h"
 #include "plotter.h"
 #include "tform1.h"
 
@@ -203,6 +204,16 @@ void TestPictureExporter::vectorsFollowThePicture()
     QVERIFY(black > 150);
     QCOMPARE(stray, 0);
     QVERIFY(!m_form->exporter().saveVectors(m_dir.filePath("picture.txt"), &error));
+
+    // The picture's menu writes the same vectors, by suffix or by the chosen type.
+    auto *menu = m_form->findChild<PictureMenu *>();
+    QVERIFY(menu);
+    QVERIFY(menu->savePicture(m_dir.filePath("menu.svg")));
+    QVERIFY(menu->savePicture(m_dir.filePath("menu.drawing"), "pdf"));
+    QFile svgFile(m_dir.filePath("menu.svg")), pdfFile(m_dir.filePath("menu.drawing"));
+    QVERIFY(svgFile.open(QIODevice::ReadOnly) && pdfFile.open(QIODevice::ReadOnly));
+    QVERIFY(svgFile.readAll().contains("<svg"));
+    QVERIFY(pdfFile.readAll().startsWith("%PDF"));
 }
 
 void TestPictureExporter::cancelLeavesNothing()

@@ -16,20 +16,20 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFileDialog>
-#include <QMenu>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -99,7 +99,10 @@ public:
     QList<SeenBox> seen;
 
 private:
-    static QString buttonText(QAbstractButton *button) { return button ? button->text() : QString(); }
+    static QString buttonText(QAbstractButton *button)
+    {
+        return button ? button->text() : QString();
+    }
 
     void poll()
     {
@@ -119,8 +122,7 @@ private:
             entry.buttons.append(button->text());
         entry.defaultButton = buttonText(box->defaultButton());
         entry.escapeButton = buttonText(box->escapeButton());
-        const QPoint offCentre =
-            box->frameGeometry().center() - box->screen()->geometry().center();
+        const QPoint offCentre = box->frameGeometry().center() - box->screen()->geometry().center();
         entry.centred = qAbs(offCentre.x()) <= 1 && qAbs(offCentre.y()) <= 1;
         entry.tAtOpen = m_probe();
         const qsizetype index = seen.size();
@@ -301,8 +303,8 @@ void TestTForm1::controls_data()
                             << clWindowText << false;
     QTest::newRow("Label3") << window << QRect(112, 64, -1, -1) << "x = t + a*t/sqrt(b^2 + t^2),"
                             << 19 << clWindowText << false;
-    QTest::newRow("Label5") << window << QRect(112, 104, -1, -1)
-                            << "y  = b + a*b/sqrt(b^2 + t^2)" << 19 << clWindowText << false;
+    QTest::newRow("Label5") << window << QRect(112, 104, -1, -1) << "y  = b + a*b/sqrt(b^2 + t^2)"
+                            << 19 << clWindowText << false;
     QTest::newRow("Label9") << window << QRect(16, 600, -1, -1)
                             << "© 2026 Konchoida – projekt otevřeného softwaru" << 13
                             << clWindowText << false;
@@ -310,13 +312,12 @@ void TestTForm1::controls_data()
         << window << QRect(16, 464, -1, -1)
         << "Hodnoty uvedené v hranatých závorkách jsou pouze doporučené pro první kreslení." << 11
         << clWindowText << false;
-    QTest::newRow("GroupBox1") << window << QRect(40, 192, 353, 257) << "Konchoida Nicomédova"
-                               << 16 << clWindowText << false;
+    QTest::newRow("GroupBox1") << window << QRect(40, 192, 353, 257) << "Konchoida Nicomédova" << 16
+                               << clWindowText << false;
     QTest::newRow("Button2") << window << QRect(296, 504, 97, 33) << "Konec" << 16 << clWindowText
                              << true;
     QTest::newRow("Label1") << group << QRect(16, 40, -1, -1)
-                            << "Zadejte horní hodnotu parametru  t [1000] " << 13 << clRed
-                            << false;
+                            << "Zadejte horní hodnotu parametru  t [1000] " << 13 << clRed << false;
     QTest::newRow("Label4") << group << QRect(24, 80, -1, -1) << "Zadejte a [1000]" << 16
                             << clWindowText << false;
     QTest::newRow("Label6") << group << QRect(24, 112, -1, -1) << "Zadejte b [50]" << 16
@@ -412,7 +413,8 @@ void TestTForm1::windowAtStart()
     QVERIFY(!file.isNull());
     QCOMPARE(WindowIcon::image().convertToFormat(QImage::Format_RGB32),
              file.convertToFormat(QImage::Format_RGB32));
-    QCOMPARE(icon.convertToFormat(QImage::Format_RGB32), file.convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(icon.convertToFormat(QImage::Format_RGB32),
+             file.convertToFormat(QImage::Format_RGB32));
     QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("konchoida"));
     QVERIFY(QRegularExpression("^[0-9]+\\.[0-9]+\\.[0-9]+$")
                 .match(QCoreApplication::applicationVersion())
@@ -510,7 +512,8 @@ void TestTForm1::resizingMovesNothing()
     QFETCH(bool, horizontalBar);
     QFETCH(bool, verticalBar);
 
-    const QList<QWidget *> widgets = m_form->findChildren<QWidget *>(QRegularExpression("^(Label|Edit|Button|Image|GroupBox)"));
+    const QList<QWidget *> widgets =
+        m_form->findChildren<QWidget *>(QRegularExpression("^(Label|Edit|Button|Image|GroupBox)"));
     QHash<QWidget *, QRect> before;
     for (QWidget *widget : widgets)
         before.insert(widget, widget->geometry());
@@ -534,12 +537,11 @@ void TestTForm1::tabOrder_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<QStringList>("visits");
 
-    QTest::newRow("Tab") << int(Qt::Key_Tab)
-                         << QStringList{"Button1", "Button3", "Edit2", "Edit3", "Button4",
-                                        "Button2", "Edit1"};
+    QTest::newRow("Tab") << int(Qt::Key_Tab) << QStringList{"Button1", "Button3", "Edit2", "Edit3",
+                                                            "Button4", "Button2", "Edit1"};
     QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab)
-                               << QStringList{"Button2", "Button4", "Edit3", "Edit2", "Button3",
-                                              "Button1", "Edit1"};
+                               << QStringList{"Button2", "Button4", "Edit3", "Edit2",
+                                              "Button3", "Button1", "Edit1"};
 }
 
 void TestTForm1::tabOrder()
@@ -561,9 +563,12 @@ void TestTForm1::entrySelection_data()
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("selected");
 
-    QTest::newRow("Tab") << "Tab" << "12345";
-    QTest::newRow("Shift+Tab") << "Shift+Tab" << "12345";
-    QTest::newRow("mouse click") << "click" << "";
+    QTest::newRow("Tab") << "Tab"
+                         << "12345";
+    QTest::newRow("Shift+Tab") << "Shift+Tab"
+                               << "12345";
+    QTest::newRow("mouse click") << "click"
+                                 << "";
 }
 
 void TestTForm1::entrySelection()
@@ -757,8 +762,7 @@ void TestTForm1::timerRunsOnlyWhileTracing_data()
     QTest::newRow("idle at start") << QStringList{} << "" << TracePhase::Idle;
     QTest::newRow("tracing") << QStringList{"1000", "1000", "50"} << "" << TracePhase::Tracing;
     QTest::newRow("finished") << QStringList{"2.3", "1000", "50"} << "" << TracePhase::Finished;
-    QTest::newRow("bound below zero") << QStringList{"-5", "1000", "50"} << ""
-                                      << TracePhase::Idle;
+    QTest::newRow("bound below zero") << QStringList{"-5", "1000", "50"} << "" << TracePhase::Idle;
     QTest::newRow("start over while tracing")
         << QStringList{"1000", "1000", "50"} << "Button3" << TracePhase::Idle;
     QTest::newRow("another graph while tracing")
@@ -892,9 +896,12 @@ void TestTForm1::errorReportFullStop_data()
 
     QTest::newRow("appended") << "Invalid floating point operation"
                               << "Invalid floating point operation.";
-    QTest::newRow("already a full stop") << "Done." << "Done.";
-    QTest::newRow("ends below the full stop") << "Stop!" << "Stop!";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("already a full stop") << "Done."
+                                         << "Done.";
+    QTest::newRow("ends below the full stop") << "Stop!"
+                                              << "Stop!";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestTForm1::errorReportFullStop()
@@ -973,17 +980,20 @@ void TestTForm1::screenReaderTexts_data()
         "Hodnoty uvedené v hranatých závorkách jsou pouze doporučené pro první kreslení.");
     // In the order of focus, then the picture.
     QTest::newRow("Edit1") << QAccessible::EditableText
-                           << "Zadejte horní hodnotu parametru  t [1000] " << brackets << QStringList{"GroupBox1", "Label1"};
-    QTest::newRow("Button1") << QAccessible::Button << "OK" << "" << QStringList{"GroupBox1"};
-    QTest::newRow("Button3") << QAccessible::Button << "Nové zadání" << ""
-                             << QStringList{"GroupBox1"};
+                           << "Zadejte horní hodnotu parametru  t [1000] " << brackets
+                           << QStringList{"GroupBox1", "Label1"};
+    QTest::newRow("Button1") << QAccessible::Button << "OK"
+                             << "" << QStringList{"GroupBox1"};
+    QTest::newRow("Button3") << QAccessible::Button << "Nové zadání"
+                             << "" << QStringList{"GroupBox1"};
     QTest::newRow("Edit2") << QAccessible::EditableText << "Zadejte a [1000]" << brackets
                            << QStringList{"GroupBox1", "Label4"};
     QTest::newRow("Edit3") << QAccessible::EditableText << "Zadejte b [50]"
                            << "Vše funguje pro b<>0." << QStringList{"GroupBox1", "Label6"};
-    QTest::newRow("Button4") << QAccessible::Button << "Přidat další graf" << ""
-                             << QStringList{"GroupBox1"};
-    QTest::newRow("Button2") << QAccessible::Button << "Konec" << "" << QStringList();
+    QTest::newRow("Button4") << QAccessible::Button << "Přidat další graf"
+                             << "" << QStringList{"GroupBox1"};
+    QTest::newRow("Button2") << QAccessible::Button << "Konec"
+                             << "" << QStringList();
     QTest::newRow("Image1") << QAccessible::Graphic << "Obrázek konchoidy"
                             << "Zatím není nakreslena žádná křivka." << QStringList();
 }
@@ -1063,8 +1073,8 @@ void TestTForm1::pictureDescriptionFollowsTheCurves()
     click("Button1");
     QTRY_VERIFY(state().t > -990.0);
     const QString first = QStringLiteral("a = 1000, b = 50, t od -3 do 3, dokončena; ");
-    QCOMPARE(described(), "Nakreslené křivky: " + first +
-                              "a = 500, b = -20, t od -1000 do 1000, kreslí se.");
+    QCOMPARE(described(),
+             "Nakreslené křivky: " + first + "a = 500, b = -20, t od -1000 do 1000, kreslí se.");
 
     // A rejected a after a graph: the stored bound and a trace with the earlier b.
     const auto watcher = watch(pressKey(Qt::Key_Return), 100);
@@ -1073,10 +1083,9 @@ void TestTForm1::pictureDescriptionFollowsTheCurves()
     click("Button1");
     QTRY_COMPARE(watcher->seen.size(), 1);
     QTRY_COMPARE(phase(), TracePhase::Finished);
-    QTRY_COMPARE(described(),
-                 "Nakreslené křivky: " + first +
-                     "a = 500, b = -20, t od -1000 do 1000, nedokončena; "
-                     "a = 7, b = -20, t od -10 do 10, dokončena.");
+    QTRY_COMPARE(described(), "Nakreslené křivky: " + first +
+                                  "a = 500, b = -20, t od -1000 do 1000, nedokončena; "
+                                  "a = 7, b = -20, t od -10 do 10, dokončena.");
 
     click("Button3");
     QCOMPARE(described(), QStringLiteral("Zatím není nakreslena žádná křivka."));
@@ -1090,8 +1099,7 @@ const QStringList kShortCurve{"30", "1000", "50"};
 QImage rendered(const QString &path)
 {
     const QString render = qEnvironmentVariable("KONCHOIDA_RENDER");
-    if (render.isEmpty() ||
-        QProcess::execute(render, QStringList{"-o", path} + kShortCurve) != 0)
+    if (render.isEmpty() || QProcess::execute(render, QStringList{"-o", path} + kShortCurve) != 0)
         return {};
     return QImage(path);
 }
@@ -1104,12 +1112,18 @@ void TestTForm1::pictureMenu_data()
     QTest::addColumn<QString>("how");
     QTest::addColumn<bool>("enabled");
 
-    QTest::newRow("no picture yet, right click") << "" << "right click" << false;
-    QTest::newRow("no picture yet, Menu key") << "" << "Menu" << false;
-    QTest::newRow("a picture, right click") << "Button1" << "right click" << true;
-    QTest::newRow("a picture, Shift+F10") << "Button1" << "Shift+F10" << true;
-    QTest::newRow("further graph, Menu key") << "Button1 Button4" << "Menu" << true;
-    QTest::newRow("started over, Menu key") << "Button1 Button3" << "Menu" << false;
+    QTest::newRow("no picture yet, right click") << ""
+                                                 << "right click" << false;
+    QTest::newRow("no picture yet, Menu key") << ""
+                                              << "Menu" << false;
+    QTest::newRow("a picture, right click") << "Button1"
+                                            << "right click" << true;
+    QTest::newRow("a picture, Shift+F10") << "Button1"
+                                          << "Shift+F10" << true;
+    QTest::newRow("further graph, Menu key") << "Button1 Button4"
+                                             << "Menu" << true;
+    QTest::newRow("started over, Menu key") << "Button1 Button3"
+                                            << "Menu" << false;
 }
 
 void TestTForm1::pictureMenu()
@@ -1129,8 +1143,7 @@ void TestTForm1::pictureMenu()
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, image()->mapToGlobal(at));
         QCoreApplication::sendEvent(image(), &event);
     } else {
-        QTest::keyClick(QApplication::focusWidget(),
-                        how == "Menu" ? Qt::Key_Menu : Qt::Key_F10,
+        QTest::keyClick(QApplication::focusWidget(), how == "Menu" ? Qt::Key_Menu : Qt::Key_F10,
                         how == "Menu" ? Qt::NoModifier : Qt::ShiftModifier);
     }
     QTRY_VERIFY(menu->isVisible());
@@ -1139,7 +1152,7 @@ void TestTForm1::pictureMenu()
         texts.append(action->text());
         QCOMPARE(action->isEnabled(), enabled);
     }
-    QCOMPARE(texts, (QStringList{"Uložit obrázek jako…", "Kopírovat obrázek"}));
+    QCOMPARE(texts, (QStringList{"Uložit obrázek jako…", "Kopírovat obrázek", "Uložit animaci…"}));
     menu->hide();
     // No menu bar and no new control: the window's own layout is untouched.
     QCOMPARE(m_form->size(), QSize(987, 643));
@@ -1151,14 +1164,30 @@ void TestTForm1::savePicture_data()
     QTest::addColumn<QString>("filter"); // empty: as the dialog offers it
     QTest::addColumn<QString>("written");
 
-    QTest::newRow("PNG") << "a.png" << "" << "a.png";
-    QTest::newRow("BMP") << "a.bmp" << "" << "a.bmp";
-    QTest::newRow("PPM") << "a.ppm" << "" << "a.ppm";
-    QTest::newRow("JPEG") << "a.jpg" << "" << "a.jpg";
-    QTest::newRow("suffix in capitals") << "A.PNG" << "" << "A.PNG";
-    QTest::newRow("no suffix, PNG by default") << "plain" << "" << "plain.png";
-    QTest::newRow("no suffix, BMP chosen") << "plain" << "BMP (*.bmp)" << "plain.bmp";
-    QTest::newRow("suffix over the chosen type") << "b.ppm" << "JPEG (*.jpg *.jpeg)" << "b.ppm";
+    QTest::newRow("PNG") << "a.png"
+                         << ""
+                         << "a.png";
+    QTest::newRow("BMP") << "a.bmp"
+                         << ""
+                         << "a.bmp";
+    QTest::newRow("PPM") << "a.ppm"
+                         << ""
+                         << "a.ppm";
+    QTest::newRow("JPEG") << "a.jpg"
+                          << ""
+                          << "a.jpg";
+    QTest::newRow("suffix in capitals") << "A.PNG"
+                                        << ""
+                                        << "A.PNG";
+    QTest::newRow("no suffix, PNG by default") << "plain"
+                                               << ""
+                                               << "plain.png";
+    QTest::newRow("no suffix, BMP chosen") << "plain"
+                                           << "BMP (*.bmp)"
+                                           << "plain.bmp";
+    QTest::newRow("suffix over the chosen type") << "b.ppm"
+                                                 << "JPEG (*.jpg *.jpeg)"
+                                                 << "b.ppm";
 }
 
 void TestTForm1::savePicture()
