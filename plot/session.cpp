@@ -9,17 +9,6 @@ namespace konchoida {
 
 namespace {
 
-class ScriptField : public EntryField
-{
-public:
-    std::string text() const override { return m_text; }
-    void setText(const std::string &text) override { m_text = text; }
-    void setFocus() override {}
-
-private:
-    std::string m_text;
-};
-
 // The message of a rejected entry only tells the user; the picture does not depend on it.
 class SilentBox : public InfoBox
 {
@@ -72,7 +61,7 @@ bool replaySession(const SessionScript &script, std::int64_t frames, const Frame
                    DrawingRecord *record)
 {
     OffscreenSurface image;
-    ScriptField edit1, edit2, edit3;
+    TextField edit1, edit2, edit3;
     SilentBox box;
     Plotter plotter(image, edit1, edit2, edit3, box);
     plotter.state() = script.start();

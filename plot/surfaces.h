@@ -57,6 +57,18 @@ public:
     virtual void setFocus() = 0;
 };
 
+// An entry field that only holds its text: the headless stand-in for the window's fields.
+class TextField : public EntryField
+{
+public:
+    std::string text() const override { return m_text; }
+    void setText(const std::string &text) override { m_text = text; }
+    void setFocus() override {}
+
+private:
+    std::string m_text;
+};
+
 // The modal information box: shows a text and returns when the user has closed it.
 class InfoBox
 {

@@ -136,18 +136,6 @@ std::optional<double> parseSeconds(const std::string &text)
     return value;
 }
 
-// An entry field holding a text, as the tool's stand-in for the window's fields.
-class TextField : public EntryField
-{
-public:
-    std::string text() const override { return m_text; }
-    void setText(const std::string &text) override { m_text = text; }
-    void setFocus() override {}
-
-private:
-    std::string m_text;
-};
-
 // Keeps the message instead of showing it.
 class RecordingInfoBox : public InfoBox
 {

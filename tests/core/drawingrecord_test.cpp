@@ -123,17 +123,6 @@ INSTANTIATE_TEST_SUITE_P(
                                {Polyline{clBlack, 1, {{1, 1}, {2, 2}}}}}),
     RowName());
 
-class NullField : public EntryField
-{
-public:
-    std::string text() const override { return m_text; }
-    void setText(const std::string &text) override { m_text = text; }
-    void setFocus() override {}
-
-private:
-    std::string m_text;
-};
-
 class NullBox : public InfoBox
 {
 public:
@@ -178,7 +167,7 @@ class RecordedPlot : public testing::TestWithParam<GraphsCase>
 TEST_P(RecordedPlot, ReplaysToTheSameRaster)
 {
     OffscreenSurface image;
-    NullField edit1, edit2, edit3;
+    TextField edit1, edit2, edit3;
     NullBox box;
     Plotter plotter(image, edit1, edit2, edit3, box);
     DrawingRecord record(image.clientWidth(), image.clientHeight());
@@ -215,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RecordedPlot, RecommendedCurveIsOnePolylineFromEndToEnd)
 {
     OffscreenSurface image;
-    NullField edit1, edit2, edit3;
+    TextField edit1, edit2, edit3;
     NullBox box;
     Plotter plotter(image, edit1, edit2, edit3, box);
     DrawingRecord record(image.clientWidth(), image.clientHeight());

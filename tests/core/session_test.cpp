@@ -45,17 +45,6 @@ TEST(SessionScript, JoinsTicksInARowAndRestartsFromAState)
     EXPECT_EQ(script.start().a, 3);
 }
 
-class NullField : public EntryField
-{
-public:
-    std::string text() const override { return m_text; }
-    void setText(const std::string &text) override { m_text = text; }
-    void setFocus() override {}
-
-private:
-    std::string m_text;
-};
-
 class NullBox : public InfoBox
 {
 public:
@@ -86,7 +75,7 @@ class Replay : public testing::TestWithParam<ReplayCase>
 TEST_P(Replay, LastFrameIsThePictureDrawnLive)
 {
     OffscreenSurface image;
-    NullField edit1, edit2, edit3;
+    TextField edit1, edit2, edit3;
     NullBox box;
     Plotter live(image, edit1, edit2, edit3, box);
     live.state() = GetParam().start;
