@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Konchoida developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The real program under Xvfb: a curve, then a further graph whose a is rejected while the
+# curve for a = 0 is traced behind the message box; "Uložit animaci…" from the picture's menu
+# then writes a GIF whose last frame is the picture on the screen, pixel for pixel.
+set -euo pipefail
+: "${KONCHOIDA:?path of the konchoida program}"
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/e2e-session.sh"
+
+begin_e2e
+rm -rf "$out"/animation.gif "$out"/frames
+start_xvfb "$out"
+"$KONCHOIDA" >"$out/konchoida.log" 2>&1 &
+app=$!
+wid=$(find_window "$app") || fail "no window"
+xdotool windowfocus "$wid"
+sleep 0.3
+draw_short_curve
+
+window_named() {
+    local id=
+    for _ in $(seq 1 100); do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
+        [ -n "$id" ] && break
+        sleep 0.1
+    done
+    [ -n "$id" ] || fail "no window named $1"
+    echo "$id"
+}
+
+# The focus is on OK: four Tabs reach "Přidat další graf", which puts the focus into Edit2.
+xdotool key --delay 40 Tab Tab Tab Tab space
+sleep 0.3
+xdotool type --delay 40 abc
+xdotool key --delay 40 Tab
+xdotool type --delay 40 20
+xdotool key --delay 40 shift+Tab shift+Tab shift+Tab space
+# The rejected a leaves a = 0 with the former b: the line y = 50 grows behind the box.
+box=$(window_named '^konchoida$')
+sleep 2
+xdotool windowfocus "$box"
+sleep 0.3
+xdotool key Return
+sleep 0.5
+
+# "Uložit animaci…" is the menu's third entry.
+xdotool windowfocus "$wid"
+sleep 0.3
+xdotool key shift+F10
+sleep 0.5
+xdotool key Down Down Down Return
+dialog=$(window_named '^Uložit animaci$')
+xdotool windowfocus "$dialog"
+sleep 0.5
+xdotool key ctrl+a
+xdotool type --delay 20 "$out/animation.gif"
+xdotool key Return
+for _ in $(seq 1 100); do [ -s "$out/animation.gif" ] && break; sleep 0.1; done
+[ -s "$out/animation.gif" ] || fail "no animation was written"
+sleep 0.5
+kill -0 "$app" 2>/dev/null || fail "konchoida ended while saving the animation"
+
+picture_of "$wid" "$out/screen.png"
+mkdir -p "$out/frames"
+# Frames hold only what changed: put them together before taking the last.
+convert "$out/animation.gif" -coalesce +adjoin "$out/frames/f%05d.png"
+last=$(ls "$out/frames" | sort | tail -n 1)
+frames=$(ls "$out/frames" | wc -l)
+[ "$frames" -gt 2 ] || fail "the animation has only $frames frames"
+differing=$(compare -metric AE "$out/screen.png" "$out/frames/$last" null: 2>&1 || true)
+[ "$differing" = "0" ] ||
+    fail "the animation's last frame differs from the window's picture in $differing pixels"
+echo "PASS: the saved animation ($frames frames) ends with the window's picture"
