@@ -9,15 +9,13 @@
 
 namespace konchoida {
 
-void FloatFlags::check() const
+void FloatFlags::raise(std::uint16_t status)
 {
-    const int raised = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
-    if (raised & FE_INVALID)
+    if (status & kInvalid)
         throw EInvalidOp();
-    if (raised & FE_DIVBYZERO)
+    if (status & kZeroDivide)
         throw EZeroDivide();
-    if (raised & FE_OVERFLOW)
-        throw EOverflow();
+    throw EOverflow();
 }
 
 void storeReal(double &dst, Extended value)

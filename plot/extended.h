@@ -3,7 +3,6 @@
 
 #pragma once
 
-#include <cfenv>
 #include <cstdint>
 #include <limits>
 
@@ -21,14 +20,29 @@ template <class T> inline void floatFence(T &value)
     asm volatile("" : "+m"(value) : : "memory");
 }
 
-// Watches the floating-point status flags over a stretch of arithmetic: the constructor clears
+// Watches the x87 status flags over a stretch of extended arithmetic: the constructor clears
 // them, check() raises the first of invalid operation, division by zero and overflow as the
-// matching EMathError. Underflow and inexact results are not errors.
+// matching EMathError. Underflow and inexact results are not errors. The status word is
+// cleared and read in place: all checked work is x87 work, and going through the C library's
+// fenv functions, which also handle the SSE unit, costs several times the arithmetic.
 class FloatFlags
 {
 public:
-    FloatFlags() { std::feclearexcept(FE_ALL_EXCEPT); }
-    void check() const;
+    FloatFlags() { asm volatile("fnclex" : : : "memory"); }
+    void check() const
+    {
+        std::uint16_t status;
+        asm volatile("fnstsw %0" : "=am"(status) : : "memory");
+        if (status & (kInvalid | kZeroDivide | kOverflow)) [[unlikely]]
+            raise(status);
+    }
+
+private:
+    // The exception bits of the x87 status word.
+    static constexpr std::uint16_t kInvalid = 0x01;
+    static constexpr std::uint16_t kZeroDivide = 0x04;
+    static constexpr std::uint16_t kOverflow = 0x08;
+    [[noreturn]] static void raise(std::uint16_t status);
 };
 
 // Rounds an extended value to the nearest double and stores it in dst. Infinity is stored as

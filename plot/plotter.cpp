@@ -19,7 +19,82 @@ TracePhase tracePhase(const PlotState &state)
     return state.t < state.tMax ? TracePhase::Tracing : TracePhase::Finished;
 }
 
-Pixel CurvePixel(double t, const PlotState &state, std::int32_t centreX, std::int32_t centreY)
+namespace {
+
+// The pixel for truncated coordinates: offsets are whole tenths, wrapped to 32 bits.
+inline Pixel pixelFor(std::int64_t x, std::int64_t y, std::int32_t centreX, std::int32_t centreY)
+{
+    // Truncate first, then divide as integers: the band around zero is 20 units wide.
+    const auto low32 = [](std::int64_t v) { return static_cast<std::uint32_t>(v / 10); };
+    return {static_cast<std::int32_t>(static_cast<std::uint32_t>(centreX) + low32(x)),
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(centreY) - low32(y))};
+}
+
+// Whether the x87 has its truncating store (fisttp, since SSE3): the C++ conversion reloads
+// the control word twice around a rounding store instead, which costs more than the point.
+const bool kTruncatingStore = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("sse3") != 0;
+}();
+
+// Truncates toward zero a value in [-2^63, 2^63).
+inline std::int64_t truncFitting(Extended value)
+{
+    if (!kTruncatingStore) [[unlikely]]
+        return static_cast<std::int64_t>(value);
+    std::int64_t truncated;
+    asm("fisttpll %0" : "=m"(truncated) : "t"(value) : "st");
+    return truncated;
+}
+
+// Whether the truncation of v toward zero fits a signed 64-bit integer; false for a NaN.
+// Below 2^64 the extended format has no fractions between -2^63 - 1 and -2^63.
+inline bool truncationFits(Extended v)
+{
+    return v >= -0x1p63L && v < 0x1p63L;
+}
+
+// The unchecked point, inlined where the tick needs it, so that the pixel stays in registers.
+[[gnu::always_inline]] inline bool fastPixel(double t, const PlotState &state,
+                                             std::int32_t centreX, std::int32_t centreY,
+                                             Pixel &pixel)
+{
+    // The same operations in the same order as the checked path, so the same values. With
+    // double and 32-bit inputs nothing here overflows the extended range, and an invalid
+    // operation or a division by zero leaves a NaN or an infinity in x or y: a coordinate
+    // whose truncation fits proves that no error arose.
+    const Extended te = t;
+    const Extended ae = state.a;
+    const Extended be = state.b;
+    const Extended s = std::sqrt(be * be + te * te);
+    const Extended y = (ae * be) / s + be;
+    const Extended x = (ae * te) / s + te;
+    if (!truncationFits(x) || !truncationFits(y)) [[unlikely]]
+        return false;
+    pixel = pixelFor(truncFitting(x), truncFitting(y), centreX, centreY);
+    return true;
+}
+
+// CurvePixel, with its fast way inlined.
+[[gnu::always_inline]] inline Pixel curvePixelInline(double t, const PlotState &state,
+                                                     std::int32_t centreX, std::int32_t centreY)
+{
+    Pixel pixel;
+    if (fastPixel(t, state, centreX, centreY, pixel)) [[likely]]
+        return pixel;
+    return curvePixelChecked(t, state, centreX, centreY);
+}
+
+} // namespace
+
+bool curvePixelUnchecked(double t, const PlotState &state, std::int32_t centreX,
+                         std::int32_t centreY, Pixel &pixel)
+{
+    return fastPixel(t, state, centreX, centreY, pixel);
+}
+
+Pixel curvePixelChecked(double t, const PlotState &state, std::int32_t centreX,
+                        std::int32_t centreY)
 {
     Extended te = t;
     Extended ae = state.a;
@@ -35,13 +110,12 @@ Pixel CurvePixel(double t, const PlotState &state, std::int32_t centreX, std::in
     floatFence(x);
     floatFence(y);
     flags.check(); // inf/inf and 0*inf for infinite t or b
+    return pixelFor(truncToInt64(x), truncToInt64(y), centreX, centreY);
+}
 
-    // Truncate first, then divide as integers: the band around zero is 20 units wide.
-    const std::int64_t offsetY = truncToInt64(y) / 10;
-    const std::int64_t offsetX = truncToInt64(x) / 10;
-    const auto low32 = [](std::int64_t v) { return static_cast<std::uint32_t>(v); };
-    return {static_cast<std::int32_t>(static_cast<std::uint32_t>(centreX) + low32(offsetX)),
-            static_cast<std::int32_t>(static_cast<std::uint32_t>(centreY) - low32(offsetY))};
+Pixel CurvePixel(double t, const PlotState &state, std::int32_t centreX, std::int32_t centreY)
+{
+    return curvePixelInline(t, state, centreX, centreY);
 }
 
 Plotter::Plotter(DrawingSurface &image, EntryField &edit1, EntryField &edit2, EntryField &edit3,
@@ -60,12 +134,20 @@ void Plotter::Timer1Timer()
     const std::int32_t centreX = m_image.clientWidth() / 2;
     const std::int32_t centreY = m_image.clientHeight() / 2;
 
-    const Pixel from = CurvePixel(m_state.t, m_state, centreX, centreY);
+    const Pixel from = curvePixelInline(m_state.t, m_state, centreX, centreY);
     canvas.moveTo(from.x, from.y);
     if (!(m_state.t < m_state.tMax))
         return;
-    storeReal(m_state.t, Extended(m_state.t) + 1);
-    const Pixel to = CurvePixel(m_state.t, m_state, centreX, centreY);
+    // t + 1 in extended, stored as a double. Only a finite sum beyond the double range could
+    // fail, and the store then gives an infinity from a finite sum: only that case goes the
+    // checked way, which raises the overflow and leaves t as it was.
+    const Extended next = Extended(m_state.t) + 1;
+    const double stored = static_cast<double>(next);
+    if (std::isinf(stored) && !std::isinf(next)) [[unlikely]]
+        storeReal(m_state.t, next);
+    else
+        m_state.t = stored;
+    const Pixel to = curvePixelInline(m_state.t, m_state, centreX, centreY);
     canvas.lineTo(to.x, to.y);
 }
 

@@ -41,6 +41,16 @@ struct Pixel
 // around (centreX, centreY). Raises EInvalidOp when a coordinate cannot be truncated.
 Pixel CurvePixel(double t, const PlotState &state, std::int32_t centreX, std::int32_t centreY);
 
+// CurvePixel's fast way: the same arithmetic without watching the status flags. Returns false,
+// leaving `pixel` alone, when a coordinate is not finite or its truncation would not fit; only
+// then can an error have arisen, and the checked way must decide.
+bool curvePixelUnchecked(double t, const PlotState &state, std::int32_t centreX,
+                         std::int32_t centreY, Pixel &pixel);
+
+// CurvePixel's checked way: watches every operation's flags and raises the first error.
+Pixel curvePixelChecked(double t, const PlotState &state, std::int32_t centreX,
+                        std::int32_t centreY);
+
 // The Czech messages for rejected entries.
 inline constexpr const char *kEdit1Message =
     "t musí být číslo. Stiskněte tlačítko Nové zadání a zadejte znovu.";

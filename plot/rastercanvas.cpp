@@ -18,9 +18,9 @@ constexpr std::uint32_t opaque(Color color)
 }
 
 // Floor of num / den for den > 0.
-Wide floorDiv(Wide num, Wide den)
+template <class Int> Int floorDiv(Int num, Int den)
 {
-    Wide q = num / den;
+    Int q = num / den;
     if (num % den != 0 && num < 0)
         --q;
     return q;
@@ -83,12 +83,41 @@ void RasterCanvas::lineTo(std::int32_t x, std::int32_t y)
         last = std::min(last, major0 + (pen - 1));
     }
 
+    // minor0 + q is the minor coordinate of step i, with q * den + r = 2 * i * dMinor + n and
+    // 0 <= r < den. The usual short line keeps these in 64 bits and steps q and r forward
+    // instead of dividing at every step; lines of longer deltas divide in 128 bits.
+    constexpr std::int64_t kNarrow = std::int64_t{1} << 30;
+    const bool narrow = n < kNarrow && dMinor < kNarrow && dMinor > -kNarrow;
+    const std::int64_t den = 2 * n;
+    std::int64_t q = 0;
+    std::int64_t r = 0;
+    std::int64_t stepQ = 0;
+    std::int64_t stepR = 0;
+    if (narrow && n > 0) {
+        q = floorDiv<std::int64_t>(2 * first * dMinor + n, den);
+        r = 2 * first * dMinor + n - q * den;
+        stepQ = floorDiv<std::int64_t>(2 * dMinor, den);
+        stepR = 2 * dMinor - stepQ * den;
+    }
+    // Taken once: stores into the raster could otherwise alias the pen's colour.
+    const std::uint32_t value = opaque(m_penColor);
+    std::uint32_t *const pixels = m_pixels.data();
+    const auto width = static_cast<std::size_t>(m_width);
     for (std::int64_t i = first; i <= last; ++i) {
         const std::int64_t major = major0 + i * step;
-        const std::int64_t minor =
-            n == 0 ? minor0
-                   : minor0 +
-                         static_cast<std::int64_t>(floorDiv(2 * Wide{i} * dMinor + n, 2 * Wide{n}));
+        std::int64_t minor = minor0;
+        if (narrow) {
+            minor += q;
+            q += stepQ;
+            r += stepR;
+            if (r >= den && n > 0) {
+                r -= den;
+                ++q;
+            }
+        } else if (n != 0) {
+            minor += static_cast<std::int64_t>(
+                floorDiv<Wide>(2 * Wide{i} * dMinor + n, 2 * Wide{n}));
+        }
         if (minor + pen <= 0 || minor >= minorSize)
             continue;
         const std::int64_t px = xMajor ? major : minor;
@@ -97,9 +126,11 @@ void RasterCanvas::lineTo(std::int32_t x, std::int32_t y)
                          static_cast<int>(std::max<std::int64_t>(py, 0)),
                          static_cast<int>(std::min<std::int64_t>(px + pen, m_width)),
                          static_cast<int>(std::min<std::int64_t>(py + pen, m_height))};
-        for (int row = block.top; row < block.bottom; ++row)
+        for (int row = block.top; row < block.bottom; ++row) {
+            std::uint32_t *line = pixels + static_cast<std::size_t>(row) * width;
             for (int column = block.left; column < block.right; ++column)
-                setPixel(column, row);
+                line[column] = value;
+        }
         markDirty(block);
     }
 }
@@ -125,12 +156,6 @@ Rect RasterCanvas::takeDirtyRect()
     const Rect dirty = m_dirty;
     m_dirty = Rect();
     return dirty;
-}
-
-void RasterCanvas::setPixel(std::int64_t x, std::int64_t y)
-{
-    m_pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) +
-             static_cast<std::size_t>(x)] = opaque(m_penColor);
 }
 
 void RasterCanvas::markDirty(const Rect &rect)

@@ -78,7 +78,6 @@ public:
     Rect takeDirtyRect();
 
 private:
-    void setPixel(std::int64_t x, std::int64_t y);
     void markDirty(const Rect &rect);
 
     int m_width;
