@@ -94,9 +94,15 @@ void RasterCanvas::lineTo(std::int32_t x, std::int32_t y)
     std::int64_t stepQ = 0;
     std::int64_t stepR = 0;
     if (narrow && n > 0) {
-        q = floorDiv<std::int64_t>(2 * first * dMinor + n, den);
-        r = 2 * first * dMinor + n - q * den;
-        stepQ = floorDiv<std::int64_t>(2 * dMinor, den);
+        // A line that starts inside the raster begins at step 0 with q = 0 and r = n. As
+        // |dMinor| <= n, a step moves q by -1, 0 or 1 at most: no division for either.
+        if (first == 0) {
+            r = n;
+        } else {
+            q = floorDiv<std::int64_t>(2 * first * dMinor + n, den);
+            r = 2 * first * dMinor + n - q * den;
+        }
+        stepQ = dMinor == n ? 1 : dMinor < 0 ? -1 : 0;
         stepR = 2 * dMinor - stepQ * den;
     }
     // Taken once: stores into the raster could otherwise alias the pen's colour.

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <limits>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -218,6 +219,40 @@ INSTANTIATE_TEST_SUITE_P(
                     ClipCase{"passesJustAbove", 2, {kMin, -2}, {kMax, -2}},
                     ClipCase{"missesCornerDiagonally", 1, {-20, 19}, {1, -2}}),
     caseName<ClipCase>);
+
+// Short lines in every direction, starting inside, outside or on the edge of the raster, as
+// the tracing draws them: the stepped rasterisation must cover exactly the reference pixels.
+TEST(RasterCanvas, ShortLinesInEveryDirectionMatchTheReference)
+{
+    constexpr int kWidth = 40;
+    constexpr int kHeight = 30;
+    std::mt19937 random(545593);
+    std::uniform_int_distribution<int> x(-25, kWidth + 25);
+    std::uniform_int_distribution<int> y(-25, kHeight + 25);
+    std::uniform_int_distribution<int> near(-4, 4);
+    for (int k = 0; k < 400; ++k) {
+        const Point from{x(random), y(random)};
+        const Point to = k % 2 ? Point{from.x + near(random), from.y + near(random)}
+                               : Point{x(random), y(random)};
+        const int penWidth = 1 + k % 3;
+        RasterCanvas canvas(kWidth, kHeight);
+        canvas.setPenColor(kPen);
+        canvas.setPenWidth(penWidth);
+        canvas.moveTo(from.x, from.y);
+        canvas.lineTo(to.x, to.y);
+        std::vector<Rect> expected;
+        for (int py = 0; py < kHeight; ++py)
+            for (int px = 0; px < kWidth; ++px)
+                if (referenceCovers(from, to, penWidth, px, py))
+                    expected.push_back({px, py, px + 1, py + 1});
+        SCOPED_TRACE("from (" + std::to_string(from.x) + ", " + std::to_string(from.y) +
+                     ") to (" + std::to_string(to.x) + ", " + std::to_string(to.y) +
+                     "), pen " + std::to_string(penWidth));
+        expectPixels(canvas, expected, kPen);
+        if (HasFailure())
+            return;
+    }
+}
 
 TEST(RasterCanvas, HugeLinesCostOnlyTheirVisiblePart)
 {
