@@ -51,7 +51,7 @@ int gifWrite(GifFileType *gif, const GifByteType *data, int length)
 class GifEncoder : public FrameEncoder
 {
 public:
-    GifEncoder(int width, int height) : m_width(width), m_height(height)
+    GifEncoder(int width, int height)
     {
         int status = 0;
         m_gif = EGifOpen(&m_bytes, gifWrite, &status);
@@ -155,8 +155,6 @@ private:
         return false;
     }
 
-    int m_width;
-    int m_height;
     QByteArray m_bytes;
     GifFileType *m_gif = nullptr;
 };
