@@ -43,17 +43,6 @@ void checkNoNaN(const PlotState &s)
     check(!std::isnan(s.t) && !std::isnan(s.tMax) && !std::isnan(s.b), "NaN in the state");
 }
 
-class Field : public EntryField
-{
-public:
-    std::string text() const override { return m_text; }
-    void setText(const std::string &text) override { m_text = text; }
-    void setFocus() override {}
-
-private:
-    std::string m_text;
-};
-
 // The information box runs ticks while it is open, as the window's nested event loop does.
 class TickingBox : public InfoBox
 {
@@ -86,7 +75,7 @@ std::int64_t countOf(std::string_view digits, std::int64_t fallback)
 struct Session
 {
     OffscreenSurface image;
-    Field edit1, edit2, edit3;
+    TextField edit1, edit2, edit3;
     TickingBox box;
     Plotter plotter{image, edit1, edit2, edit3, box};
     std::int64_t budget = kTickBudget;
@@ -217,7 +206,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const std::size_t newline = input.find('\n');
         const std::string_view line = input.substr(0, newline);
         input.remove_prefix(newline == std::string_view::npos ? input.size() : newline + 1);
-        Field *const fields[] = {&session.edit1, &session.edit2, &session.edit3};
+        TextField *const fields[] = {&session.edit1, &session.edit2, &session.edit3};
         if (lineNumber < 3) {
             fields[lineNumber++]->setText(std::string(line));
             continue;

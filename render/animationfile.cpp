@@ -3,6 +3,8 @@
 
 #include "animationfile.h"
 
+#include "imagefile.h"
+
 #include <gif_lib.h>
 #include <webp/encode.h>
 #include <webp/mux.h>
@@ -15,19 +17,6 @@
 namespace konchoida {
 
 namespace {
-
-std::string lowerSuffix(const std::string &path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    const std::size_t dot = path.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return {};
-    std::string suffix = path.substr(dot + 1);
-    for (char &c : suffix)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return suffix;
-}
 
 class FrameEncoder
 {
@@ -239,7 +228,7 @@ bool isAnimationFormat(const std::string &format)
 
 std::optional<std::string> animationFormatForPath(const std::string &path)
 {
-    const std::string suffix = lowerSuffix(path);
+    const std::string suffix = fileSuffix(path);
     if (!isAnimationFormat(suffix))
         return std::nullopt;
     return suffix;

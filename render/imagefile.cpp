@@ -126,16 +126,22 @@ bool isImageFormat(const std::string &format)
     return std::find(formats.begin(), formats.end(), format) != formats.end();
 }
 
-std::optional<std::string> imageFormatForPath(const std::string &path)
+std::string fileSuffix(const std::string &path)
 {
     const std::size_t slash = path.find_last_of('/');
     const std::size_t dot = path.find_last_of('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return std::nullopt;
+        return {};
     std::string suffix = path.substr(dot + 1);
     for (char &c : suffix)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
+    return suffix;
+}
+
+std::optional<std::string> imageFormatForPath(const std::string &path)
+{
+    const std::string suffix = fileSuffix(path);
     if (!isImageFormat(suffix))
         return std::nullopt;
     return suffix;

@@ -21,6 +21,9 @@ std::vector<std::string> imageFormats();
 // Whether `format` (lower case) is one of imageFormats().
 bool isImageFormat(const std::string &format);
 
+// The suffix of a file name after its last ".", in lower case; empty when it has none.
+std::string fileSuffix(const std::string &path);
+
 // The image format a file name asks for by its suffix, lower case, compared without regard to
 // case; nothing when the suffix is missing or names no format of imageFormats().
 std::optional<std::string> imageFormatForPath(const std::string &path);

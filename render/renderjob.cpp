@@ -78,16 +78,6 @@ std::string formatList(const std::string &prefix = {})
     return list;
 }
 
-// The suffix of a file name, without the dot; empty when it has none.
-std::string suffixOf(const std::string &path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    const std::size_t dot = path.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return {};
-    return path.substr(dot + 1);
-}
-
 // The options the tool knows, so that one written after T can be told from an entry such as
 // "-1000" or "-x10".
 bool isOptionName(const std::string &arg)
@@ -339,7 +329,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string> &args)
         // Without --format the suffix decides; a name without one gets PNG, but an unknown
         // suffix is more likely a slip than a wish for PNG under another name.
         if (job.format.empty() && job.output != "-") {
-            const std::string suffix = suffixOf(job.output);
+            const std::string suffix = fileSuffix(job.output);
             std::optional<std::string> format = imageFormatForPath(job.output);
             if (!format)
                 format = vectorFormatForPath(job.output);

@@ -3,6 +3,8 @@
 
 #include "vectorfile.h"
 
+#include "imagefile.h"
+
 #include <QBuffer>
 #include <QPageSize>
 #include <QPainter>
@@ -139,14 +141,7 @@ bool isVectorFormat(const std::string &format)
 
 std::optional<std::string> vectorFormatForPath(const std::string &path)
 {
-    const std::size_t slash = path.find_last_of('/');
-    const std::size_t dot = path.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return std::nullopt;
-    std::string suffix = path.substr(dot + 1);
-    for (char &c : suffix)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+    const std::string suffix = fileSuffix(path);
     if (!isVectorFormat(suffix))
         return std::nullopt;
     return suffix;

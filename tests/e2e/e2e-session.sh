@@ -10,6 +10,9 @@
 #   begin_e2e      makes the folder `out` (E2E_OUT, or a new one) and, on exit, ends the
 #                  program whose pid is in `app` and Xvfb
 #   fail MESSAGE   says why, keeps a screenshot in `out` and konchoida's output, and exits 1
+#   window_named PATTERN
+#                  prints the id of the shown window whose title matches PATTERN, waiting up to
+#                  10 s for it
 #   draw_short_curve
 #                  with the focus in Edit1, types 30, 1000 and 50, presses OK and waits
 #                  until the curve is finished, as konchoida-render draws "30 1000 50"
@@ -59,4 +62,15 @@ draw_short_curve() {
     xdotool key --delay 40 shift+Tab shift+Tab shift+Tab space
     # 60 segments at one per 10 ms.
     sleep 2
+}
+
+window_named() {
+    local id=
+    for _ in $(seq 1 100); do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
+        [ -n "$id" ] && break
+        sleep 0.1
+    done
+    [ -n "$id" ] || fail "no window named $1"
+    echo "$id"
 }

@@ -39,17 +39,6 @@ xdotool windowfocus "$wid"
 sleep 0.3
 draw_short_curve
 
-dialog_or_box() {
-    local id=
-    for _ in $(seq 1 100); do
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
-        [ -n "$id" ] && break
-        sleep 0.1
-    done
-    [ -n "$id" ] || fail "no window named $1"
-    echo "$id"
-}
-
 # save PATH: "Uložit obrázek jako…" from the keyboard's menu, the name typed into the dialog.
 save() {
     xdotool windowfocus "$wid"
@@ -58,7 +47,7 @@ save() {
     sleep 0.5
     xdotool key Down Return
     local dialog
-    dialog=$(dialog_or_box '^Uložit obrázek jako$')
+    dialog=$(window_named '^Uložit obrázek jako$')
     xdotool windowfocus "$dialog"
     sleep 0.5
     xdotool key ctrl+a
@@ -91,7 +80,7 @@ same_picture "$out/expected.png" "$out/clip.png" ||
 
 # Where nothing can be written, a box says so and the program goes on.
 save "$out/no-such-folder/picture.png"
-box=$(dialog_or_box '^konchoida$')
+box=$(window_named '^konchoida$')
 xdotool windowfocus "$box"
 sleep 0.3
 xdotool key Return

@@ -19,17 +19,6 @@ xdotool windowfocus "$wid"
 sleep 0.3
 draw_short_curve
 
-window_named() {
-    local id=
-    for _ in $(seq 1 100); do
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
-        [ -n "$id" ] && break
-        sleep 0.1
-    done
-    [ -n "$id" ] || fail "no window named $1"
-    echo "$id"
-}
-
 # The focus is on OK: four Tabs reach "Přidat další graf", which puts the focus into Edit2.
 xdotool key --delay 40 Tab Tab Tab Tab space
 sleep 0.3
