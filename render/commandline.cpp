@@ -1,0 +1,256 @@
+// SPDX-FileCopyrightText: 2026 The Konchoida developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// Reading konchoida-render's command line into a job.
+#include "renderjob.h"
+
+#include "animationfile.h"
+#include "imagefile.h"
+#include "vectorfile.h"
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace konchoida {
+namespace {
+
+#ifndef KONCHOIDA_VERSION
+#define KONCHOIDA_VERSION "0"
+#endif
+
+const char *const kUsage =
+    "Použití: konchoida-render [volby] T A B [A B]...\n"
+    "\n"
+    "Nakreslí Nicomédovu konchoidu bez okna a uloží obrázek 545 × 593 bodů.\n"
+    "T, A a B jsou texty polí horní hodnoty t, a a b, přesně jak by je uživatel\n"
+    "napsal do okna; každá další dvojice A B je další graf přes tentýž obrázek.\n"
+    "\n"
+    "Volby (před T; \"--\" volby ukončí):\n"
+    "  -o, --output SOUBOR    výstupní soubor (výchozí konchoida.png); \"-\" je\n"
+    "                         standardní výstup\n"
+    "      --format FORMÁT    formát obrázku: png, bmp, ppm, jpg nebo webp, vektorově\n"
+    "                         svg nebo pdf (výchozí podle přípony souboru, jinak png);\n"
+    "                         s --animate gif nebo webp\n"
+    "      --animate SOUBOR   místo obrázku uložit animaci kreslení (.gif, .webp)\n"
+    "      --fps N            snímků za sekundu animace, 1 až 100 (výchozí 25)\n"
+    "      --duration S       délka růstu křivky v sekundách (výchozí tempo okna,\n"
+    "                         jeden úsek za 10 ms)\n"
+    "      --hold S           jak dlouho zůstane poslední snímek (výchozí 2)\n"
+    "      --ticks N          každý graf zastavit po N krocích\n"
+    "      --max-segments N   odmítnout graf, který by potřeboval víc než N kroků\n"
+    "                         (výchozí 10000000)\n"
+    "  -q, --quiet            nevypisovat průběh dlouhé práce na terminál\n"
+    "  -h, --help             vypsat tuto nápovědu\n"
+    "      --version          vypsat verzi\n"
+    "\n"
+    "Návratové kódy: 0 obrázek uložen, 2 odmítnutý údaj, 3 chyba výpočtu,\n"
+    "4 graf příliš dlouhý, 64 chybné použití, 73 soubor nelze zapsat.\n"
+    "\n"
+    "Příklady:\n"
+    "  konchoida-render -o konchoida.png 1000 1000 50\n"
+    "      doporučené hodnoty: t do 1000, a = 1000, b = 50\n"
+    "  konchoida-render --format bmp -o - 1000 1000 50 -1000 50 > dva.bmp\n"
+    "      dva grafy přes sebe, obrázek BMP na standardní výstup\n";
+
+ParsedCommandLine usageError(const std::string &what)
+{
+    return {std::nullopt, ExitUsage,
+            "konchoida-render: " + what + "\nNápověda: konchoida-render --help\n"};
+}
+
+// The formats this build can write, as a list: "png, bmp nebo ppm"; with a prefix "." each.
+std::string formatList(const std::string &prefix = {})
+{
+    std::vector<std::string> formats = imageFormats();
+    formats.insert(formats.end(), {"svg", "pdf"});
+    std::string list;
+    for (std::size_t k = 0; k < formats.size(); ++k)
+        list += (k == 0 ? "" : k + 1 == formats.size() ? " nebo " : ", ") + prefix + formats[k];
+    return list;
+}
+
+// The options the tool knows, so that one written after T can be told from an entry such as
+// "-1000" or "-x10".
+bool isOptionName(const std::string &arg)
+{
+    const std::string name = arg.substr(0, arg.find('='));
+    for (const char *known :
+         {"-o", "--output", "--format", "--ticks", "--max-segments", "--animate", "--fps",
+          "--duration", "--hold", "-q", "--quiet", "-h", "--help", "--version"})
+        if (name == known)
+            return true;
+    return arg.rfind("--", 0) == 0; // no entry begins with two signs
+}
+
+// A count for --ticks or --max-segments: decimal digits only, at most 18 of them.
+std::optional<std::int64_t> parseCount(const std::string &text)
+{
+    if (text.empty() || text.size() > 18)
+        return std::nullopt;
+    std::int64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+// Seconds for --duration and --hold: digits with at most one point, at most an hour.
+std::optional<double> parseSeconds(const std::string &text)
+{
+    bool digit = false;
+    int points = 0;
+    for (char c : text) {
+        if (c == '.')
+            ++points;
+        else if (c >= '0' && c <= '9')
+            digit = true;
+        else
+            return std::nullopt;
+    }
+    if (!digit || points > 1 || text.size() > 20)
+        return std::nullopt;
+    const double value = std::strtod(text.c_str(), nullptr);
+    if (!(value <= 3600))
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+ParsedCommandLine parseCommandLine(const std::vector<std::string> &args)
+{
+    RenderJob job;
+    bool outputGiven = false;
+    std::vector<std::string> positional;
+    std::size_t i = 0;
+    bool optionsEnded = false;
+    // Options end at "--" or at the first positional argument, so "-1000" can be an entry.
+    for (; i < args.size(); ++i) {
+        const std::string &arg = args[i];
+        if (arg == "--") {
+            optionsEnded = true;
+            ++i;
+            break;
+        }
+        if (arg.size() < 2 || arg[0] != '-')
+            break;
+        if (arg == "-h" || arg == "--help")
+            return {std::nullopt, ExitWritten, kUsage};
+        if (arg == "-q" || arg == "--quiet") {
+            job.quiet = true;
+            continue;
+        }
+        if (arg == "--version")
+            return {std::nullopt, ExitWritten,
+                    std::string("konchoida-render ") + KONCHOIDA_VERSION + "\n"};
+
+        std::string name = arg;
+        std::optional<std::string> value;
+        if (const auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            name = arg.substr(0, eq);
+            value = arg.substr(eq + 1);
+        }
+        if (name != "-o" && name != "--output" && name != "--format" && name != "--ticks" &&
+            name != "--max-segments" && name != "--animate" && name != "--fps" &&
+            name != "--duration" && name != "--hold")
+            return usageError("neznámá volba " + arg);
+        if (!value) {
+            if (i + 1 >= args.size())
+                return usageError("volbě " + name + " chybí hodnota");
+            value = args[++i];
+        }
+        if (name == "-o" || name == "--output") {
+            job.output = *value;
+            outputGiven = true;
+            continue;
+        }
+        if (name == "--animate") {
+            job.animation = *value;
+            continue;
+        }
+        if (name == "--duration" || name == "--hold") {
+            const std::optional<double> seconds = parseSeconds(*value);
+            if (!seconds)
+                return usageError("volba " + name + " chce počet sekund od 0 do 3600, ne " +
+                                  *value);
+            if (name == "--duration")
+                job.timing.duration = *seconds;
+            else
+                job.timing.hold = *seconds;
+            continue;
+        }
+        if (name == "--format") {
+            std::string format = *value;
+            for (char &c : format)
+                if (c >= 'A' && c <= 'Z')
+                    c = static_cast<char>(c - 'A' + 'a');
+            if (!isImageFormat(format) && !isVectorFormat(format) && !isAnimationFormat(format))
+                return usageError("neznámý formát " + *value + " (umím " + formatList() + ")");
+            job.format = format;
+            continue;
+        }
+        const std::optional<std::int64_t> count = parseCount(*value);
+        if (!count)
+            return usageError("volba " + name + " chce celé nezáporné číslo, ne " + *value);
+        if (name == "--fps") {
+            if (*count < 1 || *count > 100)
+                return usageError("volba --fps chce číslo od 1 do 100, ne " + *value);
+            job.timing.fps = static_cast<int>(*count);
+        } else if (name == "--ticks")
+            job.ticks = *count;
+        else
+            job.maxSegments = *count;
+    }
+    if (job.animation && outputGiven)
+        return usageError("--animate ukládá animaci místo obrázku; -o s ní nelze použít");
+    positional.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+    if (!optionsEnded)
+        for (std::size_t k = 1; k < positional.size(); ++k)
+            if (isOptionName(positional[k]))
+                return usageError("volba " + positional[k] + " stojí za T; volby patří před T");
+    if (job.animation) {
+        // WebP is a still format too; with --animate it means the animated kind.
+        if (job.format.empty() && *job.animation != "-") {
+            const std::optional<std::string> format = animationFormatForPath(*job.animation);
+            if (!format)
+                return usageError("neznámý formát animace " + *job.animation +
+                                  " (přípona .gif nebo .webp, nebo volba --format)");
+            job.format = *format;
+        }
+        if (job.format.empty())
+            job.format = "gif";
+        if (!isAnimationFormat(job.format))
+            return usageError("animace umí jen formát gif nebo webp, ne " + job.format);
+    } else {
+        // Without --format the suffix decides; a name without one gets PNG, but an unknown
+        // suffix is more likely a slip than a wish for PNG under another name.
+        if (job.format.empty() && job.output != "-") {
+            const std::string suffix = fileSuffix(job.output);
+            std::optional<std::string> format = imageFormatForPath(job.output);
+            if (!format)
+                format = vectorFormatForPath(job.output);
+            if (!suffix.empty() && !format)
+                return usageError("neznámý formát souboru " + job.output + " (přípona " +
+                                  formatList(".") + ", nebo volba --format)");
+            job.format = format.value_or("png");
+        }
+        if (job.format.empty())
+            job.format = "png";
+        if (!isImageFormat(job.format) && !isVectorFormat(job.format))
+            return usageError("neznámý formát " + job.format + " pro obrázek (" + job.format +
+                              " umím jen jako animaci, --animate)");
+    }
+    if (positional.size() < 3 || positional.size() % 2 == 0)
+        return usageError("čekám T A B a případně další dvojice A B");
+
+    job.upperBound = positional[0];
+    for (std::size_t k = 1; k + 1 < positional.size(); k += 2)
+        job.graphs.emplace_back(positional[k], positional[k + 1]);
+    return {job, ExitWritten, {}};
+}
+
+} // namespace konchoida
