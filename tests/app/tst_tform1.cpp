@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "applicationtitle.h"
+#include "filedialoganswer.h"
 #include "centredmessagebox.h"
 #include "imagewidget.h"
 #include "konchoidaapplication.h"
@@ -1206,27 +1207,13 @@ void TestTForm1::savePicture()
     click("Button1");
     QTRY_COMPARE(phase(), TracePhase::Finished);
 
-    bool answered = false;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, this, [&] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog || answered)
-            return;
-        answered = true;
-        QCOMPARE(dialog->windowTitle(), QStringLiteral("Uložit obrázek jako"));
-        QCOMPARE(dialog->selectedNameFilter(), QStringLiteral("PNG (*.png)"));
-        if (!filter.isEmpty()) {
-            dialog->selectNameFilter(filter);
-            // As the dialog tells when the user picks the type.
-            emit dialog->filterSelected(filter);
-        }
-        dialog->selectFile(dir.filePath(typed));
-        // As the Save button does: QFileDialog's own accept() checks the name first.
-        static_cast<QDialog *>(dialog)->accept();
-    });
-    poll.start(10);
+    FileDialogAnswer answer(dir.path(), typed, filter);
     m_form->findChild<PictureMenu *>()->saveAction()->trigger();
-    QVERIFY(answered);
+    QVERIFY(answer.answered);
+    QVERIFY2(answer.failure.isEmpty(), qPrintable(answer.failure));
+    QCOMPARE(answer.title, QStringLiteral("Uložit obrázek jako"));
+    QCOMPARE(answer.initialFilter, QStringLiteral("PNG (*.png)"));
+    QCOMPARE(answer.initialName, QStringLiteral("konchoida.png"));
 
     QVERIFY2(QFileInfo::exists(dir.filePath(written)), qPrintable(written));
     const QImage saved(dir.filePath(written), suffix == "jpg" ? "jpg" : nullptr);
