@@ -5,7 +5,8 @@
 #   start_xvfb DIR [ARG...]
 #                         starts Xvfb (1280 x 1024, 24 bits, 96 dpi; ARGs go to Xvfb, e.g. a
 #                         second screen) on a free display, exports DISPLAY and
-#                         QT_QPA_PLATFORM=xcb; stop_xvfb ends it (call it from a trap)
+#                         QT_QPA_PLATFORM=xcb, and gives the session a home of its own in
+#                         DIR/home; stop_xvfb ends it (call it from a trap)
 #   find_window PID       prints the id of the program's main window once it is shown
 #   picture_of WID OUT    writes the 545 x 593 picture of the window WID to OUT
 #   start_program_session ROOT
@@ -41,6 +42,12 @@ start_xvfb() {
     done
     export DISPLAY=":$(tr -d '[:space:]' <"$dir/display")"
     export QT_QPA_PLATFORM=xcb
+    # The program and Qt keep settings (the file dialog's history, the last folder) in the
+    # home: a fresh one, never the user's.
+    rm -rf "$dir/home"
+    mkdir -p "$dir/home/.config" "$dir/home/.cache" "$dir/home/.local/share" "$dir/home/.local/state"
+    export HOME="$dir/home" XDG_CONFIG_HOME="$dir/home/.config" XDG_CACHE_HOME="$dir/home/.cache" \
+        XDG_DATA_HOME="$dir/home/.local/share" XDG_STATE_HOME="$dir/home/.local/state"
     unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_STYLE_OVERRIDE
 }
 

@@ -31,11 +31,11 @@ public:
     }
 
     bool answered = false;
-    QString title;          // the dialog's title
-    QString initialFilter;  // the type it offered first
-    QString initialFolder;  // the folder it opened in
-    QString initialName;    // what its name field held
-    QString failure;        // why it could not be answered as asked, if it could not
+    QString title;         // the dialog's title
+    QString initialFilter; // the type it offered first
+    QString initialFolder; // the folder it opened in
+    QString initialName;   // what its name field held
+    QString failure;       // why it could not be answered as asked, if it could not
 
 private:
     void poll()

@@ -3,6 +3,7 @@
 
 #include "applicationtitle.h"
 #include "commandline.h"
+#include "privatehome.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -14,6 +15,10 @@
 class TestApplicationTitle : public QObject
 {
     Q_OBJECT
+
+public:
+    // QtTest calls it before the application object exists.
+    static void initMain() { konchoida::test::usePrivateHome(); }
 
 private slots:
     void fromPath_data();

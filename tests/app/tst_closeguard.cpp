@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "closeguard.h"
+#include "privatehome.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -70,6 +71,10 @@ void desktopClose(QWidget &window)
 class TestCloseGuard : public QObject
 {
     Q_OBJECT
+
+public:
+    // QtTest calls it before the application object exists.
+    static void initMain() { konchoida::test::usePrivateHome(); }
 
 private slots:
     void requests_data();

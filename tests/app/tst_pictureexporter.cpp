@@ -5,6 +5,7 @@
 #include "pictureexporter.h"
 #include "picturemenu.h"
 #include "plotter.h"
+#include "privatehome.h"
 #include "tform1.h"
 
 #include <QApplication>
@@ -71,6 +72,10 @@ QImage lastFrame(const QString &path)
 class TestPictureExporter : public QObject
 {
     Q_OBJECT
+
+public:
+    // QtTest calls it before the application object exists.
+    static void initMain() { konchoida::test::usePrivateHome(); }
 
 private slots:
     void init();

@@ -2,12 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "applicationtitle.h"
-#include "filedialoganswer.h"
 #include "centredmessagebox.h"
+#include "filedialoganswer.h"
 #include "imagewidget.h"
 #include "konchoidaapplication.h"
 #include "picturemenu.h"
 #include "plotter.h"
+#include "privatehome.h"
 #include "screenreadertexts.h"
 #include "tform1.h"
 #include "windowicon.h"
@@ -1287,6 +1288,7 @@ void TestTForm1::copyPicture()
 
 int main(int argc, char *argv[])
 {
+    konchoida::test::usePrivateHome();
     KonchoidaApplication application(argc, argv);
     TestTForm1 test;
     QTEST_SET_MAIN_SOURCE_PATH

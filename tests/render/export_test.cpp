@@ -4,6 +4,7 @@
 // Black-box tests of the tool's vectors and animations: the files it writes are read back by
 // decoders of their own (Qt's GIF and WebP readers, Qt's SVG renderer, poppler's pdftoppm)
 // and compared with the still picture the tool writes for the same arguments.
+#include "privatehome.h"
 #include "tempdirtest.h"
 
 #include <QFile>
@@ -358,6 +359,7 @@ INSTANTIATE_TEST_SUITE_P(Tool, VectorPicture,
 
 int main(int argc, char **argv)
 {
+    konchoida::test::PrivateHome home;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
