@@ -9,8 +9,8 @@ JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 PREFIX     ?= /usr/local
 
-.PHONY: all setup build run test test-asan fuzz-build fuzz fuzz-short monkey bench screenshot format clean \
-        install uninstall package
+.PHONY: all setup build build-werror run test check-all stress-tests test-asan fuzz-build fuzz fuzz-short \
+        monkey bench screenshot format clean install uninstall package
 
 all: build
 
@@ -26,13 +26,25 @@ build: setup $(BUILD)/build.ninja
 run: build
 	$(BUILD)/app/konchoida
 
-# Every test, with warnings as errors, then again under the sanitizers, then a short fuzz run.
-test: setup
+# The build the tests use: warnings are errors.
+build-werror: setup
 	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKONCHOIDA_WERROR=ON $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j $(JOBS)
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
-	$(MAKE) --no-print-directory test-asan
-	$(MAKE) --no-print-directory fuzz-short
+
+# The contributor's check: the build with warnings as errors and the unit, window, end-to-end,
+# distribution and package tests, a few minutes on two cores.
+test:
+	@MAKE="$(MAKE)" BUILD=$(BUILD) JOBS=$(JOBS) bash scripts/check.sh quick
+
+# The full gate that CI runs: the check above, then the monkey and the slow tests, the
+# sanitizer build with its suites and a short fuzz run of each target.
+check-all:
+	@MAKE="$(MAKE)" BUILD=$(BUILD) JOBS=$(JOBS) bash scripts/check.sh full
+
+# The window, end-to-end and distribution tests REPEAT times each (default 20) while every core
+# is kept busy: a test that fails only now and then fails here.
+stress-tests: build-werror
+	bash scripts/stress-tests.sh $(BUILD) $(or $(REPEAT),20)
 
 # The window's suites run on the offscreen platform there too; the tests that start the real
 # program under Xvfb stay with the plain build.
@@ -40,7 +52,7 @@ test-asan: setup
 	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DKONCHOIDA_WERROR=ON \
 	    -DKONCHOIDA_SANITIZE=ON -DKONCHOIDA_BUILD_APP=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE 'e2e|monkey'
+	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -L 'unit|app'
 
 # The libFuzzer targets, built with clang under AddressSanitizer and UndefinedBehaviorSanitizer.
 # The warnings are errors in the gcc builds; clang's own extra ones do not stop the fuzzing.
@@ -53,7 +65,7 @@ fuzz-build: setup
 fuzz: fuzz-build
 	bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
-# A short run of each fuzz target, part of `make test`.
+# A short run of each fuzz target, part of `make check-all`.
 fuzz-short: fuzz-build
 	bash fuzz/run.sh $(FUZZ_BUILD) 20
 
@@ -72,8 +84,12 @@ package: build
 monkey: build
 	KONCHOIDA=$(BUILD)/app/konchoida MINUTES=$(or $(MINUTES),10) bash tests/monkey/monkey.sh
 
-bench: build
-	$(BUILD)/bench/plot_bench
+# The benchmarks live in a build of their own, so that the test build needs no Google Benchmark.
+BENCH_BUILD ?= build-bench
+bench: setup
+	cmake -S . -B $(BENCH_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKONCHOIDA_BUILD_BENCH=ON
+	cmake --build $(BENCH_BUILD) -j $(JOBS)
+	$(BENCH_BUILD)/bench/plot_bench
 
 screenshot: build
 	bash scripts/screenshot.sh
@@ -82,4 +98,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)

@@ -6,7 +6,7 @@
 # bare_window.cpp) from the same run, as the median of ROUNDS alternating starts; then the
 # CPU time konchoida uses over 10 s idle and over 10 s of tracing the recommended curve.
 # KONCHOIDA names the program (default: build/app/konchoida), BARE_WINDOW the empty window
-# (default: build/bench/bare_window), ROUNDS the starts of each (default 7).
+# (default: build-bench/bench/bare_window, from make bench), ROUNDS the starts of each (default 7).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/xvfb-session.sh"
@@ -17,8 +17,8 @@ ticks_per_second=$(getconf CLK_TCK)
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 milliseconds() { echo $(( $(date +%s%N) / 1000000 )); }
 
-bare=${BARE_WINDOW:-$root/${BUILD:-build}/bench/bare_window}
-[ -x "$bare" ] || { echo "no empty window at $bare (make build)" >&2; exit 1; }
+bare=${BARE_WINDOW:-$root/${BENCH_BUILD:-build-bench}/bench/bare_window}
+[ -x "$bare" ] || { echo "no empty window at $bare (make bench)" >&2; exit 1; }
 rounds=${ROUNDS:-7}
 
 # start_and_wait PROGRAM: starts it (pid in APP) and prints the milliseconds until its window

@@ -7,9 +7,9 @@
 # the ratio compares CPU times, which a shared machine disturbs less than wall times. The
 # tool's wall time also holds waiting for the disk: the picture is synced before it replaces
 # the old file.
-# Usage: bench/measure_render.sh [build folder]
+# Usage: bench/measure_render.sh [build folder, default build-bench (make bench)]
 set -euo pipefail
-build=${1:-build}
+build=${1:-build-bench}
 runs=${RUNS:-5}
 render="$build/render/konchoida-render"
 bench="$build/bench/plot_bench"

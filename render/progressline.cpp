@@ -21,7 +21,13 @@ double steadySeconds()
 std::string duration(double seconds)
 {
     const auto whole = static_cast<std::int64_t>(std::ceil(seconds));
-    auto two = [](std::int64_t v) { return (v < 10 ? "0" : "") + std::to_string(v); };
+    // Padded in place: GCC 12 warns (-Wrestrict, falsely) on "0" + std::to_string(v).
+    auto two = [](std::int64_t v) {
+        std::string digits = std::to_string(v);
+        if (digits.size() < 2)
+            digits.insert(digits.begin(), '0');
+        return digits;
+    };
     if (whole < 60)
         return std::to_string(whole) + " s";
     if (whole < 3600)

@@ -12,6 +12,7 @@ packages=(
     qt6-image-formats-plugins qt6-svg-dev libgif-dev libwebp-dev poppler-utils
     xvfb xauth x11-utils xdotool imagemagick fonts-liberation fontconfig
     python3 python3-pyatspi at-spi2-core dbus xclip
+    stress-ng
     reuse desktop-file-utils appstream appstream-compose mandoc lintian dpkg-dev file binutils
 )
 
