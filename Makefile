@@ -69,12 +69,13 @@ fuzz: fuzz-build
 fuzz-short: fuzz-build
 	bash fuzz/run.sh $(FUZZ_BUILD) 20
 
-# Installs into PREFIX (and DESTDIR, if set); uninstall removes exactly the files installed.
+# Installs into PREFIX (and DESTDIR, if set); uninstall removes exactly what the installs into
+# that place wrote: their files, and the folders they created once these are empty.
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 uninstall:
-	cmake --build $(BUILD) --target uninstall
+	KONCHOIDA_PREFIX=$(PREFIX) cmake --build $(BUILD) --target uninstall
 
 # The Debian package konchoida_<version>_<arch>.deb, left in $(BUILD).
 package: build

@@ -45,6 +45,15 @@ konchoida_harden(-fstack-protector-strong "-f(no-)?stack-protector")
 konchoida_harden(-fstack-clash-protection "-f(no-)?stack-clash-protection")
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64|i[3-6]86)$")
     konchoida_harden(-fcf-protection "-f(no-)?cf-protection")
+    # The linker marks a program as ready for indirect-branch tracking and shadow stacks only
+    # when every object is; the C library's start files of Debian 12 are not marked, though
+    # they make no indirect branch. Our own code is compiled for both, so say so.
+    konchoida_flag_given("-f(no-)?cf-protection" cf_given)
+    include(CheckLinkerFlag)
+    check_linker_flag(CXX "-Wl,-z,ibt,-z,shstk" KONCHOIDA_HAVE_CET_LINK)
+    if(NOT cf_given AND KONCHOIDA_HAVE_CET_LINK AND NOT KONCHOIDA_SANITIZE AND NOT KONCHOIDA_FUZZ)
+        add_link_options(-Wl,-z,ibt,-z,shstk)
+    endif()
 endif()
 
 # Fortification needs an optimised build, and the sanitizers replace the same libc calls. The

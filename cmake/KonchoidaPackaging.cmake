@@ -53,27 +53,11 @@ set(CPACK_KONCHOIDA_STRIP ${CMAKE_STRIP})
 
 include(CPack)
 
-# The last install rule: records the files that an install wrote, with DESTDIR, for the
-# uninstall target. cpack's own staging install (under _CPack_Packages) is not recorded, so
-# building a package never makes `uninstall` remove the system's files.
-set(KONCHOIDA_INSTALLED_LIST ${CMAKE_BINARY_DIR}/konchoida_installed.txt)
-install(CODE "set(konchoida_installed_list \"${KONCHOIDA_INSTALLED_LIST}\")")
-install(CODE [[
-    # The tests keep their own record, so that they never replace a user's.
-    if(DEFINED ENV{KONCHOIDA_INSTALLED_LIST})
-        set(konchoida_installed_list "$ENV{KONCHOIDA_INSTALLED_LIST}")
-    endif()
-    if(NOT "$ENV{DESTDIR}" MATCHES "/_CPack_Packages/")
-        set(written "")
-        foreach(file IN LISTS CMAKE_INSTALL_MANIFEST_FILES)
-            string(APPEND written "$ENV{DESTDIR}${file}\n")
-        endforeach()
-        file(WRITE "${konchoida_installed_list}" "${written}")
-    endif()
-]])
+# The last install rule: the record that `make uninstall` reads.
+konchoida_install_record()
 
 add_custom_target(uninstall
-    COMMAND ${CMAKE_COMMAND} -DMANIFEST=${KONCHOIDA_INSTALLED_LIST}
-            -P ${CMAKE_CURRENT_LIST_DIR}/KonchoidaUninstall.cmake
+    COMMAND ${CMAKE_COMMAND} -DRECORDS=${KONCHOIDA_INSTALL_RECORDS}
+            -DPREFIX=${CMAKE_INSTALL_PREFIX} -P ${CMAKE_CURRENT_LIST_DIR}/KonchoidaUninstall.cmake
     COMMENT "Removing the installed files"
     VERBATIM)

@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a private root as a distribution would (prefix /usr, DESTDIR), checks
 # that exactly the expected files arrive, that AppStream compose takes the component with its
-# icon, and that the uninstall step then removes exactly those files.
+# icon, and that the uninstall step then removes exactly those files and the folders the
+# install created, even after a second install into another place.
 #   install_tree.sh BUILD_DIR SOURCE_DIR VERSION
 set -euo pipefail
 build=$1
@@ -32,7 +33,10 @@ for size in "${sizes[@]}"; do
     expected+=("usr/share/icons/hicolor/${size}x${size}/apps/$id.png")
 done
 
-export KONCHOIDA_INSTALLED_LIST=$work/installed.txt
+export KONCHOIDA_INSTALL_RECORDS=$work/records
+mkdir -p "$KONCHOIDA_INSTALL_RECORDS"
+# A folder that was there before the install, empty, must still be there after the uninstall.
+mkdir -p "$root/usr/share/man/man1"
 DESTDIR=$root cmake --install "$build" --prefix /usr >"$work/install.log" ||
     { cat "$work/install.log"; fail "cmake --install"; }
 
@@ -77,11 +81,21 @@ for size in 64 128; do
         <<<"$catalog" || fail "compose cached no ${size}x${size} icon"
 done
 
-# The uninstall step removes what was installed and leaves a file it did not install.
+# A second install, into a staging tree, must not make the first one's files forgotten.
+DESTDIR=$work/staging cmake --install "$build" --prefix /usr >"$work/install2.log" ||
+    { cat "$work/install2.log"; fail "the second cmake --install"; }
+
+# The uninstall step removes what was installed and the folders the install created, and
+# leaves a file it did not install and a folder that was there before.
 touch "$root/usr/share/applications/other.desktop"
-cmake -DMANIFEST="$KONCHOIDA_INSTALLED_LIST" -P "$source/cmake/KonchoidaUninstall.cmake" \
-    >"$work/uninstall.log" || { cat "$work/uninstall.log"; fail "uninstall"; }
-left=$(cd "$root" && find . -type f -o -type l | sed 's|^\./||')
-[ "$left" = usr/share/applications/other.desktop ] ||
-    fail "after uninstall, expected only the foreign file to remain, found: $left"
+DESTDIR=$root cmake -DRECORDS="$KONCHOIDA_INSTALL_RECORDS" -DPREFIX=/usr \
+    -P "$source/cmake/KonchoidaUninstall.cmake" >"$work/uninstall.log" ||
+    { cat "$work/uninstall.log"; fail "uninstall"; }
+left=$(cd "$root" && find . -mindepth 1 | sed 's|^\./||' | sort | tr '\n' ' ')
+[ "$left" = "usr usr/share usr/share/applications usr/share/applications/other.desktop usr/share/man usr/share/man/man1 " ] ||
+    fail "after uninstall, expected only the foreign file and the earlier folder, found: $left"
+DESTDIR=$work/staging cmake -DRECORDS="$KONCHOIDA_INSTALL_RECORDS" -DPREFIX=/usr \
+    -P "$source/cmake/KonchoidaUninstall.cmake" >"$work/uninstall2.log" ||
+    { cat "$work/uninstall2.log"; fail "uninstall of the staging tree"; }
+[ -z "$(ls -A "$work/staging")" ] || fail "the staging tree is not empty: $(cd "$work/staging" && find .)"
 echo "install tree: ${#expected[@]} files installed, composed and removed"

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Konchoida developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Configures and builds with BUILD_TESTING=OFF as a distribution's build machine would, with
+# GoogleTest, Google Benchmark, Xvfb and xdotool hidden in a private mount namespace: the
+# programs must build without any test tool.
+#   build_without_test_tools.sh SOURCE_DIR
+set -euo pipefail
+source=$1
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+if [ -z "${KONCHOIDA_TEST_TOOLS_HIDDEN:-}" ]; then
+    # Hiding needs a mount namespace of our own; where that is not allowed, skip (77).
+    unshare --mount --propagation private true 2>/dev/null ||
+        { echo "SKIP: no private mount namespace here"; exit 77; }
+    exec unshare --mount --propagation private \
+        env KONCHOIDA_TEST_TOOLS_HIDDEN=1 bash "$0" "$@"
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/empty"
+hidden=()
+for path in /usr/include/gtest /usr/include/gmock /usr/include/benchmark /usr/src/googletest \
+    /usr/src/gtest /usr/lib/*/cmake/GTest /usr/lib/*/cmake/benchmark; do
+    [ -d "$path" ] || continue
+    mount --bind "$work/empty" "$path"
+    hidden+=("$path")
+done
+for path in /usr/lib/*/libgtest* /usr/lib/*/libgmock* /usr/lib/*/libbenchmark* \
+    "$(command -v Xvfb || true)" "$(command -v xdotool || true)"; do
+    [ -f "$path" ] || continue
+    mount --bind /dev/null "$path"
+    hidden+=("$path")
+done
+[ ! -s /usr/include/gtest/gtest.h ] || fail "GoogleTest is still visible"
+echo "hidden: ${hidden[*]}"
+
+cmake -S "$source" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DBUILD_TESTING=OFF -DKONCHOIDA_WERROR=ON >"$work/configure.log" 2>&1 ||
+    { cat "$work/configure.log"; fail "configure without the test tools"; }
+cmake --build "$work/build" -j "$(nproc)" >"$work/build.log" 2>&1 ||
+    { tail -n 40 "$work/build.log"; fail "build without the test tools"; }
+for program in app/konchoida render/konchoida-render; do
+    [ -x "$work/build/$program" ] || fail "no $program"
+done
+"$work/build/render/konchoida-render" --version >/dev/null || fail "the tool does not run"
+echo "built both programs with BUILD_TESTING=OFF and no test tools"
