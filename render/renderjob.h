@@ -20,8 +20,9 @@ enum ExitCode : int {
     ExitRejected = 2,   // an entry was rejected
     ExitArithmetic = 3, // an arithmetic error
     ExitTooLong = 4,    // a graph refused as too long to trace
-    ExitUsage = 64,
-    ExitCannotWrite = 73,
+    ExitUsage = 64,      // also an animation of more frames than it may have
+    ExitCannotWrite = 73, // the file cannot be created or replaced
+    ExitIoError = 74,     // writing failed part-way: disk full, quota, an I/O error
 };
 
 // What to draw: the entry texts of each graph and where the picture goes.
@@ -53,5 +54,9 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string> &args);
 // Runs the job's graphs through the plotter and writes the picture (to standard output for
 // "-"); reports on err, each message prefixed with the program's name.
 int runRenderJob(const RenderJob &job, std::ostream &err);
+
+// Writes the text of --help or --version to standard output; a failed write is reported on err
+// and gives the exit code of any failed write.
+int printToStandardOutput(const std::string &text, std::ostream &err);
 
 } // namespace konchoida
