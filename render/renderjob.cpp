@@ -106,7 +106,7 @@ int runRenderJob(const RenderJob &job, std::ostream &err)
     edit1.setText(job.upperBound);
     // One line for the whole job, counted in ticks: the tracing, and for an animation its
     // replay while the frames are encoded.
-    ProgressLine progress(err, job.showProgress);
+    ProgressLine progress(err, job.showProgress, job.clock);
     std::int64_t jobTicks = 0;
     const bool vectors = !job.animation && isVectorFormat(job.format);
     DrawingRecord record(image.clientWidth(), image.clientHeight());

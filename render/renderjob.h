@@ -6,6 +6,7 @@
 #include "animationfile.h"
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -32,6 +33,7 @@ struct RenderJob
     std::string format;                   // empty: by the suffix of output, else PNG
     bool quiet = false;                   // -q: no progress line
     bool showProgress = false;            // draw the progress line on err (a terminal)
+    std::function<double()> clock;        // the progress line's seconds; empty: steady clock
     std::optional<std::string> animation; // write the growth here instead of the still
     AnimationTiming timing;
     std::optional<std::int64_t> ticks;     // stop each graph after this many ticks

@@ -11,9 +11,9 @@
 namespace konchoida::texts {
 
 const char *const kUsage =
-    "Použití: konchoida-render [volby] [--] T A B [A B]...\n"
+    "Použití: konchoida-render [volby] T A B [A B]...\n"
     "        konchoida-render --animate SOUBOR [--fps N] [--duration S] [--hold S]\n"
-    "                         [volby] [--] T A B [A B]...\n"
+    "                         [volby] T A B [A B]...\n"
     "\n"
     "Nakreslí Nicomédovu konchoidu bez okna a uloží obrázek 545 × 593 bodů.\n"
     "T, A a B jsou texty polí horní hodnoty t, a a b, přesně jak by je uživatel\n"

@@ -4,6 +4,7 @@
 #include "imagefile.h"
 
 #include "tempdirtest.h"
+#include "tooltexts.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -221,7 +222,8 @@ TEST_P(FailedWrite, ReportsWhyAndLeavesEverythingAsItWas)
     std::string error;
     EXPECT_FALSE(writeImageFile(samplePicture(), path, c.format, &error));
     EXPECT_NE(error.find(path), std::string::npos) << error;
-    const std::string reason = c.expectedErrno ? std::strerror(c.expectedErrno) : "gif";
+    const std::string reason =
+        c.expectedErrno ? texts::writeFailureReason(c.expectedErrno) : "gif";
     EXPECT_NE(error.find(reason), std::string::npos) << error;
 
     EXPECT_TRUE(fs::is_directory(m_dir / "taken.ppm"));
@@ -279,7 +281,7 @@ TEST_F(ImageFileTest, AWriteFailingPartWayLeavesTheTargetByteIdentical)
             const FileSizeLimit limit(64 * 1024);
             EXPECT_FALSE(writeImageFile(canvas, file(name), {}, &error)) << name;
         }
-        EXPECT_NE(error.find(std::strerror(EFBIG)), std::string::npos) << error;
+        EXPECT_NE(error.find(texts::writeFailureReason(EFBIG)), std::string::npos) << error;
     }
     EXPECT_EQ(readFile(m_dir / "keep.ppm"), original);
     EXPECT_EQ(fs::read_symlink(m_dir / "link.ppm"), "keep.ppm");
