@@ -115,7 +115,7 @@ int writeFileSafely(const std::string &path, const char *data, std::size_t size,
         return writeDirectly(path, data, size);
     }
     // A file its owner made read-only stays as it is, as it would for any other writer.
-    if (exists && ::access(path.c_str(), W_OK) != 0)
+    if (exists && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
         return errno;
 
     const std::string target = finalPath(path, exists);

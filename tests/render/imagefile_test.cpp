@@ -302,7 +302,13 @@ TEST_F(ImageFileTest, ASuccessfulWriteReplacesTheTargetAndKeepsLinks)
     EXPECT_EQ(fs::file_size(m_dir / "old.ppm"), 11u + 5 * 3 * 3);
     EXPECT_EQ(fs::status(m_dir / "old.ppm").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_TRUE(strayFiles({"old.ppm", "link.ppm"}).empty());
+
+    // A link to a file not yet there: the picture goes where it points.
+    fs::create_symlink("made.ppm", m_dir / "ahead.ppm");
+    ASSERT_TRUE(writeImageFile(canvas, file("ahead.ppm"), {}, &error)) << error;
+    EXPECT_TRUE(fs::is_symlink(m_dir / "ahead.ppm"));
+    EXPECT_EQ(fs::file_size(m_dir / "made.ppm"), 11u + 5 * 3 * 3);
+    EXPECT_TRUE(strayFiles({"old.ppm", "link.ppm", "ahead.ppm", "made.ppm"}).empty());
 }
 
 } // namespace
