@@ -5,9 +5,11 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
 #include <memory>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -73,11 +75,25 @@ int writeInPlace(const std::string &path, const char *data, std::size_t size)
     return closeFile(fd, failure);
 }
 
-mode_t newFileMode()
+// Creates a new, empty file of a name not yet taken in `folder` (ending in "/"), with the
+// permissions a new file gets there (the umask applies); returns its descriptor or -1.
+int createTemporary(const std::string &folder, std::string &name)
 {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static std::minstd_rand random(static_cast<std::uint_fast32_t>(
+        std::random_device{}() ^ static_cast<unsigned>(::getpid())));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        // A short name, so that a target whose name is just within the limit still gets one.
+        name = folder + ".konchoida-";
+        for (int k = 0; k < 8; ++k)
+            name += letters[random() % (sizeof letters - 1)];
+        const int fd =
+            ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 } // namespace
@@ -121,11 +137,9 @@ int writeFileSafely(const std::string &path, const char *data, std::size_t size,
     const std::string target = finalPath(path, exists);
     const std::size_t slash = target.find_last_of('/');
     const std::string folder =
-        slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
-    // A short name, so that a target whose name is just within the limit still gets one.
-    std::string temporary = (slash == std::string::npos ? std::string("./") : folder) +
-                            ".konchoida-XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+        slash == std::string::npos ? std::string("./") : target.substr(0, slash + 1);
+    std::string temporary;
+    const int fd = createTemporary(folder, temporary);
     if (fd < 0) {
         const int failure = errno;
         // A folder that takes no new file may still hold a file its user may write.
@@ -139,7 +153,8 @@ int writeFileSafely(const std::string &path, const char *data, std::size_t size,
     if (way)
         *way = WriteWay::Replaced;
     int failure = 0;
-    if (::fchmod(fd, exists ? (status.st_mode & 07777) : newFileMode()) != 0)
+    // The replacement keeps the permissions of the file it replaces.
+    if (exists && ::fchmod(fd, status.st_mode & 07777) != 0)
         failure = errno;
     if (exists && failure == 0 && (status.st_uid != ::geteuid() || status.st_gid != ::getegid()))
         (void)!::fchown(fd, status.st_uid, status.st_gid); // only root can, and only it needs to

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -302,6 +303,15 @@ TEST_F(ImageFileTest, ASuccessfulWriteReplacesTheTargetAndKeepsLinks)
     EXPECT_EQ(fs::file_size(m_dir / "old.ppm"), 11u + 5 * 3 * 3);
     EXPECT_EQ(fs::status(m_dir / "old.ppm").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
+
+    // A new file gets the permissions any new file gets, not those of a private temporary one.
+    const mode_t mask = ::umask(027);
+    const bool written = writeImageFile(canvas, file("new.ppm"), {}, &error);
+    ::umask(mask);
+    ASSERT_TRUE(written) << error;
+    EXPECT_EQ(fs::status(m_dir / "new.ppm").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::remove(m_dir / "new.ppm");
 
     // A link to a file not yet there: the picture goes where it points.
     fs::create_symlink("made.ppm", m_dir / "ahead.ppm");
