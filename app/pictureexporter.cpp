@@ -58,7 +58,7 @@ bool PictureExporter::saveAnimation(const QString &path, QWidget *parent, std::s
         const double asked = timing.duration.value_or(static_cast<double>(snapshot.totalTicks()) *
                                                       0.010);
         label += QStringLiteral("\n\nKreslení bylo na animaci příliš dlouhé, proto v ní křivka "
-                                "roste rychleji: %1 místo %2 (nejvýš %3 snímků).")
+                                "roste rychleji:\n%1 místo %2 (nejvýš %3 snímků).")
                      .arg(QString::fromStdString(konchoida::texts::duration(*chosen.duration)),
                           QString::fromStdString(konchoida::texts::duration(asked)))
                      .arg(konchoida::kMaxAnimationFrames);

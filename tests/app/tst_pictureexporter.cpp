@@ -293,7 +293,7 @@ void TestPictureExporter::longSessionsAreNeverRefused_data()
     QTest::newRow("1000000 ticks, fitted")
         << 5 << 100 << qint64(360'200)
         << QStringLiteral("Kreslení bylo na animaci příliš dlouhé, proto v ní křivka roste "
-                          "rychleji: 1 h 00 min místo 2 h 46 min (nejvýš 360000 snímků).");
+                          "rychleji:\n1 h 00 min místo 2 h 46 min (nejvýš 360000 snímků).");
 }
 
 void TestPictureExporter::longSessionsAreNeverRefused()
