@@ -80,13 +80,13 @@ int writeInPlace(const std::string &path, const char *data, std::size_t size)
 int createTemporary(const std::string &folder, std::string &name)
 {
     static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    static std::minstd_rand random(static_cast<std::uint_fast32_t>(
+    static std::minstd_rand generator(static_cast<std::uint_fast32_t>(
         std::random_device{}() ^ static_cast<unsigned>(::getpid())));
     for (int attempt = 0; attempt < 100; ++attempt) {
         // A short name, so that a target whose name is just within the limit still gets one.
         name = folder + ".konchoida-";
         for (int k = 0; k < 8; ++k)
-            name += letters[random() % (sizeof letters - 1)];
+            name += letters[generator() % (sizeof letters - 1)];
         const int fd =
             ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
         if (fd >= 0 || errno != EEXIST)
