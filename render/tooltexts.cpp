@@ -121,11 +121,6 @@ std::string unknownImageFormat(const std::string &format)
     return "neznámý formát obrázku „" + shown(format) + "“";
 }
 
-std::string unknownVectorFormat(const std::string &format)
-{
-    return "neznámý vektorový formát „" + shown(format) + "“";
-}
-
 std::string unknownAnimationFormat(const std::string &format)
 {
     return "neznámý formát animace „" + shown(format) + "“";

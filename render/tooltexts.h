@@ -34,7 +34,6 @@ bool isIoFailure(int errnum);
 std::string cannotWrite(const std::string &path, const std::string &reason);
 // The reasons a write fails before any system call.
 std::string unknownImageFormat(const std::string &format);
-std::string unknownVectorFormat(const std::string &format);
 std::string unknownAnimationFormat(const std::string &format);
 std::string emptyPicture();
 std::string cannotEncodePicture(const std::string &detail);
