@@ -55,8 +55,8 @@ bool PictureExporter::saveAnimation(const QString &path, QWidget *parent, std::s
         konchoida::fitAnimationTiming(timing, snapshot.totalTicks());
     QString label = QStringLiteral("Ukládám animaci…");
     if (chosen.duration != timing.duration) {
-        const double asked = timing.duration.value_or(static_cast<double>(snapshot.totalTicks()) *
-                                                      0.010);
+        const double asked =
+            timing.duration.value_or(static_cast<double>(snapshot.totalTicks()) * 0.010);
         label += QStringLiteral("\n\nKreslení bylo na animaci příliš dlouhé, proto v ní křivka "
                                 "roste rychleji:\n%1 místo %2 (nejvýš %3 snímků).")
                      .arg(QString::fromStdString(konchoida::texts::duration(*chosen.duration)),

@@ -37,7 +37,7 @@ std::string finalPath(const std::string &path, bool exists)
 {
     if (exists) {
         const std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr),
-                                                              &std::free);
+                                                               &std::free);
         return real ? std::string(real.get()) : path;
     }
     // A dangling link: the new file goes where it points.
@@ -115,21 +115,20 @@ int writeAll(int fd, const char *data, std::size_t size)
     return 0;
 }
 
-int writeFileSafely(const std::string &path, const char *data, std::size_t size, WriteWay *way)
+int writeFileSafely(const std::string &path, const char *data, std::size_t size)
 {
     if (path.empty())
         return ENOENT;
-    struct stat status{};
+    struct stat status
+    {
+    };
     const bool exists = ::stat(path.c_str(), &status) == 0;
     if (!exists && errno != ENOENT)
         return errno;
     if (exists && S_ISDIR(status.st_mode))
         return EISDIR;
-    if (exists && !S_ISREG(status.st_mode)) {
-        if (way)
-            *way = WriteWay::Direct;
+    if (exists && !S_ISREG(status.st_mode))
         return writeDirectly(path, data, size);
-    }
     // A file its owner made read-only stays as it is, as it would for any other writer.
     if (exists && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
         return errno;
@@ -143,15 +142,10 @@ int writeFileSafely(const std::string &path, const char *data, std::size_t size,
     if (fd < 0) {
         const int failure = errno;
         // A folder that takes no new file may still hold a file its user may write.
-        if (exists && (failure == EACCES || failure == EPERM)) {
-            if (way)
-                *way = WriteWay::InPlace;
+        if (exists && (failure == EACCES || failure == EPERM))
             return writeInPlace(target, data, size);
-        }
         return failure;
     }
-    if (way)
-        *way = WriteWay::Replaced;
     int failure = 0;
     // The replacement keeps the permissions of the file it replaces.
     if (exists && ::fchmod(fd, status.st_mode & 07777) != 0)

@@ -114,10 +114,10 @@ bool writeImageFile(const RasterCanvas &canvas, const std::string &path, const s
 bool writeFileBytes(const QByteArray &bytes, const std::string &path, std::string *error,
                     int *errnum)
 {
-    const int failure = path == "-" ? writeAll(STDOUT_FILENO, bytes.constData(),
-                                               static_cast<std::size_t>(bytes.size()))
-                                    : writeFileSafely(path, bytes.constData(),
-                                                      static_cast<std::size_t>(bytes.size()));
+    const int failure =
+        path == "-"
+            ? writeAll(STDOUT_FILENO, bytes.constData(), static_cast<std::size_t>(bytes.size()))
+            : writeFileSafely(path, bytes.constData(), static_cast<std::size_t>(bytes.size()));
     if (failure != 0 && error)
         *error = texts::cannotWrite(path, texts::writeFailureReason(failure));
     if (errnum)

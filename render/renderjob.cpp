@@ -176,13 +176,13 @@ int runRenderJob(const RenderJob &job, std::ostream &err)
     bool encoded = true;
     if (job.animation) {
         const std::int64_t traced = script.totalTicks();
-        encoded = encodeAnimation(
-            script, job.timing, job.format, bytes, &error,
-            [&](std::int64_t done, std::int64_t frames) {
-                progress.update(traced + ticksShownByFrame(done - 1, frames, traced),
-                                std::max(jobTicks, 2 * traced));
-                return true;
-            });
+        encoded = encodeAnimation(script, job.timing, job.format, bytes, &error,
+                                  [&](std::int64_t done, std::int64_t frames) {
+                                      progress.update(
+                                          traced + ticksShownByFrame(done - 1, frames, traced),
+                                          std::max(jobTicks, 2 * traced));
+                                      return true;
+                                  });
     } else if (vectors) {
         encoded = encodeVectorPicture(record, job.format, bytes, &error);
     }
@@ -192,11 +192,11 @@ int runRenderJob(const RenderJob &job, std::ostream &err)
         return ExitCannotWrite;
     }
     int errnum = 0;
-    const bool written = job.animation || vectors
-                             ? writeFileBytes(bytes, path, &error, &errnum)
-                             : writeImageFile(image.canvas(), path,
-                                              job.format.empty() ? "png" : job.format, &error,
-                                              &errnum);
+    const bool written =
+        job.animation || vectors
+            ? writeFileBytes(bytes, path, &error, &errnum)
+            : writeImageFile(image.canvas(), path, job.format.empty() ? "png" : job.format, &error,
+                             &errnum);
     if (!written) {
         report(err, 0) << error << '\n';
         return errnum != 0 ? writeFailureExit(errnum) : ExitCannotWrite;

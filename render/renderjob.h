@@ -18,10 +18,10 @@ namespace konchoida {
 // Exit codes of konchoida-render.
 enum ExitCode : int {
     ExitWritten = 0,
-    ExitRejected = 2,   // an entry was rejected
-    ExitArithmetic = 3, // an arithmetic error
-    ExitTooLong = 4,    // a graph refused as too long to trace
-    ExitUsage = 64,      // also an animation of more frames than it may have
+    ExitRejected = 2,     // an entry was rejected
+    ExitArithmetic = 3,   // an arithmetic error
+    ExitTooLong = 4,      // a graph refused as too long to trace
+    ExitUsage = 64,       // also an animation of more frames than it may have
     ExitCannotWrite = 73, // the file cannot be created or replaced
     ExitIoError = 74,     // writing failed part-way: disk full, quota, an I/O error
 };

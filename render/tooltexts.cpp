@@ -250,10 +250,13 @@ std::string tooManyFrames(std::int64_t frames, std::int64_t limit, int fps, std:
     // Any length up to the limit's worth of seconds fits; so does a rate that keeps the
     // window's pace under the limit.
     const std::int64_t longest = std::min<std::int64_t>(3600, limit / std::max(fps, 1));
-    std::string text = animationTooLong(frames, limit) + "; zvolte délku růstu volbou --duration (nejvýš " +
-                       std::to_string(longest) + " s)";
+    std::string text = animationTooLong(frames, limit) +
+                       "; zvolte délku růstu volbou --duration (nejvýš " + std::to_string(longest) +
+                       " s)";
     const double seconds = static_cast<double>(ticks) * 0.010;
-    const auto slowest = seconds > 0 ? static_cast<std::int64_t>(std::floor(static_cast<double>(limit) / seconds)) : 0;
+    const auto slowest =
+        seconds > 0 ? static_cast<std::int64_t>(std::floor(static_cast<double>(limit) / seconds))
+                    : 0;
     if (slowest >= 1)
         text += " nebo snižte --fps nejvýš na " + std::to_string(slowest);
     return text;

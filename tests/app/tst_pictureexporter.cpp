@@ -313,16 +313,14 @@ void TestPictureExporter::longSessionsAreNeverRefused()
             exporter.tick();
     }
     QImage atTheEnd;
-    konchoida::replaySession(exporter.script(), 1,
-                             [&](const konchoida::RasterCanvas &canvas, const konchoida::Rect &,
-                                 std::int64_t) {
-                                 atTheEnd = QImage(reinterpret_cast<const uchar *>(canvas.bits()),
-                                                   canvas.width(), canvas.height(),
-                                                   qsizetype(canvas.width()) * 4,
-                                                   QImage::Format_RGB32)
-                                                .copy();
-                                 return true;
-                             });
+    konchoida::replaySession(
+        exporter.script(), 1,
+        [&](const konchoida::RasterCanvas &canvas, const konchoida::Rect &, std::int64_t) {
+            atTheEnd = QImage(reinterpret_cast<const uchar *>(canvas.bits()), canvas.width(),
+                              canvas.height(), qsizetype(canvas.width()) * 4, QImage::Format_RGB32)
+                           .copy();
+            return true;
+        });
 
     QStringList labels;
     QTimer poll;

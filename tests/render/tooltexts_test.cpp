@@ -51,7 +51,8 @@ TEST(ToolTexts, AFailedWriteHasOnePhrasingWithTheNameQuotedOnOneLine)
     } rows[] = {
         {"c.png", "nelze zapsat soubor „c.png“: složka neexistuje"},
         {"a\nb.png", "nelze zapsat soubor „a\\nb.png“: složka neexistuje"},
-        {"tab\there\x7F\x01.gif", "nelze zapsat soubor „tab\\there\\x7F\\x01.gif“: složka neexistuje"},
+        {"tab\there\x7F\x01.gif",
+         "nelze zapsat soubor „tab\\there\\x7F\\x01.gif“: složka neexistuje"},
         {"čára ü.png", "nelze zapsat soubor „čára ü.png“: složka neexistuje"},
         {"-", "nelze zapsat na standardní výstup: složka neexistuje"},
     };
