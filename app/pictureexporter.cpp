@@ -5,6 +5,7 @@
 
 #include "drawingrecord.h"
 #include "imagefile.h"
+#include "tooltexts.h"
 #include "vectorfile.h"
 
 #include <QFile>
@@ -44,20 +45,35 @@ bool PictureExporter::saveAnimation(const QString &path, QWidget *parent, std::s
     const std::optional<std::string> format = konchoida::animationFormatForPath(name);
     if (!format) {
         if (error)
-            *error = "soubor " + name + " nelze zapsat: přípona musí být .gif nebo .webp";
+            *error = konchoida::texts::cannotWrite(name, konchoida::texts::animationSuffixNeeded());
         return false;
     }
     // The ticks go on while the dialog runs the event loop: replay the session as it is now.
     const konchoida::SessionScript snapshot = m_script;
-    QProgressDialog progress(QStringLiteral("Ukládám animaci…"), QStringLiteral("Zrušit"), 0, 100,
-                             parent);
+    // A session too long for the frame limit grows faster instead of being refused.
+    const konchoida::AnimationTiming chosen =
+        konchoida::fitAnimationTiming(timing, snapshot.totalTicks());
+    QString label = QStringLiteral("Ukládám animaci…");
+    if (chosen.duration != timing.duration) {
+        const double asked =
+            timing.duration.value_or(static_cast<double>(snapshot.totalTicks()) * 0.010);
+        label += QStringLiteral("\n\nKreslení bylo na animaci příliš dlouhé, proto v ní křivka "
+                                "roste rychleji:\n%1 místo %2 (nejvýš %3 snímků).")
+                     .arg(QString::fromStdString(konchoida::texts::duration(*chosen.duration)),
+                          QString::fromStdString(konchoida::texts::duration(asked)))
+                     .arg(konchoida::kMaxAnimationFrames);
+    }
+    QProgressDialog progress(label, QStringLiteral("Zrušit"), 0, 100, parent);
+    progress.setObjectName(QStringLiteral("AnimationProgress"));
     progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(500);
+    // What was chosen is said at once, however soon the job ends.
+    progress.setMinimumDuration(chosen.duration != timing.duration ? 0 : 500);
+    progress.setValue(0);
     bool cancelled = false;
     QByteArray bytes;
     std::string why;
     const bool encoded = konchoida::encodeAnimation(
-        snapshot, timing, *format, bytes, &why, [&](std::int64_t done, std::int64_t total) {
+        snapshot, chosen, *format, bytes, &why, [&](std::int64_t done, std::int64_t total) {
             progress.setValue(static_cast<int>(done * 100 / total));
             cancelled = progress.wasCanceled();
             return !cancelled;
@@ -65,7 +81,7 @@ bool PictureExporter::saveAnimation(const QString &path, QWidget *parent, std::s
     progress.reset();
     if (!encoded) {
         if (error)
-            *error = cancelled ? std::string() : "soubor " + name + " nelze zapsat: " + why;
+            *error = cancelled ? std::string() : konchoida::texts::cannotWrite(name, why);
         return false;
     }
     return konchoida::writeFileBytes(bytes, name, error);
@@ -80,7 +96,7 @@ bool PictureExporter::saveVectors(const QString &path, std::string *error,
                          : std::optional<std::string>(chosen.toStdString());
     if (!format || !konchoida::isVectorFormat(*format)) {
         if (error)
-            *error = "soubor " + name + " nelze zapsat: přípona musí být .svg nebo .pdf";
+            *error = konchoida::texts::cannotWrite(name, konchoida::texts::vectorSuffixNeeded());
         return false;
     }
     // The replay draws the same picture and records it as vectors on the way.
@@ -95,7 +111,7 @@ bool PictureExporter::saveVectors(const QString &path, std::string *error,
     std::string why;
     if (!konchoida::encodeVectorPicture(record, *format, bytes, &why)) {
         if (error)
-            *error = "soubor " + name + " nelze zapsat: " + why;
+            *error = konchoida::texts::cannotWrite(name, why);
         return false;
     }
     return konchoida::writeFileBytes(bytes, name, error);

@@ -4,6 +4,7 @@
 #include "animationfile.h"
 
 #include "imagefile.h"
+#include "tooltexts.h"
 
 #include <gif_lib.h>
 #include <webp/encode.h>
@@ -245,6 +246,15 @@ std::int64_t animationFrameCount(const AnimationTiming &timing, std::int64_t tot
     return frames > 1e15 ? std::int64_t{1'000'000'000'000'000} : static_cast<std::int64_t>(frames);
 }
 
+AnimationTiming fitAnimationTiming(const AnimationTiming &timing, std::int64_t totalTicks)
+{
+    if (animationFrameCount(timing, totalTicks) <= kMaxAnimationFrames)
+        return timing;
+    AnimationTiming fitted = timing;
+    fitted.duration = static_cast<double>(kMaxAnimationFrames) / timing.fps;
+    return fitted;
+}
+
 std::int64_t frameEndMilliseconds(const AnimationTiming &timing, std::int64_t index,
                                   std::int64_t frames)
 {
@@ -263,12 +273,11 @@ bool encodeAnimation(const SessionScript &script, const AnimationTiming &timing,
         return false;
     };
     if (!isAnimationFormat(format))
-        return fail("neznámý formát animace „" + format + "“");
+        return fail(texts::unknownAnimationFormat(format));
+    // The callers refuse or fit a longer one before they get here.
     const std::int64_t frames = animationFrameCount(timing, script.totalTicks());
     if (frames > kMaxAnimationFrames)
-        return fail("animace by měla " + std::to_string(frames) + " snímků, víc než " +
-                    std::to_string(kMaxAnimationFrames) +
-                    "; zkraťte ji (--duration) nebo snižte --fps");
+        return fail(texts::animationTooLong(frames, kMaxAnimationFrames));
 
     std::unique_ptr<FrameEncoder> encoder;
     if (format == "gif")
@@ -295,9 +304,9 @@ bool encodeAnimation(const SessionScript &script, const AnimationTiming &timing,
     if (cancelled)
         return fail("zrušeno");
     if (!replayed)
-        return fail("animaci nelze zakódovat: " + encoder->error);
+        return fail(texts::cannotEncodeAnimation(encoder->error));
     if (!encoder->finish(start, bytes))
-        return fail("animaci nelze zakódovat: " + encoder->error);
+        return fail(texts::cannotEncodeAnimation(encoder->error));
     return true;
 }
 

@@ -24,8 +24,10 @@ struct AnimationTiming
     double hold = 2.0;
 };
 
-// More frames than this are refused rather than written for ages.
-inline constexpr std::int64_t kMaxAnimationFrames = 36'000;
+// The most frames an animation may have: an hour at the highest frame rate, so that every
+// --duration and --fps the tool takes fits. Frames that change nothing cost next to nothing, so
+// the limit only bounds the window's pace for very long sessions.
+inline constexpr std::int64_t kMaxAnimationFrames = 360'000;
 
 // The animation formats, lower case: gif and webp.
 bool isAnimationFormat(const std::string &format);
@@ -34,6 +36,10 @@ std::optional<std::string> animationFormatForPath(const std::string &path);
 
 // How many frames the script's animation has under this timing (at least one).
 std::int64_t animationFrameCount(const AnimationTiming &timing, std::int64_t totalTicks);
+// The timing that keeps an animation of `totalTicks` within kMaxAnimationFrames: `timing` itself
+// when it fits, else a faster growth at the same frame rate and hold, of exactly the limit's
+// frames; the last frame stays the picture at the end.
+AnimationTiming fitAnimationTiming(const AnimationTiming &timing, std::int64_t totalTicks);
 // When frame `index` of `frames` ends, in milliseconds from the start, the hold included for
 // the last one.
 std::int64_t frameEndMilliseconds(const AnimationTiming &timing, std::int64_t index,

@@ -6,6 +6,7 @@
 
 #include "animationfile.h"
 #include "imagefile.h"
+#include "tooltexts.h"
 #include "vectorfile.h"
 
 #include <cstdlib>
@@ -20,44 +21,9 @@ namespace {
 #define KONCHOIDA_VERSION "0"
 #endif
 
-const char *const kUsage =
-    "Použití: konchoida-render [volby] T A B [A B]...\n"
-    "\n"
-    "Nakreslí Nicomédovu konchoidu bez okna a uloží obrázek 545 × 593 bodů.\n"
-    "T, A a B jsou texty polí horní hodnoty t, a a b, přesně jak by je uživatel\n"
-    "napsal do okna; každá další dvojice A B je další graf přes tentýž obrázek.\n"
-    "\n"
-    "Volby (před T; \"--\" volby ukončí):\n"
-    "  -o, --output SOUBOR    výstupní soubor (výchozí konchoida.png); \"-\" je\n"
-    "                         standardní výstup\n"
-    "      --format FORMÁT    formát obrázku: png, bmp, ppm, jpg nebo webp, vektorově\n"
-    "                         svg nebo pdf (výchozí podle přípony souboru, jinak png);\n"
-    "                         s --animate gif nebo webp\n"
-    "      --animate SOUBOR   místo obrázku uložit animaci kreslení (.gif, .webp)\n"
-    "      --fps N            snímků za sekundu animace, 1 až 100 (výchozí 25)\n"
-    "      --duration S       délka růstu křivky v sekundách (výchozí tempo okna,\n"
-    "                         jeden úsek za 10 ms)\n"
-    "      --hold S           jak dlouho zůstane poslední snímek (výchozí 2)\n"
-    "      --ticks N          každý graf zastavit po N krocích\n"
-    "      --max-segments N   odmítnout graf, který by potřeboval víc než N kroků\n"
-    "                         (výchozí 10000000)\n"
-    "  -q, --quiet            nevypisovat průběh dlouhé práce na terminál\n"
-    "  -h, --help             vypsat tuto nápovědu\n"
-    "      --version          vypsat verzi\n"
-    "\n"
-    "Návratové kódy: 0 obrázek uložen, 2 odmítnutý údaj, 3 chyba výpočtu,\n"
-    "4 graf příliš dlouhý, 64 chybné použití, 73 soubor nelze zapsat.\n"
-    "\n"
-    "Příklady:\n"
-    "  konchoida-render -o konchoida.png 1000 1000 50\n"
-    "      doporučené hodnoty: t do 1000, a = 1000, b = 50\n"
-    "  konchoida-render --format bmp -o - 1000 1000 50 -1000 50 > dva.bmp\n"
-    "      dva grafy přes sebe, obrázek BMP na standardní výstup\n";
-
 ParsedCommandLine usageError(const std::string &what)
 {
-    return {std::nullopt, ExitUsage,
-            "konchoida-render: " + what + "\nNápověda: konchoida-render --help\n"};
+    return {std::nullopt, ExitUsage, texts::usageError(what)};
 }
 
 // The formats this build can write, as a list: "png, bmp nebo ppm"; with a prefix "." each.
@@ -125,6 +91,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string> &args)
 {
     RenderJob job;
     bool outputGiven = false;
+    std::string animationOption; // the first of --fps, --duration, --hold given
     std::vector<std::string> positional;
     std::size_t i = 0;
     bool optionsEnded = false;
@@ -139,7 +106,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string> &args)
         if (arg.size() < 2 || arg[0] != '-')
             break;
         if (arg == "-h" || arg == "--help")
-            return {std::nullopt, ExitWritten, kUsage};
+            return {std::nullopt, ExitWritten, texts::kUsage};
         if (arg == "-q" || arg == "--quiet") {
             job.quiet = true;
             continue;
@@ -157,12 +124,17 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string> &args)
         if (name != "-o" && name != "--output" && name != "--format" && name != "--ticks" &&
             name != "--max-segments" && name != "--animate" && name != "--fps" &&
             name != "--duration" && name != "--hold")
-            return usageError("neznámá volba " + arg);
+            return usageError(texts::unknownOption(arg));
         if (!value) {
             if (i + 1 >= args.size())
-                return usageError("volbě " + name + " chybí hodnota");
+                return usageError(texts::missingValue(name));
             value = args[++i];
         }
+        if ((name == "-o" || name == "--output" || name == "--animate") && value->empty())
+            return usageError(texts::emptyFileName(name));
+        if ((name == "--fps" || name == "--duration" || name == "--hold") &&
+            animationOption.empty())
+            animationOption = name;
         if (name == "-o" || name == "--output") {
             job.output = *value;
             outputGiven = true;
@@ -175,8 +147,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string> &args)
         if (name == "--duration" || name == "--hold") {
             const std::optional<double> seconds = parseSeconds(*value);
             if (!seconds)
-                return usageError("volba " + name + " chce počet sekund od 0 do 3600, ne " +
-                                  *value);
+                return usageError(texts::secondsWanted(name, *value));
             if (name == "--duration")
                 job.timing.duration = *seconds;
             else
@@ -189,42 +160,45 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string> &args)
                 if (c >= 'A' && c <= 'Z')
                     c = static_cast<char>(c - 'A' + 'a');
             if (!isImageFormat(format) && !isVectorFormat(format) && !isAnimationFormat(format))
-                return usageError("neznámý formát " + *value + " (umím " + formatList() + ")");
+                return usageError(texts::unknownFormat(*value, formatList()));
             job.format = format;
             continue;
         }
         const std::optional<std::int64_t> count = parseCount(*value);
-        if (!count)
-            return usageError("volba " + name + " chce celé nezáporné číslo, ne " + *value);
         if (name == "--fps") {
-            if (*count < 1 || *count > 100)
-                return usageError("volba --fps chce číslo od 1 do 100, ne " + *value);
+            if (!count || *count < 1 || *count > 100)
+                return usageError(texts::fpsWanted(*value));
             job.timing.fps = static_cast<int>(*count);
-        } else if (name == "--ticks")
+            continue;
+        }
+        if (!count)
+            return usageError(texts::countWanted(name, *value));
+        if (name == "--ticks")
             job.ticks = *count;
         else
             job.maxSegments = *count;
     }
     if (job.animation && outputGiven)
-        return usageError("--animate ukládá animaci místo obrázku; -o s ní nelze použít");
+        return usageError(texts::outputWithAnimation());
+    if (!job.animation && !animationOption.empty())
+        return usageError(texts::animationOptionAlone(animationOption));
     positional.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
     if (!optionsEnded)
         for (std::size_t k = 1; k < positional.size(); ++k)
             if (isOptionName(positional[k]))
-                return usageError("volba " + positional[k] + " stojí za T; volby patří před T");
+                return usageError(texts::optionAfterT(positional[k]));
     if (job.animation) {
         // WebP is a still format too; with --animate it means the animated kind.
         if (job.format.empty() && *job.animation != "-") {
             const std::optional<std::string> format = animationFormatForPath(*job.animation);
             if (!format)
-                return usageError("neznámý formát animace " + *job.animation +
-                                  " (přípona .gif nebo .webp, nebo volba --format)");
+                return usageError(texts::unknownAnimationSuffix(*job.animation));
             job.format = *format;
         }
         if (job.format.empty())
             job.format = "gif";
         if (!isAnimationFormat(job.format))
-            return usageError("animace umí jen formát gif nebo webp, ne " + job.format);
+            return usageError(texts::animationFormatOnly(job.format));
     } else {
         // Without --format the suffix decides; a name without one gets PNG, but an unknown
         // suffix is more likely a slip than a wish for PNG under another name.
@@ -234,18 +208,16 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string> &args)
             if (!format)
                 format = vectorFormatForPath(job.output);
             if (!suffix.empty() && !format)
-                return usageError("neznámý formát souboru " + job.output + " (přípona " +
-                                  formatList(".") + ", nebo volba --format)");
+                return usageError(texts::unknownFileSuffix(job.output, formatList(".")));
             job.format = format.value_or("png");
         }
         if (job.format.empty())
             job.format = "png";
         if (!isImageFormat(job.format) && !isVectorFormat(job.format))
-            return usageError("neznámý formát " + job.format + " pro obrázek (" + job.format +
-                              " umím jen jako animaci, --animate)");
+            return usageError(texts::stillFormatOnlyAnimated(job.format));
     }
     if (positional.size() < 3 || positional.size() % 2 == 0)
-        return usageError("čekám T A B a případně další dvojice A B");
+        return usageError(texts::entriesWanted());
 
     job.upperBound = positional[0];
     for (std::size_t k = 1; k + 1 < positional.size(); k += 2)

@@ -3,17 +3,17 @@
 
 #include "imagefile.h"
 
+#include "filewrite.h"
+#include "tooltexts.h"
+
 #include <QBuffer>
 #include <QByteArray>
-#include <QFile>
-#include <QFileInfo>
+#include <QFileDevice>
 #include <QImage>
 #include <QImageWriter>
-#include <QSaveFile>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
+#include <unistd.h>
 
 namespace konchoida {
 
@@ -30,11 +30,11 @@ bool encodeImage(const RasterCanvas &canvas, const std::string &format, QByteArr
                  std::string &why)
 {
     if (!isImageFormat(format)) {
-        why = "neznámý formát obrázku „" + format + "“";
+        why = texts::unknownImageFormat(format);
         return false;
     }
     if (canvas.width() <= 0 || canvas.height() <= 0) {
-        why = "prázdný obrázek nelze uložit";
+        why = texts::emptyPicture();
         return false;
     }
     QBuffer buffer(&bytes);
@@ -47,59 +47,7 @@ bool encodeImage(const RasterCanvas &canvas, const std::string &format, QByteArr
     else if (format == "jpg" || format == "jpeg")
         writer.setQuality(95);
     if (!writer.write(wrapRaster(canvas))) {
-        why = "obrázek nelze zakódovat: " + writer.errorString().toStdString();
-        return false;
-    }
-    return true;
-}
-
-// The reason of a failed write: Qt's text when the device has one, else the system's.
-std::string failure(const QFileDevice &file, int savedErrno)
-{
-    if (file.error() != QFileDevice::NoError && !file.errorString().isEmpty())
-        return file.errorString().toStdString();
-    return savedErrno != 0 ? std::strerror(savedErrno) : "zápis nebyl dokončen";
-}
-
-// Devices and pipes cannot be replaced by a renamed file: they are written as they are.
-bool writeDirectly(const QByteArray &bytes, const QString &name, std::string &reason)
-{
-    QFile file(name);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        reason = failure(file, errno);
-        return false;
-    }
-    errno = 0;
-    if (file.write(bytes) != bytes.size()) {
-        reason = failure(file, errno);
-        return false;
-    }
-    file.close();
-    if (file.error() != QFileDevice::NoError) {
-        reason = failure(file, errno);
-        return false;
-    }
-    return true;
-}
-
-// Writes a temporary file beside the target and renames it over the target once complete;
-// QSaveFile removes the temporary file whenever it is not committed.
-bool replaceFile(const QByteArray &bytes, const QString &name, std::string &reason)
-{
-    QSaveFile file(name);
-    // Unbuffered, so that a failing write is seen at once and not lost in a final flush.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        reason = failure(file, errno);
-        return false;
-    }
-    errno = 0;
-    if (file.write(bytes) != bytes.size()) {
-        reason = failure(file, errno);
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        reason = failure(file, errno);
+        why = texts::cannotEncodePicture(writer.errorString().toStdString());
         return false;
     }
     return true;
@@ -148,36 +96,33 @@ std::optional<std::string> imageFormatForPath(const std::string &path)
 }
 
 bool writeImageFile(const RasterCanvas &canvas, const std::string &path, const std::string &format,
-                    std::string *error)
+                    std::string *error, int *errnum)
 {
     const std::string chosen = !format.empty() ? format : imageFormatForPath(path).value_or("png");
     std::string why;
     QByteArray bytes;
-    bool ok = encodeImage(canvas, chosen, bytes, why);
-    if (!ok) {
-        why = "soubor " + path + " nelze zapsat: " + why;
+    if (!encodeImage(canvas, chosen, bytes, why)) {
         if (error)
-            *error = why;
+            *error = texts::cannotWrite(path, why);
+        if (errnum)
+            *errnum = 0;
         return false;
     }
-    return writeFileBytes(bytes, path, error);
+    return writeFileBytes(bytes, path, error, errnum);
 }
 
-bool writeFileBytes(const QByteArray &bytes, const std::string &path, std::string *error)
+bool writeFileBytes(const QByteArray &bytes, const std::string &path, std::string *error,
+                    int *errnum)
 {
-    const QString name = QFile::decodeName(path.c_str());
-    const QFileInfo target(name); // follows links: a link to a device is a device
-    std::string reason;
-    bool ok = false;
-    if (target.isDir())
-        reason = std::strerror(EISDIR);
-    else if (target.exists() && !target.isFile())
-        ok = writeDirectly(bytes, name, reason);
-    else
-        ok = replaceFile(bytes, name, reason);
-    if (!ok && error)
-        *error = "nelze zapsat soubor " + path + ": " + reason;
-    return ok;
+    const int failure =
+        path == "-"
+            ? writeAll(STDOUT_FILENO, bytes.constData(), static_cast<std::size_t>(bytes.size()))
+            : writeFileSafely(path, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    if (failure != 0 && error)
+        *error = texts::cannotWrite(path, texts::writeFailureReason(failure));
+    if (errnum)
+        *errnum = failure;
+    return failure == 0;
 }
 
 bool writeImage(const RasterCanvas &canvas, QIODevice &device, const std::string &format,
@@ -187,16 +132,13 @@ bool writeImage(const RasterCanvas &canvas, QIODevice &device, const std::string
     QByteArray bytes;
     bool ok = encodeImage(canvas, format, bytes, why);
     if (ok) {
-        errno = 0;
         ok = device.write(bytes) == bytes.size();
         if (ok)
             if (auto *file = qobject_cast<QFileDevice *>(&device))
                 ok = file->flush();
-        const int savedErrno = errno;
         if (!ok)
-            why = device.errorString().isEmpty()
-                      ? (savedErrno != 0 ? std::strerror(savedErrno) : "zápis nebyl dokončen")
-                      : device.errorString().toStdString();
+            why = device.errorString().isEmpty() ? texts::writeFailureReason(0)
+                                                 : device.errorString().toStdString();
     }
     if (!ok && error)
         *error = "nelze zapsat " + what + ": " + why;

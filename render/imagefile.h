@@ -29,16 +29,18 @@ std::string fileSuffix(const std::string &path);
 std::optional<std::string> imageFormatForPath(const std::string &path);
 
 // Writes the canvas to `path` in `format` (empty: by the suffix, PNG when the suffix names no
-// format). The picture goes to a temporary file beside the target, which replaces the target
-// only once it is complete; on failure the target is left as it was, and `error` (when given)
-// says why, in Czech. A target that is a device or a pipe is written directly.
+// format), as writeFileBytes() writes bytes.
 bool writeImageFile(const RasterCanvas &canvas, const std::string &path, const std::string &format,
-                    std::string *error);
+                    std::string *error, int *errnum = nullptr);
 
-// Writes the bytes to `path` as writeImageFile() writes a picture: through a temporary file
-// that replaces the target only once complete, or directly to a device or a pipe. On failure
-// the target is left as it was and `error` (when given) says why, in Czech.
-bool writeFileBytes(const QByteArray &bytes, const std::string &path, std::string *error);
+// Writes the bytes to `path`, or to standard output for "-". A file is written through a
+// temporary file beside it that replaces it only once complete, a device or a pipe directly,
+// and a writable file in a folder that takes no new file in place (see writeFileSafely()). On
+// failure an existing file is left as it was (except after a failed write in place), `error`
+// (when given) says why in Czech and `errnum` (when given) holds the system's error number, 0
+// when the failure was not the system's.
+bool writeFileBytes(const QByteArray &bytes, const std::string &path, std::string *error,
+                    int *errnum = nullptr);
 
 // Writes the canvas in `format` to an open device, for instance standard output; `what` names
 // the device in the error text.

@@ -11,7 +11,9 @@ int main(int argc, char *argv[])
     const std::vector<std::string> args(argv + 1, argv + argc);
     const konchoida::ParsedCommandLine parsed = konchoida::parseCommandLine(args);
     if (!parsed.job) {
-        (parsed.exitCode == konchoida::ExitWritten ? std::cout : std::cerr) << parsed.text;
+        if (parsed.exitCode == konchoida::ExitWritten)
+            return konchoida::printToStandardOutput(parsed.text, std::cerr);
+        std::cerr << parsed.text;
         return parsed.exitCode;
     }
     konchoida::RenderJob job = *parsed.job;

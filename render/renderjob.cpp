@@ -4,15 +4,18 @@
 #include "renderjob.h"
 
 #include "drawingrecord.h"
+#include "filewrite.h"
 #include "imagefile.h"
 #include "matherror.h"
 #include "plotter.h"
 #include "progressline.h"
 #include "session.h"
+#include "tooltexts.h"
 #include "vectorfile.h"
 
-#include <QFile>
+#include <QByteArray>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <iomanip>
@@ -59,16 +62,14 @@ std::optional<std::int64_t> tickLimit(const PlotState &state, const RenderJob &j
     const bool reachable = state.tMax <= 0x1p53;
     const long double needed = std::ceil(2.0L * state.tMax);
     if (!job.ticks && !reachable) {
-        report(err, graph) << "t nikdy nedosáhne horní hodnoty " << wholeNumber(state.tMax)
-                           << "; část křivky nakreslí volba --ticks N.\n";
+        report(err, graph) << texts::neverReachesBound(wholeNumber(state.tMax)) << '\n';
         return std::nullopt;
     }
     long double limit = job.ticks ? static_cast<long double>(*job.ticks) : needed;
     if (job.ticks && reachable)
         limit = std::min(limit, needed);
     if (limit > static_cast<long double>(job.maxSegments)) {
-        report(err, graph) << "potřeboval by " << wholeNumber(limit)
-                           << " kroků, víc než --max-segments " << job.maxSegments << ".\n";
+        report(err, graph) << texts::tooManySteps(wholeNumber(limit), job.maxSegments) << '\n';
         return std::nullopt;
     }
     return static_cast<std::int64_t>(limit);
@@ -88,32 +89,10 @@ std::string firstSentence(const std::string &message)
     return end == std::string::npos ? message : message.substr(0, end + 1);
 }
 
-bool writePicture(const RasterCanvas &canvas, const RenderJob &job, std::string &error)
+// The exit code of a failed write: a file that cannot be made, or writing that broke off.
+int writeFailureExit(int errnum)
 {
-    if (job.output != "-")
-        return writeImageFile(canvas, job.output, job.format, &error);
-    QFile out;
-    if (!out.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered,
-                  QFileDevice::DontCloseHandle)) {
-        error = "nelze zapsat na standardní výstup: " + out.errorString().toStdString();
-        return false;
-    }
-    return writeImage(canvas, out, job.format.empty() ? "png" : job.format, "na standardní výstup",
-                      &error);
-}
-
-// Writes an export's bytes to a file, safely, or to standard output for "-".
-bool writeBytes(const QByteArray &bytes, const std::string &path, std::string &error)
-{
-    if (path != "-")
-        return writeFileBytes(bytes, path, &error);
-    QFile out;
-    const bool ok = out.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered,
-                             QFileDevice::DontCloseHandle) &&
-                    out.write(bytes) == bytes.size();
-    if (!ok)
-        error = "nelze zapsat na standardní výstup: " + out.errorString().toStdString();
-    return ok;
+    return texts::isIoFailure(errnum) ? ExitIoError : ExitCannotWrite;
 }
 
 } // namespace
@@ -125,7 +104,10 @@ int runRenderJob(const RenderJob &job, std::ostream &err)
     RecordingInfoBox infoBox;
     Plotter plotter(image, edit1, edit2, edit3, infoBox);
     edit1.setText(job.upperBound);
-    ProgressLine progress(err, job.showProgress);
+    // One line for the whole job, counted in ticks: the tracing, and for an animation its
+    // replay while the frames are encoded.
+    ProgressLine progress(err, job.showProgress, job.clock);
+    std::int64_t jobTicks = 0;
     const bool vectors = !job.animation && isVectorFormat(job.format);
     DrawingRecord record(image.clientWidth(), image.clientHeight());
     if (vectors)
@@ -160,14 +142,25 @@ int runRenderJob(const RenderJob &job, std::ostream &err)
                 progress.finish();
                 return ExitTooLong;
             }
-            // Every graph shares the upper bound, so each needs as many ticks as this one.
-            const auto total = static_cast<std::int64_t>(job.graphs.size()) * *limit;
-            const auto before = static_cast<std::int64_t>(graph - 1) * *limit;
+            // Every graph shares the upper bound, so each needs as many ticks as this one: the
+            // animation's length is known before the first tick.
+            const auto traceTicks = static_cast<std::int64_t>(job.graphs.size()) * *limit;
+            if (jobTicks == 0) {
+                jobTicks = job.animation ? 2 * traceTicks : traceTicks;
+                const std::int64_t frames = animationFrameCount(job.timing, traceTicks);
+                if (job.animation && frames > kMaxAnimationFrames) {
+                    report(err, 0) << texts::tooManyFrames(frames, kMaxAnimationFrames,
+                                                           job.timing.fps, traceTicks)
+                                   << '\n';
+                    return ExitUsage;
+                }
+            }
+            const std::int64_t before = script.totalTicks();
             std::int64_t k = 0;
             for (; k < *limit && plotter.phase() == TracePhase::Tracing; ++k) {
                 plotter.Timer1Timer();
                 if ((k & 0xFFFF) == 0xFFFF)
-                    progress.update(before + k + 1, total);
+                    progress.update(before + k + 1, jobTicks);
             }
             script.addTicks(k);
         }
@@ -176,30 +169,48 @@ int runRenderJob(const RenderJob &job, std::ostream &err)
         report(err, graph) << errorReportText(e.what()) << '\n';
         return ExitArithmetic;
     }
-    progress.finish();
 
+    const std::string &path = job.animation ? *job.animation : job.output;
     std::string error;
-    if (job.animation || vectors) {
-        QByteArray bytes;
-        const std::string &path = job.animation ? *job.animation : job.output;
-        const bool encoded = job.animation
-                                 ? encodeAnimation(script, job.timing, job.format, bytes, &error)
-                                 : encodeVectorPicture(record, job.format, bytes, &error);
-        if (!encoded)
-            error = (path == "-" ? std::string("nelze zapsat na standardní výstup: ")
-                                 : "soubor " + path + " nelze zapsat: ") +
-                    error;
-        if (!encoded || !writeBytes(bytes, path, error)) {
-            report(err, 0) << error << '\n';
-            return ExitCannotWrite;
-        }
-        return ExitWritten;
+    QByteArray bytes;
+    bool encoded = true;
+    if (job.animation) {
+        const std::int64_t traced = script.totalTicks();
+        encoded = encodeAnimation(script, job.timing, job.format, bytes, &error,
+                                  [&](std::int64_t done, std::int64_t frames) {
+                                      progress.update(
+                                          traced + ticksShownByFrame(done - 1, frames, traced),
+                                          std::max(jobTicks, 2 * traced));
+                                      return true;
+                                  });
+    } else if (vectors) {
+        encoded = encodeVectorPicture(record, job.format, bytes, &error);
     }
-    if (!writePicture(image.canvas(), job, error)) {
-        report(err, 0) << error << '\n';
+    progress.finish();
+    if (!encoded) {
+        report(err, 0) << texts::cannotWrite(path, error) << '\n';
         return ExitCannotWrite;
     }
+    int errnum = 0;
+    const bool written =
+        job.animation || vectors
+            ? writeFileBytes(bytes, path, &error, &errnum)
+            : writeImageFile(image.canvas(), path, job.format.empty() ? "png" : job.format, &error,
+                             &errnum);
+    if (!written) {
+        report(err, 0) << error << '\n';
+        return errnum != 0 ? writeFailureExit(errnum) : ExitCannotWrite;
+    }
     return ExitWritten;
+}
+
+int printToStandardOutput(const std::string &text, std::ostream &err)
+{
+    const int errnum = writeAll(STDOUT_FILENO, text.data(), text.size());
+    if (errnum == 0)
+        return ExitWritten;
+    report(err, 0) << texts::cannotWrite("-", texts::writeFailureReason(errnum)) << '\n';
+    return writeFailureExit(errnum);
 }
 
 } // namespace konchoida

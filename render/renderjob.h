@@ -6,6 +6,7 @@
 #include "animationfile.h"
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -17,11 +18,12 @@ namespace konchoida {
 // Exit codes of konchoida-render.
 enum ExitCode : int {
     ExitWritten = 0,
-    ExitRejected = 2,   // an entry was rejected
-    ExitArithmetic = 3, // an arithmetic error
-    ExitTooLong = 4,    // a graph refused as too long to trace
-    ExitUsage = 64,
-    ExitCannotWrite = 73,
+    ExitRejected = 2,     // an entry was rejected
+    ExitArithmetic = 3,   // an arithmetic error
+    ExitTooLong = 4,      // a graph refused as too long to trace
+    ExitUsage = 64,       // also an animation of more frames than it may have
+    ExitCannotWrite = 73, // the file cannot be created or replaced
+    ExitIoError = 74,     // writing failed part-way: disk full, quota, an I/O error
 };
 
 // What to draw: the entry texts of each graph and where the picture goes.
@@ -31,6 +33,7 @@ struct RenderJob
     std::string format;                   // empty: by the suffix of output, else PNG
     bool quiet = false;                   // -q: no progress line
     bool showProgress = false;            // draw the progress line on err (a terminal)
+    std::function<double()> clock;        // the progress line's seconds; empty: steady clock
     std::optional<std::string> animation; // write the growth here instead of the still
     AnimationTiming timing;
     std::optional<std::int64_t> ticks;     // stop each graph after this many ticks
@@ -53,5 +56,9 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string> &args);
 // Runs the job's graphs through the plotter and writes the picture (to standard output for
 // "-"); reports on err, each message prefixed with the program's name.
 int runRenderJob(const RenderJob &job, std::ostream &err);
+
+// Writes the text of --help or --version to standard output; a failed write is reported on err
+// and gives the exit code of any failed write.
+int printToStandardOutput(const std::string &text, std::ostream &err);
 
 } // namespace konchoida

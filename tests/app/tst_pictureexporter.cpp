@@ -21,6 +21,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <gif_lib.h>
+
 #include <memory>
 
 using konchoida::TracePhase;
@@ -58,6 +60,42 @@ QImage rasterImage(const ImageWidget *image)
         .copy();
 }
 
+// A GIF played with giflib, which composes the stored rectangles as a player would: the last
+// frame and the total of the delays.
+struct GifPlay
+{
+    QImage last;
+    qint64 centiseconds = 0;
+};
+
+GifPlay playGif(const QString &path)
+{
+    GifPlay play;
+    int status = 0;
+    GifFileType *gif = DGifOpenFileName(QFile::encodeName(path).constData(), &status);
+    if (!gif)
+        return play;
+    if (DGifSlurp(gif) == GIF_OK && gif->SColorMap) {
+        QImage canvas(gif->SWidth, gif->SHeight, QImage::Format_RGB32);
+        for (int i = 0; i < gif->ImageCount; ++i) {
+            const SavedImage &frame = gif->SavedImages[i];
+            const GifImageDesc &area = frame.ImageDesc;
+            const ColorMapObject *map = area.ColorMap ? area.ColorMap : gif->SColorMap;
+            for (int y = 0; y < area.Height; ++y)
+                for (int x = 0; x < area.Width; ++x) {
+                    const GifColorType c = map->Colors[frame.RasterBits[y * area.Width + x]];
+                    canvas.setPixel(area.Left + x, area.Top + y, qRgb(c.Red, c.Green, c.Blue));
+                }
+            GraphicsControlBlock control;
+            if (DGifSavedExtensionToGCB(gif, i, &control) == GIF_OK)
+                play.centiseconds += control.DelayTime;
+        }
+        play.last = canvas;
+    }
+    DGifCloseFile(gif, &status);
+    return play;
+}
+
 QImage lastFrame(const QString &path)
 {
     QImageReader reader(path);
@@ -84,6 +122,8 @@ private slots:
     void lastFrameIsThePicture();
     void vectorsFollowThePicture();
     void cancelLeavesNothing();
+    void longSessionsAreNeverRefused_data();
+    void longSessionsAreNeverRefused();
 
 private:
     template <class T = QWidget> T *control(const char *name) const
@@ -244,6 +284,73 @@ void TestPictureExporter::cancelLeavesNothing()
     QVERIFY(cancelled);
     QCOMPARE(error, std::string());
     QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+}
+
+void TestPictureExporter::longSessionsAreNeverRefused_data()
+{
+    QTest::addColumn<int>("graphs");
+    QTest::addColumn<int>("fps");
+    QTest::addColumn<qint64>("centiseconds"); // growth and the hold of 2 s
+    QTest::addColumn<QString>("note");        // what the progress dialog says on top
+    // 200000 ticks at the window's pace: 2000 s, 50000 frames.
+    QTest::newRow("200000 ticks") << 1 << 25 << qint64(200'200) << QString();
+    // 1000000 ticks at 100 frames a second would be 1000000 frames: an hour of 360000 instead.
+    QTest::newRow("1000000 ticks, fitted")
+        << 5 << 100 << qint64(360'200)
+        << QStringLiteral("Kreslení bylo na animaci příliš dlouhé, proto v ní křivka roste "
+                          "rychleji:\n1 h 00 min místo 2 h 46 min (nejvýš 360000 snímků).");
+}
+
+void TestPictureExporter::longSessionsAreNeverRefused()
+{
+    QFETCH(int, graphs);
+    QFETCH(int, fps);
+    QFETCH(qint64, centiseconds);
+    QFETCH(QString, note);
+    // A session of "100000 1000 50" traced to its end, graph after graph, as the window would
+    // record it over half an hour and more.
+    PictureExporter exporter;
+    for (int g = 0; g < graphs; ++g) {
+        if (g > 0)
+            exporter.addGraph();
+        exporter.ok("100000", g % 2 ? "-1000" : "1000", "50");
+        for (int k = 0; k < 200'000; ++k)
+            exporter.tick();
+    }
+    QImage atTheEnd;
+    konchoida::replaySession(
+        exporter.script(), 1,
+        [&](const konchoida::RasterCanvas &canvas, const konchoida::Rect &, std::int64_t) {
+            atTheEnd = QImage(reinterpret_cast<const uchar *>(canvas.bits()), canvas.width(),
+                              canvas.height(), qsizetype(canvas.width()) * 4, QImage::Format_RGB32)
+                           .copy();
+            return true;
+        });
+
+    QStringList labels;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto *progress = m_form->findChild<QProgressDialog *>("AnimationProgress");
+        if (progress && !labels.contains(progress->labelText()))
+            labels.append(progress->labelText());
+    });
+    poll.start(5);
+    const QString path = m_dir.filePath("long.gif");
+    std::string error;
+    QVERIFY2(exporter.saveAnimation(path, m_form.get(), &error, {fps, std::nullopt, 2.0}),
+             error.c_str());
+    poll.stop();
+
+    const GifPlay play = playGif(path);
+    QCOMPARE(play.last, atTheEnd);
+    QVERIFY2(std::abs(play.centiseconds - centiseconds) <= 1,
+             QByteArray::number(play.centiseconds).constData());
+    if (note.isEmpty()) {
+        for (const QString &label : labels)
+            QCOMPARE(label, QStringLiteral("Ukládám animaci…"));
+    } else {
+        QCOMPARE(labels, QStringList{QStringLiteral("Ukládám animaci…\n\n") + note});
+    }
 }
 
 QTEST_MAIN(TestPictureExporter)

@@ -1257,6 +1257,8 @@ void TestTForm1::failedSaveKeepsTheFile()
     QCOMPARE(box.icon, QMessageBox::Critical);
     QVERIFY2(box.text.startsWith("Obrázek nelze uložit: ") && box.text.contains(path),
              qPrintable(box.text));
+    // The cause in the program's own words, not the system's English.
+    QVERIFY2(box.text.contains("chybí oprávnění k zápisu"), qPrintable(box.text));
     QVERIFY(earlier.open(QIODevice::ReadOnly));
     QCOMPARE(earlier.readAll(), QByteArray("an earlier picture"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"kept.png"});

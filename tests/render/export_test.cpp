@@ -211,8 +211,9 @@ TEST_P(AnimationRefused, LeavesNothingAndKeepsTheOldFile)
 INSTANTIATE_TEST_SUITE_P(
     Tool, AnimationRefused,
     testing::Values(
+        // The window's pace for 10^8 ticks: refused from the command line, before tracing.
         RefusalCase{"TooManyFramesForAnExistingFile",
-                    "--animate old.gif --fps 100 --duration 3600 1000 1000 50", 73},
+                    "--animate old.gif --max-segments 100000000 5e7 1000 50", 64},
         RefusalCase{"FolderThatIsAFile", "--animate plain/new.gif 1000 1000 50", 73},
         RefusalCase{"UnknownSuffix", "--animate old.mp4 1000 1000 50", 64},
         RefusalCase{"StillAndAnimationTogether", "-o x.png --animate old.gif 1000 1000 50", 64},

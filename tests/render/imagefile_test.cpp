@@ -4,6 +4,7 @@
 #include "imagefile.h"
 
 #include "tempdirtest.h"
+#include "tooltexts.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -221,7 +223,8 @@ TEST_P(FailedWrite, ReportsWhyAndLeavesEverythingAsItWas)
     std::string error;
     EXPECT_FALSE(writeImageFile(samplePicture(), path, c.format, &error));
     EXPECT_NE(error.find(path), std::string::npos) << error;
-    const std::string reason = c.expectedErrno ? std::strerror(c.expectedErrno) : "gif";
+    const std::string reason =
+        c.expectedErrno ? texts::writeFailureReason(c.expectedErrno) : "gif";
     EXPECT_NE(error.find(reason), std::string::npos) << error;
 
     EXPECT_TRUE(fs::is_directory(m_dir / "taken.ppm"));
@@ -279,7 +282,7 @@ TEST_F(ImageFileTest, AWriteFailingPartWayLeavesTheTargetByteIdentical)
             const FileSizeLimit limit(64 * 1024);
             EXPECT_FALSE(writeImageFile(canvas, file(name), {}, &error)) << name;
         }
-        EXPECT_NE(error.find(std::strerror(EFBIG)), std::string::npos) << error;
+        EXPECT_NE(error.find(texts::writeFailureReason(EFBIG)), std::string::npos) << error;
     }
     EXPECT_EQ(readFile(m_dir / "keep.ppm"), original);
     EXPECT_EQ(fs::read_symlink(m_dir / "link.ppm"), "keep.ppm");
@@ -300,7 +303,22 @@ TEST_F(ImageFileTest, ASuccessfulWriteReplacesTheTargetAndKeepsLinks)
     EXPECT_EQ(fs::file_size(m_dir / "old.ppm"), 11u + 5 * 3 * 3);
     EXPECT_EQ(fs::status(m_dir / "old.ppm").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_TRUE(strayFiles({"old.ppm", "link.ppm"}).empty());
+
+    // A new file gets the permissions any new file gets, not those of a private temporary one.
+    const mode_t mask = ::umask(027);
+    const bool written = writeImageFile(canvas, file("new.ppm"), {}, &error);
+    ::umask(mask);
+    ASSERT_TRUE(written) << error;
+    EXPECT_EQ(fs::status(m_dir / "new.ppm").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::remove(m_dir / "new.ppm");
+
+    // A link to a file not yet there: the picture goes where it points.
+    fs::create_symlink("made.ppm", m_dir / "ahead.ppm");
+    ASSERT_TRUE(writeImageFile(canvas, file("ahead.ppm"), {}, &error)) << error;
+    EXPECT_TRUE(fs::is_symlink(m_dir / "ahead.ppm"));
+    EXPECT_EQ(fs::file_size(m_dir / "made.ppm"), 11u + 5 * 3 * 3);
+    EXPECT_TRUE(strayFiles({"old.ppm", "link.ppm", "ahead.ppm", "made.ppm"}).empty());
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -22,6 +23,7 @@
 #include <string>
 #include <sys/mount.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -71,15 +73,24 @@ std::optional<Picture> readPicture(const fs::path &path)
     return Picture{image.convertToFormat(QImage::Format_RGB32)};
 }
 
+// Runs the tool as the user nobody, for the refusals that root never meets.
+const std::vector<std::string> kAsNobody = {"setpriv", "--reuid=65534", "--regid=65534",
+                                            "--clear-groups"};
+
 class RenderCli : public TempDirTest
 {
 protected:
-    RunResult run(const std::vector<std::string> &args)
+    // `stdoutTo` names where standard output goes, `prefix` what runs the tool.
+    RunResult run(const std::vector<std::string> &args, const std::string &stdoutTo = "out.txt",
+                  const std::vector<std::string> &prefix = {})
     {
-        std::string command = "cd " + quoted(m_dir.string()) + " && " KONCHOIDA_RENDER_PATH;
+        std::string command = "cd " + quoted(m_dir.string()) + " &&";
+        for (const std::string &p : prefix)
+            command += " " + quoted(p);
+        command += " " KONCHOIDA_RENDER_PATH;
         for (const std::string &a : args)
             command += " " + quoted(a);
-        command += " >out.txt 2>err.txt </dev/null";
+        command += " >" + stdoutTo + " 2>err.txt </dev/null";
         const int status = std::system(command.c_str());
         RunResult r;
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -202,8 +213,35 @@ INSTANTIATE_TEST_SUITE_P(
                     kPrefix + "graf 1, a: a musí být celé číslo.\n", false},
         FailureCase{"BadTicks", {"--ticks", "-5", "1000", "1000", "50"}, 64, "--ticks", true},
         FailureCase{"MissingValue", {"-o"}, 64, "-o", true},
-        FailureCase{"Unwritable", {"-o", "no/such/dir/c.png", "1000", "1000", "50"}, 73,
-                    kPrefix + "nelze zapsat soubor no/such/dir/c.png: No such file or directory\n",
+        FailureCase{"NoSuchFolder", {"-o", "no/such/dir/c.png", "1000", "1000", "50"}, 73,
+                    kPrefix + "nelze zapsat soubor „no/such/dir/c.png“: složka neexistuje\n",
+                    false},
+        FailureCase{"NewlineInThePathIsShownOnOneLine",
+                    {"--animate", "a\nb/c.gif", "1000", "1000", "50"}, 73,
+                    kPrefix + "nelze zapsat soubor „a\\nb/c.gif“: složka neexistuje\n", false},
+        FailureCase{"NameTooLong", {"-o", std::string(300, 'n') + ".png", "1000", "1000", "50"},
+                    73, "“: název je příliš dlouhý\n", true},
+        FailureCase{"FpsWithoutAnimate", {"--fps", "50", "1000", "1000", "50"}, 64,
+                    kPrefix + "volba --fps platí jen pro animaci; přidejte --animate SOUBOR\n",
+                    true},
+        FailureCase{"HoldWithoutAnimate", {"--hold=3", "-o", "c.png", "1000", "1000", "50"}, 64,
+                    "volba --hold platí jen pro animaci", true},
+        FailureCase{"EmptyOutput", {"--output=", "1000", "1000", "50"}, 64,
+                    kPrefix + "volba --output chce název souboru, ne prázdný text", true},
+        FailureCase{"EmptyAnimation", {"--animate", "", "1000", "1000", "50"}, 64,
+                    kPrefix + "volba --animate chce název souboru", true},
+        FailureCase{"FpsOutOfRange", {"--animate", "a.gif", "--fps", "-5", "1000", "1000", "50"},
+                    64, "volba --fps chce celé číslo od 1 do 100, ne -5", true},
+        FailureCase{"NegativeTBeforeDashDash", {"-1000", "1000", "50"}, 64,
+                    kPrefix + "neznámá volba -1000; záporné T napište za --, např. "
+                              "konchoida-render -- -1000 A B\n",
+                    true},
+        // Known from the command line alone: refused before a single tick of the 10^8.
+        FailureCase{"TooManyFrames",
+                    {"--max-segments", "100000000", "--animate", "late.gif", "5e7", "1000", "50"},
+                    64,
+                    kPrefix + "animace by měla 25000000 snímků, víc než 360000; zvolte délku "
+                              "růstu volbou --duration (nejvýš 3600 s)\n",
                     false}),
     [](const testing::TestParamInfo<FailureCase> &row) { return std::string(row.param.name); });
 
@@ -305,8 +343,8 @@ TEST_F(RenderCli, AFailedWriteLeavesTheUsersFilesAsTheyWere)
 {
     fs::create_symlink("/dev/full", file("full.png"));
     const RunResult full = run({"-o", "full.png", "1000", "1000", "50"});
-    EXPECT_EQ(full.exitCode, 73);
-    EXPECT_EQ(full.err, kPrefix + "nelze zapsat soubor full.png: No space left on device\n");
+    EXPECT_EQ(full.exitCode, 74) << "a full disk is an I/O error";
+    EXPECT_EQ(full.err, kPrefix + "nelze zapsat soubor „full.png“: na disku není volné místo\n");
     EXPECT_EQ(fs::read_symlink(file("full.png")), "/dev/full");
 
     // A nearly full file system: the old picture must survive the failed write whole.
@@ -320,11 +358,78 @@ TEST_F(RenderCli, AFailedWriteLeavesTheUsersFilesAsTheyWere)
     const std::string kept = readFile(small / "keep.ppm");
     const auto entries = std::distance(fs::directory_iterator(small), fs::directory_iterator());
     ::umount2(small.c_str(), MNT_DETACH);
-    EXPECT_EQ(r.exitCode, 73);
-    EXPECT_EQ(r.err, kPrefix + "nelze zapsat soubor small/keep.ppm: " + std::strerror(ENOSPC) +
-                         "\n");
+    EXPECT_EQ(r.exitCode, 74);
+    EXPECT_EQ(r.err, kPrefix + "nelze zapsat soubor „small/keep.ppm“: na disku není volné místo\n");
     EXPECT_TRUE(kept == original) << "the old picture was changed";
     EXPECT_EQ(entries, 1) << "a temporary file was left behind";
+}
+
+TEST_F(RenderCli, OutputThatCannotBeWrittenFailsLikeAnyWrite)
+{
+    for (const std::vector<std::string> &args :
+         {std::vector<std::string>{"--help"}, {"--version"}, {"-o", "-", "1000", "1000", "50"}}) {
+        const RunResult r = run(args, "/dev/full");
+        EXPECT_EQ(r.exitCode, 74) << args[0];
+        EXPECT_EQ(r.err, kPrefix + "nelze zapsat na standardní výstup: na disku není volné místo\n")
+            << args[0];
+    }
+    EXPECT_TRUE(writtenNothing());
+}
+
+TEST_F(RenderCli, ARefusedWriteNamesItsCauseInCzech)
+{
+    const fs::path readOnly = file("rofs");
+    fs::create_directory(readOnly);
+    if (::mount("tmpfs", readOnly.c_str(), "tmpfs", MS_RDONLY, "size=1m") != 0)
+        GTEST_SKIP() << "cannot mount a file system here: " << std::strerror(errno);
+    const RunResult r = run({"-o", "rofs/c.png", "1000", "1000", "50"});
+    ::umount2(readOnly.c_str(), MNT_DETACH);
+    EXPECT_EQ(r.exitCode, 73);
+    EXPECT_EQ(r.err,
+              kPrefix + "nelze zapsat soubor „rofs/c.png“: systém souborů je jen pro čtení\n");
+
+    fs::create_directory(file("taken.png"));
+    const RunResult folder = run({"-o", "taken.png", "1000", "1000", "50"});
+    EXPECT_EQ(folder.exitCode, 73);
+    EXPECT_EQ(folder.err, kPrefix + "nelze zapsat soubor „taken.png“: je to složka\n");
+}
+
+// A folder the user may not write to, holding one file the user may write and one not.
+TEST_F(RenderCli, AWritableFileInAFolderThatTakesNoNewFileIsWrittenInPlace)
+{
+    if (::geteuid() != 0 || std::system("setpriv --version >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "needs root and setpriv to act as another user";
+    const fs::path folder = file("ro");
+    fs::create_directory(folder);
+    std::ofstream(folder / "mine.png") << "the user's old picture";
+    std::ofstream(folder / "theirs.png") << "someone else's picture";
+    ASSERT_EQ(::chown((folder / "mine.png").c_str(), 65534, 65534), 0);
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read |
+                                fs::perms::others_exec);
+    fs::permissions(folder, fs::perms::owner_write, fs::perm_options::remove); // 0555
+
+    const RunResult fresh = run({"-o", "ro/new.png", "1000", "1000", "50"}, "out.txt", kAsNobody);
+    EXPECT_EQ(fresh.exitCode, 73);
+    EXPECT_EQ(fresh.err, kPrefix + "nelze zapsat soubor „ro/new.png“: chybí oprávnění k zápisu\n");
+    const RunResult theirs =
+        run({"-o", "ro/theirs.png", "1000", "1000", "50"}, "out.txt", kAsNobody);
+    EXPECT_EQ(theirs.exitCode, 73);
+    EXPECT_EQ(theirs.err,
+              kPrefix + "nelze zapsat soubor „ro/theirs.png“: chybí oprávnění k zápisu\n");
+    EXPECT_EQ(readFile(folder / "theirs.png"), "someone else's picture");
+
+    const RunResult mine = run({"-o", "ro/mine.png", "1000", "1000", "50"}, "out.txt", kAsNobody);
+    EXPECT_EQ(mine.exitCode, 0) << mine.err;
+    const std::optional<Picture> p = readPicture(folder / "mine.png");
+    ASSERT_TRUE(p) << "not replaced by the picture";
+    EXPECT_EQ(p->at(272, 191), kBlack);
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"mine.png", "theirs.png"}));
+    fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
 }
 
 } // namespace
