@@ -15,8 +15,10 @@
 #include <QSvgRenderer>
 
 #include <gtest/gtest.h>
+#include <webp/demux.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -58,8 +60,43 @@ struct Decoded
     int totalMs = 0;
 };
 
+// WebP through libwebp's own decoder, which composes the frames as the format says; the
+// program needs no Qt plug-in for WebP, so neither do its tests.
+Decoded decodeWebp(const fs::path &path)
+{
+    QFile file(QString::fromStdString(path.string()));
+    Decoded d;
+    if (!file.open(QIODevice::ReadOnly))
+        return d;
+    const QByteArray bytes = file.readAll();
+    const WebPData data{reinterpret_cast<const std::uint8_t *>(bytes.constData()),
+                        static_cast<std::size_t>(bytes.size())};
+    WebPAnimDecoderOptions options;
+    WebPAnimDecoderOptionsInit(&options);
+    options.color_mode = MODE_BGRA; // QImage's ARGB32 words, on a little-endian machine
+    WebPAnimDecoder *decoder = WebPAnimDecoderNew(&data, &options);
+    if (!decoder)
+        return d;
+    WebPAnimInfo info;
+    WebPAnimDecoderGetInfo(decoder, &info);
+    const int width = static_cast<int>(info.canvas_width);
+    const int height = static_cast<int>(info.canvas_height);
+    std::uint8_t *pixels = nullptr;
+    int endMs = 0;
+    while (WebPAnimDecoderHasMoreFrames(decoder) &&
+           WebPAnimDecoderGetNext(decoder, &pixels, &endMs)) {
+        d.frames.push_back(
+            rgb(QImage(pixels, width, height, width * 4, QImage::Format_ARGB32).copy()));
+        d.totalMs = info.frame_count > 1 ? endMs : 0;
+    }
+    WebPAnimDecoderDelete(decoder);
+    return d;
+}
+
 Decoded decode(const fs::path &path)
 {
+    if (path.extension() == ".webp")
+        return decodeWebp(path);
     QImageReader reader(QString::fromStdString(path.string()));
     Decoded d;
     for (QImage frame; reader.read(&frame);) {
@@ -146,6 +183,7 @@ class AnimationTiming : public ExportTest, public testing::WithParamInterface<Ti
 TEST_P(AnimationTiming, FollowsFpsDurationAndHold)
 {
     // 100 ticks: one second at the window's pace.
+    std::vector<QImage> gifFrames;
     for (const std::string format : {"gif", "webp"}) {
         SCOPED_TRACE(format);
         const std::string file = "timed." + format;
@@ -154,13 +192,17 @@ TEST_P(AnimationTiming, FollowsFpsDurationAndHold)
                        QStringList{"--animate", QString::fromStdString(file), "50", "1000", "50"});
         ASSERT_EQ(r.exitCode, 0) << r.err;
         const Decoded d = decode(m_dir / file);
-        if (format == "gif") {
-            EXPECT_EQ(int(d.frames.size()), GetParam().frames);
-        } else {
-            EXPECT_LE(int(d.frames.size()), GetParam().frames);
-            if (GetParam().frames == 1)
-                continue; // a WebP of one frame is a still picture, without a delay
-        }
+        // A frame that changes nothing only lengthens the one before it.
+        EXPECT_LE(int(d.frames.size()), GetParam().frames);
+        for (std::size_t i = 1; i < d.frames.size(); ++i)
+            EXPECT_NE(d.frames[i], d.frames[i - 1]) << "frame " << i << " repeats the one before";
+        // Both formats show the same pictures, each decoded by a reader of its own.
+        if (format == "gif")
+            gifFrames = d.frames;
+        else
+            EXPECT_TRUE(d.frames == gifFrames);
+        if (format == "webp" && d.frames.size() == 1)
+            continue; // a WebP of one frame is a still picture, without a delay
         EXPECT_EQ(d.totalMs, GetParam().totalMs);
     }
 }
@@ -173,6 +215,80 @@ INSTANTIATE_TEST_SUITE_P(
                     TimingCase{"NoHold", "--fps 20 --duration 0.5 --hold 0", 10, 500},
                     TimingCase{"ZeroDurationIsTheEndAlone", "--duration 0 --hold 1", 1, 40 + 1000}),
     [](const testing::TestParamInfo<TimingCase> &row) { return row.param.name; });
+
+// What another program says of a file: its standard output, empty when it cannot run.
+std::string runProgram(const QString &program, const QStringList &args)
+{
+    QProcess process;
+    process.start(program, args);
+    if (!process.waitForFinished(60'000) || process.exitCode() != 0)
+        return {};
+    return process.readAllStandardOutput().toStdString();
+}
+
+struct GifPaceCase
+{
+    std::string name;
+    int fps;
+    int hold;
+};
+
+class GifPace : public ExportTest, public testing::WithParamInterface<GifPaceCase>
+{
+};
+
+// Players stretch a GIF delay under two hundredths of a second to a tenth, and a delay field
+// holds at most 655.35 s; neither may change how long the recommended curve plays.
+TEST_P(GifPace, PlaysForTheGrowthAndTheHold)
+{
+    const GifPaceCase &c = GetParam();
+    const ToolRun r = runTool(m_dir, {"--fps", QString::number(c.fps), "--hold",
+                                      QString::number(c.hold), "--animate", "paced.gif", "1000",
+                                      "1000", "50"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const QString file = path("paced.gif");
+    const double expected = 20.0 + c.hold;
+
+    const std::string probed = runProgram(
+        "ffprobe", {"-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", file});
+    ASSERT_FALSE(probed.empty()) << "ffprobe from ffmpeg is needed";
+    EXPECT_NEAR(std::stod(probed), expected, 0.01) << "ffprobe";
+
+    const std::string info = runProgram("gifsicle", {"--info", file});
+    ASSERT_FALSE(info.empty()) << "gifsicle is needed";
+    double total = 0, shortest = 1e9;
+    int delays = 0;
+    for (std::size_t at = info.find("delay "); at != std::string::npos;
+         at = info.find("delay ", at + 1)) {
+        const double delay = std::stod(info.substr(at + 6));
+        total += delay;
+        shortest = std::min(shortest, delay);
+        ++delays;
+    }
+    EXPECT_GT(delays, 1);
+    EXPECT_NEAR(total, expected, 0.01) << "gifsicle";
+    EXPECT_GE(shortest, 0.02) << "a delay players would stretch";
+}
+
+INSTANTIATE_TEST_SUITE_P(Tool, GifPace,
+                         testing::Values(GifPaceCase{"Fps10Hold2", 10, 2},
+                                         GifPaceCase{"Fps25Hold2", 25, 2},
+                                         GifPaceCase{"Fps50Hold2", 50, 2},
+                                         GifPaceCase{"Fps60Hold2", 60, 2},
+                                         GifPaceCase{"Fps100Hold2", 100, 2},
+                                         GifPaceCase{"Fps10Hold700", 10, 700},
+                                         GifPaceCase{"Fps25Hold700", 25, 700},
+                                         GifPaceCase{"Fps50Hold700", 50, 700},
+                                         GifPaceCase{"Fps60Hold700", 60, 700},
+                                         GifPaceCase{"Fps100Hold700", 100, 700},
+                                         GifPaceCase{"Fps10Hold3600", 10, 3600},
+                                         GifPaceCase{"Fps25Hold3600", 25, 3600},
+                                         GifPaceCase{"Fps50Hold3600", 50, 3600},
+                                         GifPaceCase{"Fps60Hold3600", 60, 3600},
+                                         GifPaceCase{"Fps100Hold3600", 100, 3600}),
+                         [](const testing::TestParamInfo<GifPaceCase> &row) {
+                             return row.param.name;
+                         });
 
 struct RefusalCase
 {
