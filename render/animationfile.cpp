@@ -440,7 +440,7 @@ std::int64_t frameEndMilliseconds(const AnimationTiming &timing, std::int64_t in
 
 bool encodeAnimation(const SessionScript &script, const AnimationTiming &timing,
                      const std::string &format, QByteArray &bytes, std::string *why,
-                     const AnimationProgress &progress)
+                     const AnimationProgress &progress, ReplayError *stopAtError)
 {
     const auto fail = [why](const std::string &text) {
         if (why)
@@ -476,7 +476,10 @@ bool encodeAnimation(const SessionScript &script, const AnimationTiming &timing,
                 return false;
             }
             return true;
-        });
+        },
+        nullptr, stopAtError);
+    if (stopAtError && !stopAtError->text.empty())
+        return fail(stopAtError->text);
     if (cancelled)
         return fail("zrušeno");
     if (!replayed)

@@ -45,9 +45,11 @@ using AnimationProgress = std::function<bool(std::int64_t done, std::int64_t tot
 
 // Replays the script and encodes its growth as an animated GIF (four colours, every frame
 // exact, each storing only the rectangle changed since the previous one) or a lossless
-// animated WebP. On failure or when cancelled returns false and says why, in Czech.
+// animated WebP. On failure or when cancelled returns false and says why, in Czech. With
+// `stopAtError`, an arithmetic error of a tick ends the job and is described there (see
+// replaySession()).
 bool encodeAnimation(const SessionScript &script, const AnimationTiming &timing,
                      const std::string &format, QByteArray &bytes, std::string *why,
-                     const AnimationProgress &progress = {});
+                     const AnimationProgress &progress = {}, ReplayError *stopAtError = nullptr);
 
 } // namespace konchoida

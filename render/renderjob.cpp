@@ -160,6 +160,11 @@ int runRenderJob(const RenderJob &job, std::ostream &err)
                 progress.finish();
                 return ExitTooLong;
             }
+            if (job.animation) {
+                // The animation's replay is the one trace: it draws every tick once.
+                script.addTicks(*limit);
+                continue;
+            }
             // Every graph shares the upper bound, so each needs as many ticks as this one.
             const auto total = static_cast<std::int64_t>(job.graphs.size()) * *limit;
             const auto before = static_cast<std::int64_t>(graph - 1) * *limit;
@@ -182,9 +187,19 @@ int runRenderJob(const RenderJob &job, std::ostream &err)
     if (job.animation || vectors) {
         QByteArray bytes;
         const std::string &path = job.animation ? *job.animation : job.output;
-        const bool encoded = job.animation
-                                 ? encodeAnimation(script, job.timing, job.format, bytes, &error)
-                                 : encodeVectorPicture(record, job.format, bytes, &error);
+        ReplayError tickError;
+        const auto showProgress = [&progress](std::int64_t done, std::int64_t total) {
+            progress.update(done, total);
+            return true;
+        };
+        const bool encoded = job.animation ? encodeAnimation(script, job.timing, job.format, bytes,
+                                                             &error, showProgress, &tickError)
+                                           : encodeVectorPicture(record, job.format, bytes, &error);
+        progress.finish();
+        if (!tickError.text.empty()) {
+            report(err, tickError.graph) << errorReportText(tickError.text) << '\n';
+            return ExitArithmetic;
+        }
         if (!encoded)
             error = (path == "-" ? std::string("nelze zapsat na standardní výstup: ")
                                  : "soubor " + path + " nelze zapsat: ") +
