@@ -18,6 +18,7 @@
 #include <webp/demux.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -381,7 +382,7 @@ QImage renderPdf(const fs::path &dir, const QString &file, int scale, bool smoot
     const QString aa = smooth ? "yes" : "no";
     QProcess pdftoppm;
     pdftoppm.setWorkingDirectory(QString::fromStdString(dir.string()));
-    pdftoppm.start("pdftoppm", {"-r", QString::number(72 * scale), "-aa", aa, "-aaVector", aa,
+    pdftoppm.start("pdftoppm", {"-r", QString::number(96 * scale), "-aa", aa, "-aaVector", aa,
                                 "-png", "-singlefile", file, "back"});
     pdftoppm.waitForFinished(60'000);
     EXPECT_EQ(pdftoppm.exitCode(), 0) << "pdftoppm from poppler-utils is needed";
@@ -458,6 +459,10 @@ TEST_P(VectorPicture, MatchesTheRasterAndStaysSmoothWhenEnlarged)
         const QByteArray text = svg.readAll();
         EXPECT_FALSE(text.contains("<image")) << "no embedded raster";
         EXPECT_EQ(text.count("stroke=\"#000000\""), GetParam().curves) << "one polyline a curve";
+        // Whole pixels, so that renderers make it 545 x 593 without a transparent edge.
+        EXPECT_TRUE(text.contains("<svg width=\"545px\" height=\"593px\"\n viewBox=\"0 0 545 593\""))
+            << text.left(200).toStdString();
+        EXPECT_EQ(QSvgRenderer(path("picture.svg")).defaultSize(), QSize(545, 593));
     }
 }
 
@@ -467,6 +472,74 @@ INSTANTIATE_TEST_SUITE_P(Tool, VectorPicture,
                                          VectorCase{"TwoGraphsSvg", kTwoGraphs, "svg", 2},
                                          VectorCase{"TwoGraphsPdf", kTwoGraphs, "pdf", 2}),
                          [](const testing::TestParamInfo<VectorCase> &row) {
+                             return row.param.name;
+                         });
+
+struct StillCase
+{
+    std::string name;
+    std::string format;
+    int tolerance;        // largest channel difference from the still; 0: identical
+    qint64 maxBytes;      // 0: any size
+    bool statesDensity;   // the file states 96 pixels an inch
+};
+
+class StillFile : public ExportTest, public testing::WithParamInterface<StillCase>
+{
+};
+
+// Every still format holds the picture the PPM holds (written by Qt's general writer), states
+// the one resolution of all picture files, and stays small.
+TEST_P(StillFile, HoldsThePictureAtOneResolution)
+{
+    const StillCase &c = GetParam();
+    ASSERT_EQ(runTool(m_dir, {"-o", "reference.ppm", "1000", "1000", "50"}).exitCode, 0);
+    const QImage reference = rgb(QImage(path("reference.ppm")));
+    const std::string name = "still." + c.format;
+    const ToolRun r = runTool(m_dir, QStringList{"-o", QString::fromStdString(name)} +
+                                         words(kRecommended));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    QImage image;
+    if (c.format == "webp") {
+        const Decoded d = decode(m_dir / name);
+        ASSERT_EQ(d.frames.size(), 1u);
+        image = d.frames.front();
+    } else {
+        image = QImage(path(name));
+    }
+    ASSERT_EQ(image.size(), reference.size());
+    int largest = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb a = image.pixel(x, y), b = reference.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(a) - qRed(b)),
+                                std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+        }
+    EXPECT_LE(largest, c.tolerance);
+    // The yellow axes keep their colour, in JPEG too: a pixel of each, away from the curve.
+    for (const QPoint at : {QPoint(272, 500), QPoint(30, 296)}) {
+        const QRgb p = image.pixel(at);
+        EXPECT_EQ(reference.pixel(at) & 0xFFFFFF, 0xFFFF00u);
+        EXPECT_NEAR(qRed(p), 255, 8) << at.x() << "," << at.y();
+        EXPECT_NEAR(qGreen(p), 255, 8) << at.x() << "," << at.y();
+        EXPECT_NEAR(qBlue(p), 0, 8) << at.x() << "," << at.y();
+    }
+    if (c.statesDensity) {
+        // PNG and BMP store dots a metre, JPEG dots an inch.
+        EXPECT_EQ(qRound(image.dotsPerMeterX() * 0.0254), 96);
+        EXPECT_EQ(qRound(image.dotsPerMeterY() * 0.0254), 96);
+    }
+    if (c.maxBytes > 0) {
+        EXPECT_LE(fs::file_size(m_dir / name), std::uintmax_t(c.maxBytes));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tool, StillFile,
+                         testing::Values(StillCase{"Png", "png", 0, 1400, true},
+                                         StillCase{"Bmp", "bmp", 0, 170'000, true},
+                                         StillCase{"Webp", "webp", 0, 0, false},
+                                         StillCase{"Jpeg", "jpg", 255, 0, true}),
+                         [](const testing::TestParamInfo<StillCase> &row) {
                              return row.param.name;
                          });
 
