@@ -136,11 +136,12 @@ public:
         m_carried = unite(m_carried, changed);
         if (!m_pending) {
             m_pending = Pending{};
+            m_carried = {};
             return capture(canvas, {0, 0, canvas.width(), canvas.height()}, 0);
         }
         // The last frame must show, and last long enough; else it replaces the frame before.
-        const bool early = startCs < m_pending->startCs + kMinDelayCs ||
-                           (last && endCs - startCs < kMinDelayCs);
+        const bool early =
+            startCs < m_pending->startCs + kMinDelayCs || (last && endCs - startCs < kMinDelayCs);
         if (early && !last)
             return true;
         const Rect area = changedArea(canvas, m_shown, m_carried);
@@ -312,8 +313,8 @@ public:
     {
         if (!m_mux)
             return false;
-        Rect area = m_frames == 0 ? Rect{0, 0, m_width, m_height}
-                                  : changedArea(canvas, m_shown, changed);
+        Rect area =
+            m_frames == 0 ? Rect{0, 0, m_width, m_height} : changedArea(canvas, m_shown, changed);
         if (area.isEmpty())
             return true;
         // A frame's offset is stored in units of two pixels.
@@ -466,7 +467,8 @@ bool encodeAnimation(const SessionScript &script, const AnimationTiming &timing,
     bool cancelled = false;
     std::int64_t start = 0;
     const bool replayed = replaySession(
-        script, frames, [&](const RasterCanvas &canvas, const Rect &changed, std::int64_t index) {
+        script, frames,
+        [&](const RasterCanvas &canvas, const Rect &changed, std::int64_t index) {
             const std::int64_t end = frameEndMilliseconds(timing, index, frames);
             if (!encoder->addFrame(canvas, changed, start, end, index == frames - 1))
                 return false;

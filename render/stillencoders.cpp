@@ -190,8 +190,8 @@ struct JpegError
 }
 
 // Kept apart from C++ objects with destructors, which a long jump would skip.
-bool compressJpeg(const RasterCanvas &canvas, int quality, unsigned char **out,
-                  unsigned long *size, JpegError &error)
+bool compressJpeg(const RasterCanvas &canvas, int quality, unsigned char **out, unsigned long *size,
+                  JpegError &error)
 {
     jpeg_compress_struct info;
     info.err = jpeg_std_error(&error.manager);

@@ -30,6 +30,8 @@ class RecordTable : public testing::TestWithParam<RecordCase>
 {
 };
 
+// Lines between vertices beyond one side of the page (by more than the pen can reach) stay
+// beyond it, so the record drops the vertices in the middle of such a run.
 TEST_P(RecordTable, KeepsWhatWasDrawnAsVectors)
 {
     RasterCanvas canvas(20, 10);
@@ -112,8 +114,6 @@ INSTANTIATE_TEST_SUITE_P(
                                },
                                clWhite,
                                {}},
-                    // Lines between vertices beyond one side of the page (by more than the pen
-                    // can reach) stay beyond it: the middle vertices go.
                     RecordCase{"VerticesBeyondOneSideMerge",
                                [](RasterCanvas &c) {
                                    c.setPenWidth(2);
@@ -126,21 +126,24 @@ INSTANTIATE_TEST_SUITE_P(
                                },
                                clWhite,
                                {Polyline{clBlack, 2, {{1, 1}, {-10, 1}, {-10, 8}, {2, 2}}}}},
-                    RecordCase{"AVertexNearThePageOrBetweenSidesStays",
+                    RecordCase{"AVertexBetweenTwoSidesStays",
                                [](RasterCanvas &c) {
                                    c.setPenWidth(2);
                                    c.moveTo(-10, -10);
-                                   c.lineTo(10, -10);
                                    c.lineTo(30, -10);
-                                   c.lineTo(30, 5);
                                    c.lineTo(30, 7);
-                                   c.lineTo(-4, 7);
-                                   c.lineTo(-4, 0);
                                },
                                clWhite,
-                               {Polyline{clBlack,
-                                         2,
-                                         {{-10, -10}, {30, -10}, {30, 7}, {-4, 7}, {-4, 0}}}}},
+                               {Polyline{clBlack, 2, {{-10, -10}, {30, -10}, {30, 7}}}}},
+                    RecordCase{"AVertexThePenMayReachFromStays",
+                               [](RasterCanvas &c) {
+                                   c.setPenWidth(2);
+                                   c.moveTo(-10, 3);
+                                   c.lineTo(-4, 5);
+                                   c.lineTo(-10, 7);
+                               },
+                               clWhite,
+                               {Polyline{clBlack, 2, {{-10, 3}, {-4, 5}, {-10, 7}}}}},
                     RecordCase{"NothingAfterTheRecordIsDetached",
                                [](RasterCanvas &c) {
                                    c.moveTo(1, 1);

@@ -18,8 +18,8 @@
 #include <webp/demux.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -243,9 +243,9 @@ class GifPace : public ExportTest, public testing::WithParamInterface<GifPaceCas
 TEST_P(GifPace, PlaysForTheGrowthAndTheHold)
 {
     const GifPaceCase &c = GetParam();
-    const ToolRun r = runTool(m_dir, {"--fps", QString::number(c.fps), "--hold",
-                                      QString::number(c.hold), "--animate", "paced.gif", "1000",
-                                      "1000", "50"});
+    const ToolRun r =
+        runTool(m_dir, {"--fps", QString::number(c.fps), "--hold", QString::number(c.hold),
+                        "--animate", "paced.gif", "1000", "1000", "50"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const QString file = path("paced.gif");
     const double expected = 20.0 + c.hold;
@@ -271,25 +271,17 @@ TEST_P(GifPace, PlaysForTheGrowthAndTheHold)
     EXPECT_GE(shortest, 0.02) << "a delay players would stretch";
 }
 
-INSTANTIATE_TEST_SUITE_P(Tool, GifPace,
-                         testing::Values(GifPaceCase{"Fps10Hold2", 10, 2},
-                                         GifPaceCase{"Fps25Hold2", 25, 2},
-                                         GifPaceCase{"Fps50Hold2", 50, 2},
-                                         GifPaceCase{"Fps60Hold2", 60, 2},
-                                         GifPaceCase{"Fps100Hold2", 100, 2},
-                                         GifPaceCase{"Fps10Hold700", 10, 700},
-                                         GifPaceCase{"Fps25Hold700", 25, 700},
-                                         GifPaceCase{"Fps50Hold700", 50, 700},
-                                         GifPaceCase{"Fps60Hold700", 60, 700},
-                                         GifPaceCase{"Fps100Hold700", 100, 700},
-                                         GifPaceCase{"Fps10Hold3600", 10, 3600},
-                                         GifPaceCase{"Fps25Hold3600", 25, 3600},
-                                         GifPaceCase{"Fps50Hold3600", 50, 3600},
-                                         GifPaceCase{"Fps60Hold3600", 60, 3600},
-                                         GifPaceCase{"Fps100Hold3600", 100, 3600}),
-                         [](const testing::TestParamInfo<GifPaceCase> &row) {
-                             return row.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Tool, GifPace,
+    testing::Values(GifPaceCase{"Fps10Hold2", 10, 2}, GifPaceCase{"Fps25Hold2", 25, 2},
+                    GifPaceCase{"Fps50Hold2", 50, 2}, GifPaceCase{"Fps60Hold2", 60, 2},
+                    GifPaceCase{"Fps100Hold2", 100, 2}, GifPaceCase{"Fps10Hold700", 10, 700},
+                    GifPaceCase{"Fps25Hold700", 25, 700}, GifPaceCase{"Fps50Hold700", 50, 700},
+                    GifPaceCase{"Fps60Hold700", 60, 700}, GifPaceCase{"Fps100Hold700", 100, 700},
+                    GifPaceCase{"Fps10Hold3600", 10, 3600}, GifPaceCase{"Fps25Hold3600", 25, 3600},
+                    GifPaceCase{"Fps50Hold3600", 50, 3600}, GifPaceCase{"Fps60Hold3600", 60, 3600},
+                    GifPaceCase{"Fps100Hold3600", 100, 3600}),
+    [](const testing::TestParamInfo<GifPaceCase> &row) { return row.param.name; });
 
 struct RefusalCase
 {
@@ -460,7 +452,8 @@ TEST_P(VectorPicture, MatchesTheRasterAndStaysSmoothWhenEnlarged)
         EXPECT_FALSE(text.contains("<image")) << "no embedded raster";
         EXPECT_EQ(text.count("stroke=\"#000000\""), GetParam().curves) << "one polyline a curve";
         // Whole pixels, so that renderers make it 545 x 593 without a transparent edge.
-        EXPECT_TRUE(text.contains("<svg width=\"545px\" height=\"593px\"\n viewBox=\"0 0 545 593\""))
+        EXPECT_TRUE(
+            text.contains("<svg width=\"545px\" height=\"593px\"\n viewBox=\"0 0 545 593\""))
             << text.left(200).toStdString();
         EXPECT_EQ(QSvgRenderer(path("picture.svg")).defaultSize(), QSize(545, 593));
     }
@@ -479,9 +472,9 @@ struct StillCase
 {
     std::string name;
     std::string format;
-    int tolerance;        // largest channel difference from the still; 0: identical
-    qint64 maxBytes;      // 0: any size
-    bool statesDensity;   // the file states 96 pixels an inch
+    int tolerance;      // largest channel difference from the still; 0: identical
+    qint64 maxBytes;    // 0: any size
+    bool statesDensity; // the file states 96 pixels an inch
 };
 
 class StillFile : public ExportTest, public testing::WithParamInterface<StillCase>
@@ -496,8 +489,8 @@ TEST_P(StillFile, HoldsThePictureAtOneResolution)
     ASSERT_EQ(runTool(m_dir, {"-o", "reference.ppm", "1000", "1000", "50"}).exitCode, 0);
     const QImage reference = rgb(QImage(path("reference.ppm")));
     const std::string name = "still." + c.format;
-    const ToolRun r = runTool(m_dir, QStringList{"-o", QString::fromStdString(name)} +
-                                         words(kRecommended));
+    const ToolRun r =
+        runTool(m_dir, QStringList{"-o", QString::fromStdString(name)} + words(kRecommended));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     QImage image;
     if (c.format == "webp") {

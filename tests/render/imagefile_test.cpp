@@ -11,8 +11,8 @@
 #include <QImageReader>
 
 #include <gtest/gtest.h>
-#include <webp/decode.h>
 #include <sys/resource.h>
+#include <webp/decode.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -77,9 +77,8 @@ QImage decode(QIODevice *device, QByteArray *format)
                            static_cast<std::size_t>(bytes.size()), &width, &height);
         if (!pixels)
             return {};
-        const QImage image =
-            QImage(pixels, width, height, width * 4, QImage::Format_ARGB32).convertToFormat(
-                QImage::Format_RGB32);
+        const QImage image = QImage(pixels, width, height, width * 4, QImage::Format_ARGB32)
+                                 .convertToFormat(QImage::Format_RGB32);
         WebPFree(pixels);
         return image;
     }
@@ -99,8 +98,8 @@ int largestDifference(const QImage &image, const RasterCanvas &canvas)
             const Color want = canvas.pixel(x, y);
             const QRgb got = image.pixel(x, y);
             for (int shift : {16, 8, 0})
-                largest = std::max(largest, std::abs(int(want >> shift & 0xFF) -
-                                                     int(got >> shift & 0xFF)));
+                largest = std::max(largest,
+                                   std::abs(int(want >> shift & 0xFF) - int(got >> shift & 0xFF)));
         }
     return largest;
 }
@@ -126,9 +125,9 @@ struct FormatCase
 {
     const char *name;
     const char *fileName;
-    const char *format;     // asked for; empty: by the suffix
-    const char *written;    // what the reader finds in the file
-    int tolerance;          // 0: the pixels must be identical
+    const char *format;  // asked for; empty: by the suffix
+    const char *written; // what the reader finds in the file
+    int tolerance;       // 0: the pixels must be identical
 };
 
 void PrintTo(const FormatCase &c, std::ostream *os)
@@ -219,7 +218,7 @@ TEST(ImageFile, ProgramColoursAreWrittenAsAPalette)
     {
         const char *format;
         RasterCanvas canvas;
-        int bitsAt;   // the offset of the bits a pixel in the file
+        int bitsAt; // the offset of the bits a pixel in the file
         char bits;
     } rows[] = {
         {"png", programColours(), 24, 2},
@@ -253,10 +252,9 @@ TEST(ImageFile, FormatFollowsTheSuffix)
         const char *path;
         std::optional<std::string> format;
     } rows[] = {
-        {"a.png", "png"},  {"dir/A.BMP", "bmp"},       {"x.y.Ppm", "ppm"},
-        {"a.JPG", "jpg"},  {"a.jpeg", "jpeg"},         {"a.png.gif", {}},
-        {"png", {}},       {"dir.png/picture", {}},    {"picture.", {}},
-        {"a.pngx", {}},    {"", {}},
+        {"a.png", "png"},   {"dir/A.BMP", "bmp"}, {"x.y.Ppm", "ppm"}, {"a.JPG", "jpg"},
+        {"a.jpeg", "jpeg"}, {"a.png.gif", {}},    {"png", {}},        {"dir.png/picture", {}},
+        {"picture.", {}},   {"a.pngx", {}},       {"", {}},
     };
     for (const auto &row : rows)
         EXPECT_EQ(imageFormatForPath(row.path), row.format) << row.path;
