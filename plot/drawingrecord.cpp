@@ -7,6 +7,19 @@
 
 namespace konchoida {
 
+namespace {
+
+// Which sides of the page a vertex lies beyond, far enough that no pen of this width drawn
+// from it reaches the page: one bit a side.
+unsigned sidesBeyond(Vertex v, int penWidth, int width, int height)
+{
+    const std::int64_t margin = std::int64_t{penWidth} + 2;
+    return (v.x < -margin ? 1u : 0u) | (v.x > width + margin ? 2u : 0u) |
+           (v.y < -margin ? 4u : 0u) | (v.y > height + margin ? 8u : 0u);
+}
+
+} // namespace
+
 void DrawingRecord::addLine(Color color, int penWidth, Vertex from, Vertex to)
 {
     if (!m_items.empty()) {
@@ -14,8 +27,19 @@ void DrawingRecord::addLine(Color color, int penWidth, Vertex from, Vertex to)
                                                                  last->penWidth == penWidth &&
                                                                  last->vertices.back() == from) {
             // A repeated vertex adds nothing to a polyline that already has a segment.
-            if (!(to == from && last->vertices.size() > 1))
-                last->vertices.push_back(to);
+            if (to == from && last->vertices.size() > 1)
+                return;
+            // Three vertices beyond the same side of the page: the lines between them stay
+            // there whichever way they run, so the middle one is dropped. A curve far off the
+            // page thus keeps a few vertices, not one a tick.
+            const std::size_t n = last->vertices.size();
+            if (n > 1 && (sidesBeyond(last->vertices[n - 2], penWidth, m_width, m_height) &
+                          sidesBeyond(from, penWidth, m_width, m_height) &
+                          sidesBeyond(to, penWidth, m_width, m_height)) != 0) {
+                last->vertices.back() = to;
+                return;
+            }
+            last->vertices.push_back(to);
             return;
         }
     }

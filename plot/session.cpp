@@ -58,7 +58,7 @@ std::int64_t ticksShownByFrame(std::int64_t index, std::int64_t frames, std::int
 }
 
 bool replaySession(const SessionScript &script, std::int64_t frames, const FrameSink &sink,
-                   DrawingRecord *record)
+                   DrawingRecord *record, ReplayError *stopAtError)
 {
     OffscreenSurface image;
     TextField edit1, edit2, edit3;
@@ -74,6 +74,7 @@ bool replaySession(const SessionScript &script, std::int64_t frames, const Frame
     std::int64_t next = 0; // the next frame to hand over
     std::int64_t done = 0; // ticks replayed so far
     bool first = true;
+    std::size_t graph = 0; // OK steps so far
     // Hands over every frame that shows exactly the ticks done so far.
     const auto emitFrames = [&](bool atEnd) {
         while (next < frames && (atEnd || ticksShownByFrame(next, frames, total) <= done)) {
@@ -91,6 +92,7 @@ bool replaySession(const SessionScript &script, std::int64_t frames, const Frame
         try {
             switch (step.kind) {
             case SessionStep::Ok:
+                ++graph;
                 edit1.setText(step.edit1);
                 edit2.setText(step.edit2);
                 edit3.setText(step.edit3);
@@ -110,7 +112,11 @@ bool replaySession(const SessionScript &script, std::int64_t frames, const Frame
                 return false;
             try {
                 plotter.Timer1Timer();
-            } catch (const EMathError &) {
+            } catch (const EMathError &e) {
+                if (stopAtError) {
+                    *stopAtError = {graph, e.what()};
+                    return false;
+                }
                 // A failing tick may have moved t before it failed; that stays too.
             }
             ++done;

@@ -59,12 +59,21 @@ using FrameSink =
 // first frame) to all of them (the last); a single frame shows the end.
 std::int64_t ticksShownByFrame(std::int64_t index, std::int64_t frames, std::int64_t totalTicks);
 
+// An arithmetic error that ended a replay: the graph it came in (the OK steps counted from 1)
+// and the error's text.
+struct ReplayError
+{
+    std::size_t graph = 0;
+    std::string text;
+};
+
 // Replays the script headlessly on a 545 x 593 picture and hands `frames` snapshots to the sink:
 // frame k shows the picture after ticksShownByFrame(k) ticks and every command before the next
 // tick. Errors of the arithmetic are taken as the window takes them: the step ends there and
 // the replay goes on. When `record` is given (of the picture's size), the replay also records
-// what it draws there as vectors. Returns false when the sink stopped it.
+// what it draws there as vectors. When `stopAtError` is given, an error of a tick ends the
+// replay instead and is described there. Returns false when the sink or an error stopped it.
 bool replaySession(const SessionScript &script, std::int64_t frames, const FrameSink &sink,
-                   DrawingRecord *record = nullptr);
+                   DrawingRecord *record = nullptr, ReplayError *stopAtError = nullptr);
 
 } // namespace konchoida

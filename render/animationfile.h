@@ -50,10 +50,13 @@ std::int64_t frameEndMilliseconds(const AnimationTiming &timing, std::int64_t in
 using AnimationProgress = std::function<bool(std::int64_t done, std::int64_t total)>;
 
 // Replays the script and encodes its growth as an animated GIF (four colours, every frame
-// exact, each storing only the rectangle changed since the previous one) or a lossless
-// animated WebP. On failure or when cancelled returns false and says why, in Czech.
+// exact, no delay under two hundredths of a second) or a lossless animated WebP. Each frame
+// stores only the rectangle that changed since the previous one, and a frame that changes no
+// pixel lengthens the previous one instead. On failure or when cancelled returns false and
+// says why, in Czech. With `stopAtError`, an arithmetic error of a tick ends the job and is
+// described there (see replaySession()).
 bool encodeAnimation(const SessionScript &script, const AnimationTiming &timing,
                      const std::string &format, QByteArray &bytes, std::string *why,
-                     const AnimationProgress &progress = {});
+                     const AnimationProgress &progress = {}, ReplayError *stopAtError = nullptr);
 
 } // namespace konchoida

@@ -4,6 +4,7 @@
 #include "imagefile.h"
 
 #include "filewrite.h"
+#include "stillencoders.h"
 #include "tooltexts.h"
 
 #include <QBuffer>
@@ -22,8 +23,11 @@ namespace {
 // The raster as Qt sees it, sharing its memory: the words are already 0xFFRRGGBB.
 QImage wrapRaster(const RasterCanvas &canvas)
 {
-    return QImage(reinterpret_cast<const uchar *>(canvas.bits()), canvas.width(), canvas.height(),
-                  static_cast<qsizetype>(canvas.width()) * 4, QImage::Format_RGB32);
+    QImage image(reinterpret_cast<const uchar *>(canvas.bits()), canvas.width(), canvas.height(),
+                 static_cast<qsizetype>(canvas.width()) * 4, QImage::Format_RGB32);
+    image.setDotsPerMeterX(kPixelsPerMetre);
+    image.setDotsPerMeterY(kPixelsPerMetre);
+    return image;
 }
 
 bool encodeImage(const RasterCanvas &canvas, const std::string &format, QByteArray &bytes,
@@ -37,15 +41,21 @@ bool encodeImage(const RasterCanvas &canvas, const std::string &format, QByteArr
         why = texts::emptyPicture();
         return false;
     }
+    // The program's own four colours go straight from the raster into a palette; a picture
+    // with any other colour takes Qt's general writer.
+    if (format == "png" && encodePalettePng(canvas, bytes))
+        return true;
+    if (format == "bmp" && encodePaletteBmp(canvas, bytes))
+        return true;
+    // JPEG stays lossy by nature, but at this quality and with full colour resolution the
+    // thin lines keep their colours.
+    if (format == "jpg" || format == "jpeg")
+        return encodeJpeg(canvas, 95, bytes, why);
+    if (format == "webp")
+        return encodeWebp(canvas, bytes, why);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, QByteArray::fromStdString(format));
-    // WebP at full quality is lossless, so the curve keeps its exact pixels; JPEG stays lossy
-    // by nature, but at this quality the thin lines keep their colours.
-    if (format == "webp")
-        writer.setQuality(100);
-    else if (format == "jpg" || format == "jpeg")
-        writer.setQuality(95);
     if (!writer.write(wrapRaster(canvas))) {
         why = texts::cannotEncodePicture(writer.errorString().toStdString());
         return false;
@@ -57,15 +67,7 @@ bool encodeImage(const RasterCanvas &canvas, const std::string &format, QByteArr
 
 std::vector<std::string> imageFormats()
 {
-    static const std::vector<std::string> formats = [] {
-        const QList<QByteArray> writable = QImageWriter::supportedImageFormats();
-        std::vector<std::string> offered;
-        for (const char *name : {"png", "bmp", "ppm", "jpg", "jpeg", "webp"})
-            if (writable.contains(QByteArray(name)))
-                offered.emplace_back(name);
-        return offered;
-    }();
-    return formats;
+    return {"png", "bmp", "ppm", "jpg", "jpeg", "webp"};
 }
 
 bool isImageFormat(const std::string &format)

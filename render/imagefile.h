@@ -14,8 +14,7 @@ class QIODevice;
 
 namespace konchoida {
 
-// The formats a picture can be written in here, lower case: png, bmp, ppm, jpg, jpeg and,
-// where Qt's plugin is installed, webp.
+// The formats a picture can be written in, lower case: png, bmp, ppm, jpg, jpeg and webp.
 std::vector<std::string> imageFormats();
 
 // Whether `format` (lower case) is one of imageFormats().

@@ -146,7 +146,7 @@ int runRenderJob(const RenderJob &job, std::ostream &err)
             // animation's length is known before the first tick.
             const auto traceTicks = static_cast<std::int64_t>(job.graphs.size()) * *limit;
             if (jobTicks == 0) {
-                jobTicks = job.animation ? 2 * traceTicks : traceTicks;
+                jobTicks = traceTicks;
                 const std::int64_t frames = animationFrameCount(job.timing, traceTicks);
                 if (job.animation && frames > kMaxAnimationFrames) {
                     report(err, 0) << texts::tooManyFrames(frames, kMaxAnimationFrames,
@@ -154,6 +154,11 @@ int runRenderJob(const RenderJob &job, std::ostream &err)
                                    << '\n';
                     return ExitUsage;
                 }
+            }
+            if (job.animation) {
+                // The animation's replay is the one trace: it draws every tick once.
+                script.addTicks(*limit);
+                continue;
             }
             const std::int64_t before = script.totalTicks();
             std::int64_t k = 0;
@@ -175,14 +180,21 @@ int runRenderJob(const RenderJob &job, std::ostream &err)
     QByteArray bytes;
     bool encoded = true;
     if (job.animation) {
-        const std::int64_t traced = script.totalTicks();
-        encoded = encodeAnimation(script, job.timing, job.format, bytes, &error,
-                                  [&](std::int64_t done, std::int64_t frames) {
-                                      progress.update(
-                                          traced + ticksShownByFrame(done - 1, frames, traced),
-                                          std::max(jobTicks, 2 * traced));
-                                      return true;
-                                  });
+        // The replay is the trace: the progress goes on in ticks, as far as each frame shows.
+        const std::int64_t ticks = script.totalTicks();
+        ReplayError tickError;
+        encoded = encodeAnimation(
+            script, job.timing, job.format, bytes, &error,
+            [&](std::int64_t done, std::int64_t frames) {
+                progress.update(ticksShownByFrame(done - 1, frames, ticks), ticks);
+                return true;
+            },
+            &tickError);
+        if (!tickError.text.empty()) {
+            progress.finish();
+            report(err, tickError.graph) << errorReportText(tickError.text) << '\n';
+            return ExitArithmetic;
+        }
     } else if (vectors) {
         encoded = encodeVectorPicture(record, job.format, bytes, &error);
     }

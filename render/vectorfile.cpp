@@ -4,6 +4,7 @@
 #include "vectorfile.h"
 
 #include "imagefile.h"
+#include "stillencoders.h"
 
 #include <QBuffer>
 #include <QPageSize>
@@ -13,6 +14,7 @@
 #include <QSvgGenerator>
 
 #include <cmath>
+#include <cstring>
 
 namespace konchoida {
 
@@ -132,6 +134,48 @@ void paint(QPainter &painter, const DrawingRecord &record)
     }
 }
 
+// QSvgGenerator states the size in millimetres, which renderers round up to a pixel more
+// with a transparent edge; the picture's size is whole pixels.
+void sizeInPixels(QByteArray &svg, const QSize &size)
+{
+    const qsizetype end = svg.indexOf('>', svg.indexOf("<svg"));
+    for (const char *name : {" width=\"", " height=\""}) {
+        const qsizetype start = svg.indexOf(name);
+        if (start < 0 || start > end)
+            continue;
+        const qsizetype from = start + qsizetype(std::strlen(name));
+        const qsizetype to = svg.indexOf('"', from);
+        const int pixels = name[1] == 'w' ? size.width() : size.height();
+        svg.replace(from, to - from, QByteArray::number(pixels) + "px");
+    }
+}
+
+// Qt's PDF page is whole points, so the page of a picture at 96 pixels an inch comes out up
+// to a point larger than the picture, which it draws from the page's top edge. The media box
+// is narrowed to the picture, written in the same number of bytes so that every offset in the
+// file stays right.
+void cropPage(QByteArray &pdf, const QSize &size)
+{
+    const QByteArray key = "/MediaBox [";
+    const qsizetype start = pdf.indexOf(key);
+    const qsizetype end = start < 0 ? -1 : pdf.indexOf(']', start);
+    if (end < 0)
+        return;
+    const qsizetype from = start + key.size();
+    const QList<QByteArray> numbers = pdf.mid(from, end - from).simplified().split(' ');
+    if (numbers.size() != 4)
+        return;
+    const double top = numbers[3].toDouble();
+    const double width = size.width() * 72.0 / kPixelsPerInch;
+    const double height = size.height() * 72.0 / kPixelsPerInch;
+    QByteArray box = "0 " + QByteArray::number(top - height, 'g', 10) + ' ' +
+                     QByteArray::number(width, 'g', 10) + ' ' + QByteArray::number(top, 'g', 10);
+    if (box.size() > end - from)
+        return;
+    box.append(QByteArray(end - from - box.size(), ' '));
+    pdf.replace(from, end - from, box);
+}
+
 } // namespace
 
 bool isVectorFormat(const std::string &format)
@@ -166,18 +210,19 @@ bool encodeVectorPicture(const DrawingRecord &record, const std::string &format,
         svg.setOutputDevice(&buffer);
         svg.setSize(size);
         svg.setViewBox(QRect(QPoint(0, 0), size));
-        svg.setResolution(96);
+        svg.setResolution(kPixelsPerInch);
         svg.setTitle(QStringLiteral("Konchoida Nicomédova"));
         QPainter painter;
         if (!painter.begin(&svg))
             return fail("SVG nelze vytvořit");
         paint(painter, record);
         painter.end();
+        sizeInPixels(bytes, size);
     } else {
         QPdfWriter pdf(&buffer);
-        // One point per pixel: the page is the picture's size in points.
-        pdf.setResolution(72);
-        pdf.setPageSize(QPageSize(QSizeF(size), QPageSize::Point));
+        // The page is the picture's size at the one resolution of every picture file.
+        pdf.setResolution(kPixelsPerInch);
+        pdf.setPageSize(QPageSize(QSizeF(size) / kPixelsPerInch, QPageSize::Inch));
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
         pdf.setTitle(QStringLiteral("Konchoida Nicomédova"));
         pdf.setCreator(QStringLiteral("konchoida"));
@@ -186,6 +231,7 @@ bool encodeVectorPicture(const DrawingRecord &record, const std::string &format,
             return fail("PDF nelze vytvořit");
         paint(painter, record);
         painter.end();
+        cropPage(bytes, size);
     }
     return !bytes.isEmpty() || fail("prázdný výstup");
 }

@@ -263,15 +263,20 @@ void TestPictureExporter::vectorsFollowThePicture()
 
 void TestPictureExporter::cancelLeavesNothing()
 {
-    enter("1000", "1000", "50");
+    enter("50000000", "1000", "50");
     click("Button1");
     waitTicks(10);
+    // A long session, so the replay takes long enough for the progress dialog to show: frames
+    // that change nothing cost next to nothing, so many frames alone would not do.
+    for (int tick = 0; tick < 40'000'000; ++tick)
+        m_form->exporter().tick();
     click("Button4");
-    // Many frames, so the progress dialog shows; it is cancelled as soon as it does.
+    // The dialog is cancelled as soon as it shows.
     QTimer poll;
     bool cancelled = false;
     connect(&poll, &QTimer::timeout, this, [&] {
-        if (auto *progress = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget())) {
+        if (auto *progress = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+            progress && !cancelled) {
             progress->cancel();
             cancelled = true;
         }

@@ -30,6 +30,8 @@ class RecordTable : public testing::TestWithParam<RecordCase>
 {
 };
 
+// Lines between vertices beyond one side of the page (by more than the pen can reach) stay
+// beyond it, so the record drops the vertices in the middle of such a run.
 TEST_P(RecordTable, KeepsWhatWasDrawnAsVectors)
 {
     RasterCanvas canvas(20, 10);
@@ -112,6 +114,36 @@ INSTANTIATE_TEST_SUITE_P(
                                },
                                clWhite,
                                {}},
+                    RecordCase{"VerticesBeyondOneSideMerge",
+                               [](RasterCanvas &c) {
+                                   c.setPenWidth(2);
+                                   c.moveTo(1, 1);
+                                   c.lineTo(-10, 1);
+                                   c.lineTo(-20, 5);
+                                   c.lineTo(-30, -20);
+                                   c.lineTo(-10, 8);
+                                   c.lineTo(2, 2);
+                               },
+                               clWhite,
+                               {Polyline{clBlack, 2, {{1, 1}, {-10, 1}, {-10, 8}, {2, 2}}}}},
+                    RecordCase{"AVertexBetweenTwoSidesStays",
+                               [](RasterCanvas &c) {
+                                   c.setPenWidth(2);
+                                   c.moveTo(-10, -10);
+                                   c.lineTo(30, -10);
+                                   c.lineTo(30, 7);
+                               },
+                               clWhite,
+                               {Polyline{clBlack, 2, {{-10, -10}, {30, -10}, {30, 7}}}}},
+                    RecordCase{"AVertexThePenMayReachFromStays",
+                               [](RasterCanvas &c) {
+                                   c.setPenWidth(2);
+                                   c.moveTo(-10, 3);
+                                   c.lineTo(-4, 5);
+                                   c.lineTo(-10, 7);
+                               },
+                               clWhite,
+                               {Polyline{clBlack, 2, {{-10, 3}, {-4, 5}, {-10, 7}}}}},
                     RecordCase{"NothingAfterTheRecordIsDetached",
                                [](RasterCanvas &c) {
                                    c.moveTo(1, 1);
@@ -200,6 +232,25 @@ INSTANTIATE_TEST_SUITE_P(
                         "TwoGraphsWithAxesBetween", "300", {{"1000", "50"}, {"-400", "-20"}}, 6},
                     GraphsCase{"FarOffVerticesWrapped", "100000000000", {{"0", "1"}}, 3}),
     RowName());
+
+// However long a curve runs far off the page, its record stays a few vertices.
+TEST(RecordedPlot, FarOffCurveKeepsAFewVertices)
+{
+    OffscreenSurface image;
+    TextField edit1, edit2, edit3;
+    NullBox box;
+    Plotter plotter(image, edit1, edit2, edit3, box);
+    DrawingRecord record(image.clientWidth(), image.clientHeight());
+    image.canvas().setRecord(&record);
+    edit1.setText("100000000000");
+    edit2.setText("0");
+    edit3.setText("1");
+    plotter.Button1Click();
+    for (int tick = 0; tick < 100'000; ++tick)
+        plotter.Timer1Timer();
+    ASSERT_EQ(record.items().size(), 3u);
+    EXPECT_LE(std::get<Polyline>(record.items()[2]).vertices.size(), 3u);
+}
 
 TEST(RecordedPlot, RecommendedCurveIsOnePolylineFromEndToEnd)
 {

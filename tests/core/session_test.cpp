@@ -174,4 +174,31 @@ TEST(Replay, StopsWhenTheSinkSaysSo)
     EXPECT_EQ(calls, 3);
 }
 
+// The tool takes a failing tick as the end of the job: the replay stops there and names the
+// graph, where the window's replay goes on.
+TEST(Replay, StopsAtAFailingTickWhenAsked)
+{
+    SessionScript script;
+    script.addOk("20", "5", "5");
+    script.addTicks(40);
+    script.addGraph();
+    script.addOk("1e19", "1", "1");
+    script.addTicks(3);
+    script.addGraph();
+    script.addOk("20", "5", "5");
+    script.addTicks(40);
+    std::int64_t lastFrame = -1;
+    const auto sink = [&](const RasterCanvas &, const Rect &, std::int64_t index) {
+        lastFrame = index;
+        return true;
+    };
+    ReplayError error;
+    EXPECT_FALSE(replaySession(script, 83, sink, nullptr, &error));
+    EXPECT_EQ(error.graph, 2u);
+    EXPECT_EQ(error.text, "Invalid floating point operation");
+    EXPECT_EQ(lastFrame, 40);
+    EXPECT_TRUE(replaySession(script, 83, sink));
+    EXPECT_EQ(lastFrame, 82);
+}
+
 } // namespace

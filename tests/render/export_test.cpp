@@ -16,8 +16,11 @@
 #include <QSvgRenderer>
 
 #include <gtest/gtest.h>
+#include <webp/demux.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -59,8 +62,43 @@ struct Decoded
     int totalMs = 0;
 };
 
+// WebP through libwebp's own decoder, which composes the frames as the format says; the
+// program needs no Qt plug-in for WebP, so neither do its tests.
+Decoded decodeWebp(const fs::path &path)
+{
+    QFile file(QString::fromStdString(path.string()));
+    Decoded d;
+    if (!file.open(QIODevice::ReadOnly))
+        return d;
+    const QByteArray bytes = file.readAll();
+    const WebPData data{reinterpret_cast<const std::uint8_t *>(bytes.constData()),
+                        static_cast<std::size_t>(bytes.size())};
+    WebPAnimDecoderOptions options;
+    WebPAnimDecoderOptionsInit(&options);
+    options.color_mode = MODE_BGRA; // QImage's ARGB32 words, on a little-endian machine
+    WebPAnimDecoder *decoder = WebPAnimDecoderNew(&data, &options);
+    if (!decoder)
+        return d;
+    WebPAnimInfo info;
+    WebPAnimDecoderGetInfo(decoder, &info);
+    const int width = static_cast<int>(info.canvas_width);
+    const int height = static_cast<int>(info.canvas_height);
+    std::uint8_t *pixels = nullptr;
+    int endMs = 0;
+    while (WebPAnimDecoderHasMoreFrames(decoder) &&
+           WebPAnimDecoderGetNext(decoder, &pixels, &endMs)) {
+        d.frames.push_back(
+            rgb(QImage(pixels, width, height, width * 4, QImage::Format_ARGB32).copy()));
+        d.totalMs = info.frame_count > 1 ? endMs : 0;
+    }
+    WebPAnimDecoderDelete(decoder);
+    return d;
+}
+
 Decoded decode(const fs::path &path)
 {
+    if (path.extension() == ".webp")
+        return decodeWebp(path);
     QImageReader reader(QString::fromStdString(path.string()));
     Decoded d;
     for (QImage frame; reader.read(&frame);) {
@@ -147,6 +185,7 @@ class AnimationTiming : public ExportTest, public testing::WithParamInterface<Ti
 TEST_P(AnimationTiming, FollowsFpsDurationAndHold)
 {
     // 100 ticks: one second at the window's pace.
+    std::vector<QImage> gifFrames;
     for (const std::string format : {"gif", "webp"}) {
         SCOPED_TRACE(format);
         const std::string file = "timed." + format;
@@ -155,13 +194,17 @@ TEST_P(AnimationTiming, FollowsFpsDurationAndHold)
                        QStringList{"--animate", QString::fromStdString(file), "50", "1000", "50"});
         ASSERT_EQ(r.exitCode, 0) << r.err;
         const Decoded d = decode(m_dir / file);
-        if (format == "gif") {
-            EXPECT_EQ(int(d.frames.size()), GetParam().frames);
-        } else {
-            EXPECT_LE(int(d.frames.size()), GetParam().frames);
-            if (GetParam().frames == 1)
-                continue; // a WebP of one frame is a still picture, without a delay
-        }
+        // A frame that changes nothing only lengthens the one before it.
+        EXPECT_LE(int(d.frames.size()), GetParam().frames);
+        for (std::size_t i = 1; i < d.frames.size(); ++i)
+            EXPECT_NE(d.frames[i], d.frames[i - 1]) << "frame " << i << " repeats the one before";
+        // Both formats show the same pictures, each decoded by a reader of its own.
+        if (format == "gif")
+            gifFrames = d.frames;
+        else
+            EXPECT_TRUE(d.frames == gifFrames);
+        if (format == "webp" && d.frames.size() == 1)
+            continue; // a WebP of one frame is a still picture, without a delay
         EXPECT_EQ(d.totalMs, GetParam().totalMs);
     }
 }
@@ -174,6 +217,72 @@ INSTANTIATE_TEST_SUITE_P(
                     TimingCase{"NoHold", "--fps 20 --duration 0.5 --hold 0", 10, 500},
                     TimingCase{"ZeroDurationIsTheEndAlone", "--duration 0 --hold 1", 1, 40 + 1000}),
     [](const testing::TestParamInfo<TimingCase> &row) { return row.param.name; });
+
+// What another program says of a file: its standard output, empty when it cannot run.
+std::string runProgram(const QString &program, const QStringList &args)
+{
+    QProcess process;
+    process.start(program, args);
+    if (!process.waitForFinished(60'000) || process.exitCode() != 0)
+        return {};
+    return process.readAllStandardOutput().toStdString();
+}
+
+struct GifPaceCase
+{
+    std::string name;
+    int fps;
+    int hold;
+};
+
+class GifPace : public ExportTest, public testing::WithParamInterface<GifPaceCase>
+{
+};
+
+// Players stretch a GIF delay under two hundredths of a second to a tenth, and a delay field
+// holds at most 655.35 s; neither may change how long the recommended curve plays.
+TEST_P(GifPace, PlaysForTheGrowthAndTheHold)
+{
+    const GifPaceCase &c = GetParam();
+    const ToolRun r =
+        runTool(m_dir, {"--fps", QString::number(c.fps), "--hold", QString::number(c.hold),
+                        "--animate", "paced.gif", "1000", "1000", "50"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const QString file = path("paced.gif");
+    const double expected = 20.0 + c.hold;
+
+    const std::string probed = runProgram(
+        "ffprobe", {"-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", file});
+    ASSERT_FALSE(probed.empty()) << "ffprobe from ffmpeg is needed";
+    EXPECT_NEAR(std::stod(probed), expected, 0.01) << "ffprobe";
+
+    const std::string info = runProgram("gifsicle", {"--info", file});
+    ASSERT_FALSE(info.empty()) << "gifsicle is needed";
+    double total = 0, shortest = 1e9;
+    int delays = 0;
+    for (std::size_t at = info.find("delay "); at != std::string::npos;
+         at = info.find("delay ", at + 1)) {
+        const double delay = std::stod(info.substr(at + 6));
+        total += delay;
+        shortest = std::min(shortest, delay);
+        ++delays;
+    }
+    EXPECT_GT(delays, 1);
+    EXPECT_NEAR(total, expected, 0.01) << "gifsicle";
+    EXPECT_GE(shortest, 0.02) << "a delay players would stretch";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tool, GifPace,
+    testing::Values(GifPaceCase{"Fps10Hold2", 10, 2}, GifPaceCase{"Fps25Hold2", 25, 2},
+                    GifPaceCase{"Fps50Hold2", 50, 2}, GifPaceCase{"Fps60Hold2", 60, 2},
+                    GifPaceCase{"Fps100Hold2", 100, 2}, GifPaceCase{"Fps10Hold700", 10, 700},
+                    GifPaceCase{"Fps25Hold700", 25, 700}, GifPaceCase{"Fps50Hold700", 50, 700},
+                    GifPaceCase{"Fps60Hold700", 60, 700}, GifPaceCase{"Fps100Hold700", 100, 700},
+                    GifPaceCase{"Fps10Hold3600", 10, 3600}, GifPaceCase{"Fps25Hold3600", 25, 3600},
+                    GifPaceCase{"Fps50Hold3600", 50, 3600}, GifPaceCase{"Fps60Hold3600", 60, 3600},
+                    GifPaceCase{"Fps100Hold3600", 100, 3600}),
+    [](const testing::TestParamInfo<GifPaceCase> &row) { return row.param.name; });
 
 struct RefusalCase
 {
@@ -267,7 +376,7 @@ QImage renderPdf(const fs::path &dir, const QString &file, int scale, bool smoot
     const QString aa = smooth ? "yes" : "no";
     QProcess pdftoppm;
     pdftoppm.setWorkingDirectory(QString::fromStdString(dir.string()));
-    pdftoppm.start("pdftoppm", {"-r", QString::number(72 * scale), "-aa", aa, "-aaVector", aa,
+    pdftoppm.start("pdftoppm", {"-r", QString::number(96 * scale), "-aa", aa, "-aaVector", aa,
                                 "-png", "-singlefile", file, "back"});
     pdftoppm.waitForFinished(60'000);
     EXPECT_EQ(pdftoppm.exitCode(), 0) << "pdftoppm from poppler-utils is needed";
@@ -344,6 +453,11 @@ TEST_P(VectorPicture, MatchesTheRasterAndStaysSmoothWhenEnlarged)
         const QByteArray text = svg.readAll();
         EXPECT_FALSE(text.contains("<image")) << "no embedded raster";
         EXPECT_EQ(text.count("stroke=\"#000000\""), GetParam().curves) << "one polyline a curve";
+        // Whole pixels, so that renderers make it 545 x 593 without a transparent edge.
+        EXPECT_TRUE(
+            text.contains("<svg width=\"545px\" height=\"593px\"\n viewBox=\"0 0 545 593\""))
+            << text.left(200).toStdString();
+        EXPECT_EQ(QSvgRenderer(path("picture.svg")).defaultSize(), QSize(545, 593));
     }
 }
 
@@ -353,6 +467,74 @@ INSTANTIATE_TEST_SUITE_P(Tool, VectorPicture,
                                          VectorCase{"TwoGraphsSvg", kTwoGraphs, "svg", 2},
                                          VectorCase{"TwoGraphsPdf", kTwoGraphs, "pdf", 2}),
                          [](const testing::TestParamInfo<VectorCase> &row) {
+                             return row.param.name;
+                         });
+
+struct StillCase
+{
+    std::string name;
+    std::string format;
+    int tolerance;      // largest channel difference from the still; 0: identical
+    qint64 maxBytes;    // 0: any size
+    bool statesDensity; // the file states 96 pixels an inch
+};
+
+class StillFile : public ExportTest, public testing::WithParamInterface<StillCase>
+{
+};
+
+// Every still format holds the picture the PPM holds (written by Qt's general writer), states
+// the one resolution of all picture files, and stays small.
+TEST_P(StillFile, HoldsThePictureAtOneResolution)
+{
+    const StillCase &c = GetParam();
+    ASSERT_EQ(runTool(m_dir, {"-o", "reference.ppm", "1000", "1000", "50"}).exitCode, 0);
+    const QImage reference = rgb(QImage(path("reference.ppm")));
+    const std::string name = "still." + c.format;
+    const ToolRun r =
+        runTool(m_dir, QStringList{"-o", QString::fromStdString(name)} + words(kRecommended));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    QImage image;
+    if (c.format == "webp") {
+        const Decoded d = decode(m_dir / name);
+        ASSERT_EQ(d.frames.size(), 1u);
+        image = d.frames.front();
+    } else {
+        image = QImage(path(name));
+    }
+    ASSERT_EQ(image.size(), reference.size());
+    int largest = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb a = image.pixel(x, y), b = reference.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(a) - qRed(b)),
+                                std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+        }
+    EXPECT_LE(largest, c.tolerance);
+    // The yellow axes keep their colour, in JPEG too: a pixel of each, away from the curve.
+    for (const QPoint at : {QPoint(272, 500), QPoint(30, 296)}) {
+        const QRgb p = image.pixel(at);
+        EXPECT_EQ(reference.pixel(at) & 0xFFFFFF, 0xFFFF00u);
+        EXPECT_NEAR(qRed(p), 255, 8) << at.x() << "," << at.y();
+        EXPECT_NEAR(qGreen(p), 255, 8) << at.x() << "," << at.y();
+        EXPECT_NEAR(qBlue(p), 0, 8) << at.x() << "," << at.y();
+    }
+    if (c.statesDensity) {
+        // PNG and BMP store dots a metre, JPEG dots an inch.
+        EXPECT_EQ(qRound(image.dotsPerMeterX() * 0.0254), 96);
+        EXPECT_EQ(qRound(image.dotsPerMeterY() * 0.0254), 96);
+    }
+    if (c.maxBytes > 0) {
+        EXPECT_LE(fs::file_size(m_dir / name), std::uintmax_t(c.maxBytes));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tool, StillFile,
+                         testing::Values(StillCase{"Png", "png", 0, 1400, true},
+                                         StillCase{"Bmp", "bmp", 0, 170'000, true},
+                                         StillCase{"Webp", "webp", 0, 0, false},
+                                         StillCase{"Jpeg", "jpg", 255, 0, true}),
+                         [](const testing::TestParamInfo<StillCase> &row) {
                              return row.param.name;
                          });
 

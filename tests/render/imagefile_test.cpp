@@ -14,10 +14,12 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <webp/decode.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -63,9 +65,25 @@ RasterCanvas samplePicture()
     return canvas;
 }
 
-// Decodes with Qt's readers, which guess the format from the content, not from the name.
+// Decodes with Qt's readers, which guess the format from the content, not from the name;
+// WebP with libwebp's own decoder, as the program needs no Qt plug-in for it.
 QImage decode(QIODevice *device, QByteArray *format)
 {
+    const QByteArray head = device->peek(12);
+    if (head.startsWith("RIFF") && head.mid(8) == "WEBP") {
+        *format = "webp";
+        const QByteArray bytes = device->readAll();
+        int width = 0, height = 0;
+        std::uint8_t *pixels =
+            WebPDecodeBGRA(reinterpret_cast<const std::uint8_t *>(bytes.constData()),
+                           static_cast<std::size_t>(bytes.size()), &width, &height);
+        if (!pixels)
+            return {};
+        const QImage image = QImage(pixels, width, height, width * 4, QImage::Format_ARGB32)
+                                 .convertToFormat(QImage::Format_RGB32);
+        WebPFree(pixels);
+        return image;
+    }
     QImageReader reader(device);
     reader.setDecideFormatFromContent(true);
     *format = reader.format();
@@ -82,8 +100,8 @@ int largestDifference(const QImage &image, const RasterCanvas &canvas)
             const Color want = canvas.pixel(x, y);
             const QRgb got = image.pixel(x, y);
             for (int shift : {16, 8, 0})
-                largest = std::max(largest, std::abs(int(want >> shift & 0xFF) -
-                                                     int(got >> shift & 0xFF)));
+                largest = std::max(largest,
+                                   std::abs(int(want >> shift & 0xFF) - int(got >> shift & 0xFF)));
         }
     return largest;
 }
@@ -109,9 +127,9 @@ struct FormatCase
 {
     const char *name;
     const char *fileName;
-    const char *format;     // asked for; empty: by the suffix
-    const char *written;    // what the reader finds in the file
-    int tolerance;          // 0: the pixels must be identical
+    const char *format;  // asked for; empty: by the suffix
+    const char *written; // what the reader finds in the file
+    int tolerance;       // 0: the pixels must be identical
 };
 
 void PrintTo(const FormatCase &c, std::ostream *os)
@@ -179,6 +197,56 @@ TEST(ImageFile, WritesToAnOpenDevice)
     EXPECT_NE(error.find("the buffer"), std::string::npos) << error;
 }
 
+// A picture in the program's own four colours, with rows of odd width, so that the packing of
+// two and four bits a pixel must pad each row.
+RasterCanvas programColours()
+{
+    RasterCanvas canvas(7, 5);
+    canvas.setBrushColor(clYellow);
+    canvas.fillRect({0, 2, 7, 3});
+    canvas.setBrushColor(clRed);
+    canvas.fillRect({6, 0, 7, 1});
+    canvas.setPenWidth(2);
+    canvas.moveTo(0, 0);
+    canvas.lineTo(4, 3);
+    return canvas;
+}
+
+// The program's colours go into a palette of two (PNG) or four (BMP) bits a pixel; any other
+// colour still gives an exact picture, through Qt's writer.
+TEST(ImageFile, ProgramColoursAreWrittenAsAPalette)
+{
+    const struct
+    {
+        const char *format;
+        RasterCanvas canvas;
+        int bitsAt; // the offset of the bits a pixel in the file
+        char bits;
+    } rows[] = {
+        {"png", programColours(), 24, 2},
+        {"bmp", programColours(), 28, 4},
+        {"png", samplePicture(), 24, 8},
+        {"bmp", samplePicture(), 28, 24},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(std::string(row.format) + " " + std::to_string(int(row.bits)));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+        std::string error;
+        ASSERT_TRUE(writeImage(row.canvas, buffer, row.format, "buffer", &error)) << error;
+        ASSERT_GT(bytes.size(), row.bitsAt);
+        EXPECT_EQ(bytes[row.bitsAt], row.bits);
+        buffer.close();
+        ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+        QByteArray format;
+        const QImage image = decode(&buffer, &format);
+        EXPECT_EQ(format.toStdString(), row.format);
+        ASSERT_EQ(image.size(), QSize(row.canvas.width(), row.canvas.height()));
+        EXPECT_EQ(largestDifference(image, row.canvas), 0);
+    }
+}
+
 TEST(ImageFile, FormatFollowsTheSuffix)
 {
     const struct
@@ -186,10 +254,9 @@ TEST(ImageFile, FormatFollowsTheSuffix)
         const char *path;
         std::optional<std::string> format;
     } rows[] = {
-        {"a.png", "png"},  {"dir/A.BMP", "bmp"},       {"x.y.Ppm", "ppm"},
-        {"a.JPG", "jpg"},  {"a.jpeg", "jpeg"},         {"a.png.gif", {}},
-        {"png", {}},       {"dir.png/picture", {}},    {"picture.", {}},
-        {"a.pngx", {}},    {"", {}},
+        {"a.png", "png"},   {"dir/A.BMP", "bmp"}, {"x.y.Ppm", "ppm"}, {"a.JPG", "jpg"},
+        {"a.jpeg", "jpeg"}, {"a.png.gif", {}},    {"png", {}},        {"dir.png/picture", {}},
+        {"picture.", {}},   {"a.pngx", {}},       {"", {}},
     };
     for (const auto &row : rows)
         EXPECT_EQ(imageFormatForPath(row.path), row.format) << row.path;
