@@ -24,7 +24,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
-#include <QSessionManager>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTimer>
@@ -143,7 +142,6 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
     connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
-    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, &TForm1::commitData);
 }
 
 TForm1::~TForm1() = default;
@@ -332,17 +330,6 @@ void TForm1::Button4Click()
 {
     m_exporter->addGraph();
     runCommand([this] { m_plotter->Button4Click(); });
-}
-
-void TForm1::commitData(QSessionManager &manager)
-{
-    const bool interactionAllowed = manager.allowsInteraction();
-    const bool CanClose = m_closeGuard->sessionEndRequested(interactionAllowed);
-    if (!interactionAllowed)
-        return;
-    manager.release();
-    if (!CanClose)
-        manager.cancel();
 }
 
 void TForm1::runCommand(const std::function<void()> &command, bool wipesPicture)

@@ -7,11 +7,11 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ make pkg-config clang libclang-rt-14-dev
-    qt6-base-dev libgl-dev
+    qt6-base-dev libgl-dev libsm-dev libice-dev qt6-translations-l10n
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-image-formats-plugins qt6-svg-dev libgif-dev libwebp-dev poppler-utils
     xvfb xauth x11-utils xdotool imagemagick fonts-liberation fontconfig
-    python3 python3-pyatspi at-spi2-core dbus xclip
+    python3 python3-pyatspi at-spi2-core dbus xclip x11-session-utils openbox wmctrl
     reuse desktop-file-utils appstream appstream-compose mandoc lintian dpkg-dev file binutils
 )
 
