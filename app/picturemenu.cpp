@@ -52,6 +52,7 @@ PictureMenu::PictureMenu(ImageWidget *picture, QWidget *window, std::function<vo
       m_prepareForBox(std::move(prepareForBox)), m_menu(new QMenu(window))
 {
     m_menu->setObjectName(QStringLiteral("PictureMenu"));
+    m_menu->setAccessibleName(QStringLiteral("Nabídka obrázku"));
     m_save = m_menu->addAction(QStringLiteral("Uložit obrázek jako…"), this,
                                &PictureMenu::savePictureAs);
     m_copy =
@@ -67,7 +68,17 @@ PictureMenu::PictureMenu(ImageWidget *picture, QWidget *window, std::function<vo
          {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)}) {
         auto *shortcut = new QShortcut(keys, window);
         shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this] { popup(keyboardPosition()); });
+        connect(shortcut, &QShortcut::activated, this, [this] {
+            popup(keyboardPosition());
+            // From the keyboard, the first item that can be chosen is selected at once, so that
+            // a screen reader reads it out.
+            for (QAction *action : m_menu->actions()) {
+                if (action->isEnabled() && !action->isSeparator()) {
+                    m_menu->setActiveAction(action);
+                    break;
+                }
+            }
+        });
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "tform1.h"
 
+#include "announcer.h"
 #include "centredmessagebox.h"
 #include "closeguard.h"
 #include "imagewidget.h"
@@ -117,7 +118,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
                                                      *m_edit3Field, *m_infoBox);
     m_exporter = std::make_unique<PictureExporter>();
 
-    m_screenReaderTexts = std::make_unique<ScreenReaderTexts>(Image1);
+    m_screenReaderTexts = std::make_unique<ScreenReaderTexts>(Image1, new Announcer(this));
     m_pictureMenu = new PictureMenu(Image1, this, [this] { prepareForBox(); });
     m_pictureMenu->setVectorWriter(
         [this](const QString &path, const QString &format, std::string *error) {
@@ -290,6 +291,7 @@ void TForm1::Timer1Timer()
             // The state is unchanged, so every further tick would fail alike: stop ticking
             // until a command, and report this failure once.
             m_tickFailed = true;
+            m_screenReaderTexts->tickFailed();
             throw;
         }
     });
