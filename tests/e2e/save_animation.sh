@@ -10,6 +10,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/e2e-session.sh"
 
 begin_e2e
+# The folder last saved to is kept in the configuration: a private one.
+export XDG_CONFIG_HOME="$out/config"
 rm -rf "$out"/animation.gif "$out"/frames
 start_xvfb "$out"
 "$KONCHOIDA" >"$out/konchoida.log" 2>&1 &
@@ -34,12 +36,12 @@ sleep 0.3
 xdotool key Return
 sleep 0.5
 
-# "Uložit animaci…" is the menu's third entry.
+# "Uložit animaci…" is the menu's third entry; from the keyboard the first is selected.
 xdotool windowfocus "$wid"
 sleep 0.3
 xdotool key shift+F10
 sleep 0.5
-xdotool key Down Down Down Return
+xdotool key Down Down Return
 dialog=$(window_named '^Uložit animaci$')
 xdotool windowfocus "$dialog"
 sleep 0.5
