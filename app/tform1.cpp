@@ -7,6 +7,7 @@
 #include "centredmessagebox.h"
 #include "closeguard.h"
 #include "imagewidget.h"
+#include "keyboardscroller.h"
 #include "lineeditfield.h"
 #include "messageinfobox.h"
 #include "pictureexporter.h"
@@ -223,6 +224,7 @@ void TForm1::createControls()
     const QRect extent = content->childrenRect();
     content->setFixedSize(extent.x() + extent.width(), extent.y() + extent.height());
     scrollArea->setWidget(content);
+    new KeyboardScroller(scrollArea, this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
