@@ -3,7 +3,6 @@
 
 #include "announcer.h"
 
-#include <QAccessible>
 #include <QAccessibleWidget>
 
 namespace {
@@ -28,12 +27,14 @@ Announcer::Announcer(QWidget *window) : QWidget(window)
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setGeometry(0, 0, 0, 0);
+    // Nothing to tell yet: it shows first with the first announcement.
+    hide();
 }
 
 void Announcer::announce(const QString &text)
 {
-    setAccessibleName(text);
     // A notification that shows is what a screen reader reads out, wherever the focus is.
-    QAccessibleEvent shown(this, QAccessible::ObjectShow);
-    QAccessible::updateAccessibility(&shown);
+    hide();
+    setAccessibleName(text);
+    show();
 }

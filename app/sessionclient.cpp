@@ -154,6 +154,9 @@ void SessionClient::disconnectFromManager()
     IceSetShutdownNegotiation(ice, False);
     SmcCloseConnection(smc(m_connection), 0, nullptr);
     m_connection = nullptr;
+    // Nobody waits for an answer any more.
+    if (m_interacting)
+        m_closeGuard.sessionEndCancelled();
     m_saving = m_interacting = false;
 }
 
