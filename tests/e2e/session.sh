@@ -14,6 +14,8 @@
 #                            later "Konec" asks again
 #   shutdown_no_interaction  log-off without leave to interact (None, then Errors): no
 #                            question ever, saved; Die ends the program with 0
+#   openbox                  under openbox: a checkpoint, then wmctrl's close request still
+#                            asks; a log-off answered Yes and Die end the program with 0
 # The protocol log stays in E2E_OUT (session-*.log).
 set -euo pipefail
 : "${KONCHOIDA:?path of the konchoida program}"
@@ -211,6 +213,30 @@ shutdown_no_interaction)
         ends_with_zero "Die without interaction ($style)"
         end_session_manager
     done
+    ;;
+openbox)
+    openbox --config-file /dev/null >"$out/openbox.log" 2>&1 &
+    wm=$!
+    trap 'kill "$wm" 2>/dev/null || true; end_session' EXIT
+    for _ in $(seq 1 50); do
+        wmctrl -m >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+    wmctrl -m >/dev/null 2>&1 || fail "openbox did not start"
+    start_session openbox
+    tell checkpoint any
+    wait_for '^<- SaveYourselfDone' "$mark" "checkpoint: no SaveYourselfDone"
+    no_question_and_alive "checkpoint under openbox"
+    wmctrl -c "Konchoida Nicomédova"
+    q=$(the_question "wmctrl -c after the checkpoint")
+    answer "$q" Escape "wmctrl -c"
+    no_question_and_alive "wmctrl -c answered No"
+    tell shutdown any
+    q=$(the_question "log-off under openbox")
+    answer "$q" Return "log-off under openbox"
+    wait_for '^<- SaveYourselfDone' "$mark" "log-off: no SaveYourselfDone after Yes"
+    tell die
+    ends_with_zero "Die under openbox"
     ;;
 *)
     echo "unknown scenario $scenario" >&2
