@@ -3,6 +3,7 @@
 
 #include "announcer.h"
 
+#include <QAccessible>
 #include <QAccessibleWidget>
 
 namespace {
@@ -33,8 +34,13 @@ Announcer::Announcer(QWidget *window) : QWidget(window)
 
 void Announcer::announce(const QString &text)
 {
-    // A notification that shows is what a screen reader reads out, wherever the focus is.
-    hide();
+    // A notification that shows is what a screen reader reads out, wherever the focus is. It
+    // never hides again: some screen readers read a notification out when it hides, too.
     setAccessibleName(text);
-    show();
+    if (isVisible()) {
+        QAccessibleEvent shown(this, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
+    } else {
+        show();
+    }
 }

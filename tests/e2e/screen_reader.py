@@ -47,8 +47,9 @@ focus_events = []
 
 def on_showing(event):
     try:
-        if event.detail1 == 1 and event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
-            announcements.append(event.source.name)
+        if event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
+            # A screen reader may speak a notification that hides as well: none must.
+            announcements.append(event.source.name if event.detail1 == 1 else "hidden")
     except Exception:
         pass
 
