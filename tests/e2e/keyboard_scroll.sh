@@ -38,16 +38,19 @@ while len(fields) < 4:
     fields.append(data[start:position])
 width, height = int(fields[1]), int(fields[2])
 pixels = data[position + 1:]
-best = 0
-for x in range(width):
-    run = 0
-    for y in range(height):
-        i = 3 * (y * width + x)
-        if pixels[i:i + 3] == b"\xff\xff\x00":
-            run += 1
-            best = max(best, run)
-        else:
-            run = 0
+stride = 3 * width
+best, runs = 0, {}
+for y in range(height):
+    row = pixels[y * stride:(y + 1) * stride]
+    now = {}
+    at = row.find(b"\xff\xff\x00")
+    while at >= 0:
+        if at % 3 == 0:
+            x = at // 3
+            now[x] = runs.get(x, 0) + 1
+            best = max(best, now[x])
+        at = row.find(b"\xff\xff\x00", at + 1)
+    runs = now
 print(best)
 PY
 }
