@@ -215,7 +215,9 @@ shutdown_no_interaction)
     done
     ;;
 openbox)
-    openbox --config-file /dev/null >"$out/openbox.log" 2>&1 &
+    # Openbox's defaults, with no configuration of the user's.
+    echo '<openbox_config xmlns="http://openbox.org/3.4/rc"/>' >"$out/openbox.xml"
+    openbox --config-file "$out/openbox.xml" >"$out/openbox.log" 2>&1 &
     wm=$!
     trap 'kill "$wm" 2>/dev/null || true; end_session' EXIT
     for _ in $(seq 1 50); do
@@ -224,6 +226,8 @@ openbox)
     done
     wmctrl -m >/dev/null 2>&1 || fail "openbox did not start"
     start_session openbox
+    windows=$(xdotool search --onlyvisible --name '.' | wc -l)
+    [ "$windows" -eq 1 ] || fail "openbox shows a window of its own beside the program's"
     tell checkpoint any
     wait_for '^<- SaveYourselfDone' "$mark" "checkpoint: no SaveYourselfDone"
     no_question_and_alive "checkpoint under openbox"
