@@ -13,7 +13,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 begin_e2e
 # The folder last saved to is kept in the configuration: a private one.
 export XDG_CONFIG_HOME="$out/config"
-rm -rf "$out"/saved* "$out"/clip.png "$out"/no-such-folder
+rm -rf "$out"/saved* "$out"/clip.png "$out"/no-such-folder "$out"/k.gif "$out"/config
 
 # --version and --help answer on standard output with 0, without a display.
 for args in "--version" "-reverse --version" "--help"; do

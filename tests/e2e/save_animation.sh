@@ -12,7 +12,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 begin_e2e
 # The folder last saved to is kept in the configuration: a private one.
 export XDG_CONFIG_HOME="$out/config"
-rm -rf "$out"/animation.gif "$out"/frames
+rm -rf "$out"/animation.gif "$out"/again.gif "$out"/frames "$out"/no-such-folder "$out"/config
 start_xvfb "$out"
 "$KONCHOIDA" >"$out/konchoida.log" 2>&1 &
 app=$!
