@@ -20,6 +20,11 @@ void CentredMessageBox::errorReport(QWidget *parent, const char *message)
     showWithOk(parent, Critical, QString::fromStdString(konchoida::errorReportText(message)));
 }
 
+void CentredMessageBox::saveFailed(QWidget *parent, const QString &what, const QString &reason)
+{
+    errorReport(parent, (what + QStringLiteral(" nelze uložit: ") + reason).toUtf8().constData());
+}
+
 bool CentredMessageBox::confirm(QWidget *parent, const QString &question)
 {
     CentredMessageBox box(Question, QStringLiteral("Confirm"), question, NoButton, parent);
@@ -38,6 +43,8 @@ void CentredMessageBox::showWithOk(QWidget *parent, Icon icon, const QString &te
     CentredMessageBox box(icon, applicationTitle(), text, NoButton, parent);
     box.setTextFormat(Qt::PlainText);
     QPushButton *ok = box.addButton(Ok);
+    // The platform's own text, whatever language Qt's dialogs speak.
+    ok->setText(QStringLiteral("OK"));
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
     box.exec();

@@ -19,6 +19,9 @@ public:
     // The report of an error that ended a handler: the stop icon, one OK button, captioned with
     // the application title; a full stop is appended to the message by the usual rule.
     static void errorReport(QWidget *parent, const char *message);
+    // The one box for every failed save: the error report's, with "<what> nelze uložit: " before
+    // the reason.
+    static void saveFailed(QWidget *parent, const QString &what, const QString &reason);
     // A question titled "Confirm" with the buttons "&Yes" (default) and "&No" (Escape); true
     // only for Yes.
     static bool confirm(QWidget *parent, const QString &question);

@@ -5,6 +5,9 @@
 
 #include "centredmessagebox.h"
 
+#include <QLibraryInfo>
+#include <QTranslator>
+
 #include <exception>
 
 #ifndef KONCHOIDA_VERSION
@@ -19,6 +22,13 @@ KonchoidaApplication::KonchoidaApplication(int &argc, char **argv) : QApplicatio
     setApplicationName(QStringLiteral("konchoida"));
     setApplicationVersion(QStringLiteral(KONCHOIDA_VERSION));
     setDesktopFileName(QStringLiteral("cz.konchoida.Konchoida"));
+    // Qt's own dialogs (files, progress) speak the program's language, whatever the locale.
+    auto *qtTexts = new QTranslator(this);
+    if (qtTexts->load(QStringLiteral("qtbase_cs"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(qtTexts);
+    else
+        delete qtTexts;
 }
 
 bool KonchoidaApplication::notify(QObject *receiver, QEvent *event)

@@ -3,6 +3,7 @@
 
 #include "commandline.h"
 #include "konchoidaapplication.h"
+#include "sessionclient.h"
 #include "tform1.h"
 
 #include <cstdio>
@@ -47,6 +48,9 @@ int main(int argc, char *argv[])
     defaultMessageHandler = qInstallMessageHandler(handleMessage);
 
     // Qt gets nothing but the program's name: no argument changes what the program does.
+    // Before Qt starts: the program answers the session manager itself.
+    const std::string sessionManager = SessionClient::takeManagerAddress();
+
     char fallbackName[] = "konchoida";
     char *qtArgv[] = {argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr};
     int qtArgc = 1;
@@ -58,6 +62,7 @@ int main(int argc, char *argv[])
     } catch (const std::exception &error) {
         failStart(QString::fromLocal8Bit(error.what()));
     }
+    SessionClient session(sessionManager, Form1->closeGuard());
     Form1->show();
     Form1->activateWindow();
     return application.exec();

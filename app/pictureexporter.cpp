@@ -3,6 +3,10 @@
 
 #include "pictureexporter.h"
 
+#include "centredmessagebox.h"
+#include "savefilename.h"
+#include "savefolder.h"
+
 #include "drawingrecord.h"
 #include "imagefile.h"
 #include "tooltexts.h"
@@ -10,7 +14,6 @@
 
 #include <QFile>
 #include <QFileDialog>
-#include <QMessageBox>
 #include <QProgressDialog>
 
 PictureExporter::PictureExporter()
@@ -119,17 +122,42 @@ bool PictureExporter::saveVectors(const QString &path, std::string *error,
 
 void PictureExporter::askAndSaveAnimation(QWidget *parent)
 {
-    QString filter;
-    QString path = QFileDialog::getSaveFileName(
-        parent, QStringLiteral("Uložit animaci"), QStringLiteral("konchoida.gif"),
-        QStringLiteral("Animace GIF (*.gif);;Animace WebP (*.webp)"), &filter);
-    if (path.isEmpty())
+    QFileDialog dialog(parent, QStringLiteral("Uložit animaci"));
+    dialog.setObjectName(QStringLiteral("SaveAnimationDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    const QString gif = QStringLiteral("Animace GIF (*.gif)");
+    dialog.setNameFilters({gif, QStringLiteral("Animace WebP (*.webp)")});
+    const auto suffixOf = [gif](const QString &filter) {
+        return filter == gif ? QStringLiteral("gif") : QStringLiteral("webp");
+    };
+    dialog.setDefaultSuffix(QStringLiteral("gif"));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog, suffixOf](const QString &filter) {
+                         dialog.setDefaultSuffix(suffixOf(filter));
+                     });
+    dialog.setDirectory(SaveFolder::start());
+    dialog.selectFile(QStringLiteral("konchoida.gif"));
+    const SaveFileName::Writable writable = [](const QString &path) {
+        return konchoida::animationFormatForPath(QFile::encodeName(path).toStdString())
+            .has_value();
+    };
+    // A refused name brings the dialog back, as the user left it.
+    while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+        QString refusal;
+        const QString path = SaveFileName::checked(dialog.selectedFiles().constFirst(),
+                                                   suffixOf(dialog.selectedNameFilter()),
+                                                   writable, QStringLiteral("GIF nebo WebP"),
+                                                   &refusal);
+        if (path.isEmpty()) {
+            CentredMessageBox::saveFailed(parent, QStringLiteral("Animaci"), refusal);
+            continue;
+        }
+        std::string error;
+        if (saveAnimation(path, parent, &error))
+            SaveFolder::remember(path);
+        else if (!error.empty())
+            CentredMessageBox::saveFailed(parent, QStringLiteral("Animaci"),
+                                          QString::fromStdString(error));
         return;
-    if (!konchoida::animationFormatForPath(QFile::encodeName(path).toStdString()))
-        path += filter.contains(QLatin1String("webp")) ? QStringLiteral(".webp")
-                                                       : QStringLiteral(".gif");
-    std::string error;
-    if (!saveAnimation(path, parent, &error) && !error.empty())
-        QMessageBox::warning(parent, QStringLiteral("Uložit animaci"),
-                             QString::fromStdString(error));
+    }
 }

@@ -6,6 +6,8 @@
 #include "centredmessagebox.h"
 #include "imagefile.h"
 #include "imagewidget.h"
+#include "savefilename.h"
+#include "savefolder.h"
 #include "vectorfile.h"
 
 #include <QAction>
@@ -52,6 +54,7 @@ PictureMenu::PictureMenu(ImageWidget *picture, QWidget *window, std::function<vo
       m_prepareForBox(std::move(prepareForBox)), m_menu(new QMenu(window))
 {
     m_menu->setObjectName(QStringLiteral("PictureMenu"));
+    m_menu->setAccessibleName(QStringLiteral("Nabídka obrázku"));
     m_save = m_menu->addAction(QStringLiteral("Uložit obrázek jako…"), this,
                                &PictureMenu::savePictureAs);
     m_copy =
@@ -67,7 +70,17 @@ PictureMenu::PictureMenu(ImageWidget *picture, QWidget *window, std::function<vo
          {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)}) {
         auto *shortcut = new QShortcut(keys, window);
         shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this] { popup(keyboardPosition()); });
+        connect(shortcut, &QShortcut::activated, this, [this] {
+            popup(keyboardPosition());
+            // From the keyboard, the first item that can be chosen is selected at once, so that
+            // a screen reader reads it out.
+            for (QAction *action : m_menu->actions()) {
+                if (action->isEnabled() && !action->isSeparator()) {
+                    m_menu->setActiveAction(action);
+                    break;
+                }
+            }
+        });
     }
 }
 
@@ -115,23 +128,32 @@ void PictureMenu::savePictureAs()
     dialog.setDefaultSuffix(QStringLiteral("png"));
     connect(&dialog, &QFileDialog::filterSelected, &dialog,
             [&dialog](const QString &filter) { dialog.setDefaultSuffix(formatOfFilter(filter)); });
-    dialog.setDirectory(QDir::homePath());
+    dialog.setDirectory(SaveFolder::start());
     dialog.selectFile(QStringLiteral("konchoida.png"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    QString path = dialog.selectedFiles().constFirst();
-    // The suffix decides; a name without a known one takes the chosen type, and its suffix
-    // when it has none.
-    const std::string name = QFile::encodeName(path).toStdString();
-    if (konchoida::imageFormatForPath(name) ||
-        (m_vectorWriter && konchoida::vectorFormatForPath(name))) {
-        savePicture(path);
+    const SaveFileName::Writable writable = [this](const QString &path) {
+        const std::string name = QFile::encodeName(path).toStdString();
+        return konchoida::imageFormatForPath(name) ||
+               (m_vectorWriter && konchoida::vectorFormatForPath(name));
+    };
+    const QString offered = m_vectorWriter ? QStringLiteral("PNG, BMP, PPM, JPEG, SVG nebo PDF")
+                                           : QStringLiteral("PNG, BMP, PPM nebo JPEG");
+    // A refused name brings the dialog back, as the user left it.
+    while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+        QString refusal;
+        const QString path =
+            SaveFileName::checked(dialog.selectedFiles().constFirst(),
+                                  formatOfFilter(dialog.selectedNameFilter()), writable, offered,
+                                  &refusal);
+        if (path.isEmpty()) {
+            m_prepareForBox();
+            CentredMessageBox::saveFailed(m_window, QStringLiteral("Obrázek"), refusal);
+            continue;
+        }
+        // The suffix decides the type.
+        if (savePicture(path))
+            SaveFolder::remember(path);
         return;
     }
-    const QString format = formatOfFilter(dialog.selectedNameFilter());
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QLatin1Char('.') + format;
-    savePicture(path, format);
 }
 
 bool PictureMenu::savePicture(const QString &path, const QString &format)
@@ -152,7 +174,7 @@ bool PictureMenu::savePicture(const QString &path, const QString &format)
         return true;
     }
     m_prepareForBox();
-    CentredMessageBox::errorReport(m_window, ("Obrázek nelze uložit: " + error).c_str());
+    CentredMessageBox::saveFailed(m_window, QStringLiteral("Obrázek"), QString::fromStdString(error));
     return false;
 }
 

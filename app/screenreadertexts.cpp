@@ -3,6 +3,8 @@
 
 #include "screenreadertexts.h"
 
+#include "announcer.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLabel>
@@ -41,6 +43,9 @@ QAccessibleInterface *pictureInterface(const QString &className, QObject *object
 {
     if (className == QLatin1String("ImageWidget") && object && object->isWidgetType())
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Graphic);
+    // The main window is a frame that carries its title, not an anonymous filler.
+    if (className == QLatin1String("TForm1") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
     return nullptr;
 }
 
@@ -75,6 +80,22 @@ QString ScreenReaderTexts::pictureDescription(const QList<Curve> &curves)
     return heading + parts.join(QStringLiteral("; ")) + QLatin1Char('.');
 }
 
+QString ScreenReaderTexts::announcement(const Curve &curve)
+{
+    const QString name = QStringLiteral("a = %1, b = %2, t od %3 do %4")
+                             .arg(curve.a)
+                             .arg(number(curve.b), number(-curve.tMax), number(curve.tMax));
+    switch (curve.progress) {
+    case Progress::Tracing:
+        return QStringLiteral("Kreslí se křivka %1.").arg(name);
+    case Progress::Finished:
+        return QStringLiteral("Křivka %1 je dokončena.").arg(name);
+    case Progress::Stopped:
+        return QStringLiteral("Kreslení křivky %1 se zastavilo.").arg(name);
+    }
+    return {};
+}
+
 void ScreenReaderTexts::nameField(QLineEdit *field, QLabel *label, const QString &hint)
 {
     // The label has no "&", so the buddy adds no access key; it ties the two together.
@@ -83,7 +104,8 @@ void ScreenReaderTexts::nameField(QLineEdit *field, QLabel *label, const QString
     field->setAccessibleDescription(hint);
 }
 
-ScreenReaderTexts::ScreenReaderTexts(QWidget *picture) : m_picture(picture)
+ScreenReaderTexts::ScreenReaderTexts(QWidget *picture, Announcer *announcer)
+    : m_picture(picture), m_announcer(announcer)
 {
     static const bool installed = [] {
         QAccessible::installFactory(pictureInterface);
@@ -111,10 +133,22 @@ void ScreenReaderTexts::segmentDrawn(const konchoida::PlotState &before,
         if (!m_curves.isEmpty() && m_curves.last().progress == Progress::Tracing)
             m_curves.last().progress = Progress::Stopped;
         m_curves.append({after.tMax, after.a, after.b, Progress::Tracing});
+        m_announcer->announce(announcement(m_curves.last()));
     }
     m_lastSegmentEnd = after;
-    if (konchoida::tracePhase(after) == konchoida::TracePhase::Finished)
+    if (konchoida::tracePhase(after) == konchoida::TracePhase::Finished) {
         m_curves.last().progress = Progress::Finished;
+        m_announcer->announce(announcement(m_curves.last()));
+    }
+    describe();
+}
+
+void ScreenReaderTexts::tickFailed()
+{
+    if (m_curves.isEmpty() || m_curves.last().progress != Progress::Tracing)
+        return;
+    m_curves.last().progress = Progress::Stopped;
+    m_announcer->announce(announcement(m_curves.last()));
     describe();
 }
 

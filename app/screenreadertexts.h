@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+class Announcer;
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -39,8 +40,12 @@ public:
     // Names the field after the label (whose text stays as it is) and gives it the hint.
     static void nameField(QLineEdit *field, QLabel *label, const QString &hint);
 
-    // Names the picture and keeps its description current from now on.
-    explicit ScreenReaderTexts(QWidget *picture);
+    // What is announced when a curve starts to be traced, is finished, or stops on an error.
+    static QString announcement(const Curve &curve);
+
+    // Names the picture and keeps its description current from now on; the start and end of
+    // each curve's tracing go to the announcer.
+    ScreenReaderTexts(QWidget *picture, Announcer *announcer);
 
     // After a command, with the state it left: a curve being traced that the command cut
     // off is no longer traced; one that wiped the picture forgets every curve.
@@ -48,11 +53,14 @@ public:
     // After a tick that drew a segment, with the states before and after it: a segment that
     // does not go on from the last one begins a new curve.
     void segmentDrawn(const konchoida::PlotState &before, const konchoida::PlotState &after);
+    // After a tick that failed: the curve being traced stops there.
+    void tickFailed();
 
 private:
     void describe();
 
     QWidget *m_picture;
+    Announcer *m_announcer;
     QList<Curve> m_curves;
     konchoida::PlotState m_lastSegmentEnd;
 };

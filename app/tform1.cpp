@@ -3,9 +3,11 @@
 
 #include "tform1.h"
 
+#include "announcer.h"
 #include "centredmessagebox.h"
 #include "closeguard.h"
 #include "imagewidget.h"
+#include "keyboardscroller.h"
 #include "lineeditfield.h"
 #include "messageinfobox.h"
 #include "pictureexporter.h"
@@ -24,7 +26,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
-#include <QSessionManager>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTimer>
@@ -118,7 +119,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
                                                      *m_edit3Field, *m_infoBox);
     m_exporter = std::make_unique<PictureExporter>();
 
-    m_screenReaderTexts = std::make_unique<ScreenReaderTexts>(Image1);
+    m_screenReaderTexts = std::make_unique<ScreenReaderTexts>(Image1, new Announcer(this));
     m_pictureMenu = new PictureMenu(Image1, this, [this] { prepareForBox(); });
     m_pictureMenu->setVectorWriter(
         [this](const QString &path, const QString &format, std::string *error) {
@@ -143,7 +144,6 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
     connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
-    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, &TForm1::commitData);
 }
 
 TForm1::~TForm1() = default;
@@ -224,6 +224,7 @@ void TForm1::createControls()
     const QRect extent = content->childrenRect();
     content->setFixedSize(extent.x() + extent.width(), extent.y() + extent.height());
     scrollArea->setWidget(content);
+    new KeyboardScroller(scrollArea, this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -292,6 +293,7 @@ void TForm1::Timer1Timer()
             // The state is unchanged, so every further tick would fail alike: stop ticking
             // until a command, and report this failure once.
             m_tickFailed = true;
+            m_screenReaderTexts->tickFailed();
             throw;
         }
     });
@@ -332,17 +334,6 @@ void TForm1::Button4Click()
 {
     m_exporter->addGraph();
     runCommand([this] { m_plotter->Button4Click(); });
-}
-
-void TForm1::commitData(QSessionManager &manager)
-{
-    const bool interactionAllowed = manager.allowsInteraction();
-    const bool CanClose = m_closeGuard->sessionEndRequested(interactionAllowed);
-    if (!interactionAllowed)
-        return;
-    manager.release();
-    if (!CanClose)
-        manager.cancel();
 }
 
 void TForm1::runCommand(const std::function<void()> &command, bool wipesPicture)

@@ -18,7 +18,6 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSessionManager;
 class QTimer;
 class ScreenReaderTexts;
 
@@ -40,6 +39,8 @@ public:
     const konchoida::Plotter &plotter() const { return *m_plotter; }
     // What the picture went through since it was last wiped, for its export.
     PictureExporter &exporter() { return *m_exporter; }
+    // Every request to close the window, the session manager's included, goes through it.
+    CloseGuard &closeGuard() { return *m_closeGuard; }
 
     // The window's client size at its first showing: as laid out, but no larger than the area
     // the desktop leaves for windows, less the frame; the contents scroll in a smaller one.
@@ -62,7 +63,6 @@ private:
     void FormCloseQuery(bool &CanClose);
     void Button3Click();
     void Button4Click();
-    void commitData(QSessionManager &manager);
 
     void createControls();
     void runCommand(const std::function<void()> &command, bool wipesPicture = false);

@@ -42,8 +42,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://konchoida.cz/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The window is laid out in Liberation Sans; dpkg-shlibdeps adds the libraries.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+# The window is laid out in Liberation Sans, and Qt's own dialogs speak Czech from Qt's
+# translations; dpkg-shlibdeps adds the libraries.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, qt6-translations-l10n")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/KonchoidaDebianStage.cmake)

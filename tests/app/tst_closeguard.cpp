@@ -36,7 +36,14 @@ public:
 
     CloseGuard &guard() { return *m_guard; }
 
+    // The session manager's request, whose answer is noted in sessionAnswers.
+    void requestSessionEnd()
+    {
+        m_guard->sessionEndRequested([this](bool yes) { sessionAnswers << yes; });
+    }
+
     QList<bool> answers;
+    QList<bool> sessionAnswers;
     std::function<void(GuardedWindow &)> whileAsking;
     int asked = 0;
     int deepest = 0;
@@ -87,6 +94,7 @@ void TestCloseGuard::requests_data()
     QTest::addColumn<QList<bool>>("answers");
     QTest::addColumn<int>("asked");
     QTest::addColumn<bool>("closed");
+    QTest::addColumn<QList<bool>>("sessionAnswers");
 
     const Scenario request = [](GuardedWindow &window) {
         // Refused on the spot whatever the answer will be: the question comes afterwards.
@@ -94,21 +102,21 @@ void TestCloseGuard::requests_data()
         QVERIFY(window.guard().isPending());
         settle();
     };
-    QTest::newRow("request, Yes") << request << QList<bool>{true} << 1 << true;
-    QTest::newRow("request, No") << request << QList<bool>{false} << 1 << false;
+    QTest::newRow("request, Yes") << request << QList<bool>{true} << 1 << true << QList<bool>{};
+    QTest::newRow("request, No") << request << QList<bool>{false} << 1 << false << QList<bool>{};
     QTest::newRow("desktop request, No") << Scenario([](GuardedWindow &window) {
         desktopClose(window);
         settle();
-    }) << QList<bool>{false} << 1 << false;
+    }) << QList<bool>{false} << 1 << false << QList<bool>{};
     QTest::newRow("five requests at once, one question") << Scenario([](GuardedWindow &window) {
         for (int i = 0; i < 5; ++i)
             desktopClose(window);
         settle();
-    }) << QList<bool>{false, true} << 1 << false;
+    }) << QList<bool>{false, true} << 1 << false << QList<bool>{};
     QTest::newRow("each request asks anew") << Scenario([request](GuardedWindow &window) {
         request(window);
         request(window);
-    }) << QList<bool>{false, true} << 2 << true;
+    }) << QList<bool>{false, true} << 2 << true << QList<bool>{};
 
     const Scenario requestsWhileAsking = [](GuardedWindow &window) {
         window.whileAsking = [](GuardedWindow &asking) {
@@ -121,9 +129,9 @@ void TestCloseGuard::requests_data()
         settle();
     };
     QTest::newRow("requests while asking, No")
-        << requestsWhileAsking << QList<bool>{false, true} << 1 << false;
+        << requestsWhileAsking << QList<bool>{false, true} << 1 << false << QList<bool>{};
     QTest::newRow("requests while asking, Yes")
-        << requestsWhileAsking << QList<bool>{true} << 1 << true;
+        << requestsWhileAsking << QList<bool>{true} << 1 << true << QList<bool>{};
 
     QTest::newRow("request while another box is open, refused")
         << Scenario([](GuardedWindow &window) {
@@ -136,35 +144,70 @@ void TestCloseGuard::requests_data()
                box.exec();
                settle();
            })
-        << QList<bool>{true} << 0 << false;
+        << QList<bool>{true} << 0 << false << QList<bool>{};
 
-    QTest::newRow("session end, Yes") << Scenario([](GuardedWindow &window) {
-        QVERIFY(window.guard().sessionEndRequested(true));
-        // After the Yes, the desktop's close goes through without a second question.
-        desktopClose(window);
-    }) << QList<bool>{true} << 1 << true;
-    QTest::newRow("session end, No") << Scenario([](GuardedWindow &window) {
-        QVERIFY(!window.guard().sessionEndRequested(true));
+    const Scenario sessionEnd = [](GuardedWindow &window) {
+        window.requestSessionEnd();
+        // Never answered before the request returns: the manager's message is still being
+        // read.
+        QVERIFY(window.sessionAnswers.isEmpty());
         settle();
-    }) << QList<bool>{false, true} << 1
-                                     << false;
-    QTest::newRow("session end without leave to ask") << Scenario([](GuardedWindow &window) {
-        QVERIFY(window.guard().sessionEndRequested(false));
-    }) << QList<bool>{false} << 0 << false;
-    QTest::newRow("session end while asking, refused") << Scenario([](GuardedWindow &window) {
-        window.whileAsking = [](GuardedWindow &asking) {
-            QVERIFY(!asking.guard().sessionEndRequested(true));
-        };
-        window.close();
-        settle();
-    }) << QList<bool>{false, true} << 1 << false;
+    };
+    QTest::newRow("session end, Yes closes nothing")
+        << sessionEnd << QList<bool>{true} << 1 << false << QList<bool>{true};
+    QTest::newRow("session end, No") << sessionEnd << QList<bool>{false} << 1 << false
+                                     << QList<bool>{false};
+    QTest::newRow("session end, Yes, then a close request asks anew")
+        << Scenario([sessionEnd, request](GuardedWindow &window) {
+               sessionEnd(window);
+               request(window);
+           })
+        << QList<bool>{true, false} << 2 << false << QList<bool>{true};
+    QTest::newRow("session end while asking, the open question answers both")
+        << Scenario([](GuardedWindow &window) {
+               window.whileAsking = [](GuardedWindow &asking) {
+                   asking.requestSessionEnd();
+                   settle();
+               };
+               window.close();
+               settle();
+           })
+        << QList<bool>{true} << 1 << true << QList<bool>{true};
     QTest::newRow("session end with a question waiting, asked once")
         << Scenario([](GuardedWindow &window) {
                window.close();
-               QVERIFY(!window.guard().sessionEndRequested(true));
+               window.requestSessionEnd();
                settle();
            })
-        << QList<bool>{false, true} << 1 << false;
+        << QList<bool>{false, true} << 1 << false << QList<bool>{false};
+    QTest::newRow("session end while another box is open, asked over it")
+        << Scenario([](GuardedWindow &window) {
+               QDialog box(&window);
+               QTimer::singleShot(0, &box, [&] {
+                   window.requestSessionEnd();
+                   settle();
+                   box.reject();
+               });
+               box.exec();
+               settle();
+           })
+        << QList<bool>{false} << 1 << false << QList<bool>{false};
+    QTest::newRow("session end cancelled before the question")
+        << Scenario([](GuardedWindow &window) {
+               window.requestSessionEnd();
+               window.guard().sessionEndCancelled();
+               settle();
+           })
+        << QList<bool>{true} << 0 << false << QList<bool>{};
+    QTest::newRow("session end cancelled while asking, Yes then closes")
+        << Scenario([](GuardedWindow &window) {
+               window.whileAsking = [](GuardedWindow &asking) {
+                   asking.guard().sessionEndCancelled();
+               };
+               window.requestSessionEnd();
+               settle();
+           })
+        << QList<bool>{true} << 1 << true << QList<bool>{};
 }
 
 void TestCloseGuard::requests()
@@ -173,6 +216,7 @@ void TestCloseGuard::requests()
     QFETCH(QList<bool>, answers);
     QFETCH(int, asked);
     QFETCH(bool, closed);
+    QFETCH(QList<bool>, sessionAnswers);
 
     GuardedWindow window;
     window.answers = answers;
@@ -185,6 +229,7 @@ void TestCloseGuard::requests()
     QCOMPARE(window.asked, asked);
     QCOMPARE(window.deepest, std::min(asked, 1));
     QCOMPARE(window.isVisible(), !closed);
+    QCOMPARE(window.sessionAnswers, sessionAnswers);
     QVERIFY(!window.guard().isPending());
 }
 

@@ -28,7 +28,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = konchoida ] || fail "Package: $(field Package)"
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
 [[ $(field Architecture) =~ ^(amd64|i386|x32)$ ]] || fail "Architecture: $(field Architecture)"
-for dependency in libc6 libqt6gui6 libqt6widgets6 fonts-liberation; do
+for dependency in libc6 libqt6gui6 libqt6widgets6 libsm6 libice6 fonts-liberation qt6-translations-l10n; do
     [[ ", $(field Depends)," == *", $dependency"[\ ,]* ]] ||
         fail "Depends lacks $dependency: $(field Depends)"
 done

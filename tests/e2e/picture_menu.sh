@@ -11,7 +11,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/e2e-session.sh"
 
 begin_e2e
-rm -rf "$out"/saved* "$out"/clip.png "$out"/no-such-folder
+# The folder last saved to is kept in the configuration: a private one.
+export XDG_CONFIG_HOME="$out/config"
+rm -rf "$out"/saved* "$out"/clip.png "$out"/no-such-folder "$out"/k.gif "$out"/config
 
 # --version and --help answer on standard output with 0, without a display.
 for args in "--version" "-reverse --version" "--help"; do
@@ -45,7 +47,8 @@ save() {
     sleep 0.2
     xdotool key shift+F10
     sleep 0.5
-    xdotool key Down Return
+    # From the keyboard the menu opens with its first entry selected.
+    xdotool key Return
     local dialog
     dialog=$(window_named '^Uložit obrázek jako$')
     xdotool windowfocus "$dialog"
@@ -68,6 +71,19 @@ save "$out/saved-unsuffixed"
 for _ in $(seq 1 50); do [ -s "$out/saved-unsuffixed.png" ] && break; sleep 0.1; done
 [ ! -e "$out/saved-unsuffixed" ] && same_picture "$out/expected.png" "$out/saved-unsuffixed.png" ||
     fail "a name without a suffix was not saved as PNG with its suffix"
+
+# A suffix the dialog cannot write is refused with a box, and the dialog comes back; no file.
+save "$out/k.gif"
+box=$(window_named '^konchoida$')
+xdotool windowfocus "$box"
+sleep 0.3
+xdotool key Return
+dialog=$(window_named '^Uložit obrázek jako$')
+xdotool windowfocus "$dialog"
+sleep 0.3
+xdotool key Escape
+sleep 0.5
+[ ! -e "$out/k.gif" ] || fail "PNG data was written under k.gif"
 
 # "Kopírovat obrázek" from a right click on the picture; the clipboard gives it back.
 xdotool mousemove --window "$wid" 700 300 click 3

@@ -10,7 +10,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/e2e-session.sh"
 
 begin_e2e
-rm -rf "$out"/animation.gif "$out"/frames
+# The folder last saved to is kept in the configuration: a private one.
+export XDG_CONFIG_HOME="$out/config"
+rm -rf "$out"/animation.gif "$out"/again.gif "$out"/frames "$out"/no-such-folder "$out"/config
 start_xvfb "$out"
 "$KONCHOIDA" >"$out/konchoida.log" 2>&1 &
 app=$!
@@ -34,12 +36,12 @@ sleep 0.3
 xdotool key Return
 sleep 0.5
 
-# "Uložit animaci…" is the menu's third entry.
+# "Uložit animaci…" is the menu's third entry; from the keyboard the first is selected.
 xdotool windowfocus "$wid"
 sleep 0.3
 xdotool key shift+F10
 sleep 0.5
-xdotool key Down Down Down Return
+xdotool key Down Down Return
 dialog=$(window_named '^Uložit animaci$')
 xdotool windowfocus "$dialog"
 sleep 0.5
@@ -61,4 +63,34 @@ frames=$(ls "$out/frames" | wc -l)
 differing=$(compare -metric AE "$out/screen.png" "$out/frames/$last" null: 2>&1 || true)
 [ "$differing" = "0" ] ||
     fail "the animation's last frame differs from the window's picture in $differing pixels"
-echo "PASS: the saved animation ($frames frames) ends with the window's picture"
+
+# save_animation NAME: "Uložit animaci…" from the keyboard's menu, NAME typed into the dialog.
+save_animation() {
+    xdotool windowfocus "$wid"
+    sleep 0.3
+    xdotool key shift+F10
+    sleep 0.5
+    xdotool key Down Down Return
+    dialog=$(window_named '^Uložit animaci$')
+    xdotool windowfocus "$dialog"
+    sleep 0.5
+    xdotool key ctrl+a
+    xdotool type --delay 20 "$1"
+    xdotool key Return
+}
+
+# The dialog starts in the folder last saved to: a bare name lands there.
+save_animation again.gif
+for _ in $(seq 1 100); do [ -s "$out/again.gif" ] && break; sleep 0.1; done
+[ -s "$out/again.gif" ] || fail "the animation dialog did not start in the folder last saved to"
+
+# A failed save is reported in the same box as the picture's, captioned with the title.
+save_animation "$out/no-such-folder/a.gif"
+box=$(window_named '^konchoida$')
+xdotool windowfocus "$box"
+sleep 0.3
+xdotool key Return
+sleep 0.5
+kill -0 "$app" 2>/dev/null || fail "konchoida ended after a failed save"
+echo "PASS: the saved animation ($frames frames) ends with the window's picture; the dialog"\
+    "starts where the last save went; a failed save gets the picture's box"

@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 # SPDX-FileCopyrightText: 2026 The Konchoida developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Reads konchoida's window through AT-SPI as a screen reader does: the name (and the
-description of the entry fields) of every control in the order of focus, driven with Tab,
-and the picture's name and description before and while a curve is traced.
+"""Reads konchoida's window through AT-SPI as a screen reader does: the window as a frame with
+its title, the name (and the description of the entry fields) of every control in the order
+of focus, driven with Tab, the picture's name and description before and while a curve is
+traced, the announcements a screen reader speaks when a curve starts and when it is finished
+(notifications that show, away from the focus), and the picture's menu opened from the
+keyboard with its name and its first item selected.
 
 Usage: screen_reader.py PID (under the same session bus and DISPLAY as the program)."""
 import subprocess
@@ -11,6 +14,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 BRACKETS = "Hodnoty uvedené v hranatých závorkách jsou pouze doporučené pro první kreslení."
 # In the order of focus: role, name, description.
@@ -26,6 +30,39 @@ ORDER = [
 PICTURE = "Obrázek konchoidy"
 NO_CURVE = "Zatím není nakreslena žádná křivka."
 TRACING = "Nakreslená křivka: a = 1000, b = 50, t od -1000 do 1000, kreslí se."
+TITLE = "Konchoida Nicomédova"
+ANNOUNCED = [
+    "Kreslí se křivka a = 1000, b = 50, t od -1000 do 1000.",
+    "Kreslí se křivka a = 1000, b = 50, t od -30 do 30.",
+    "Křivka a = 1000, b = 50, t od -30 do 30 je dokončena.",
+]
+MENU = "Nabídka obrázku"
+FIRST_ITEM = "Uložit obrázek jako…"
+
+# What a screen reader would speak of the notifications that showed, in order.
+announcements = []
+# The objects that took the focus, as role, name and the name of their parent.
+focus_events = []
+
+
+def on_showing(event):
+    try:
+        if event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
+            # A screen reader may speak a notification that hides as well: none must.
+            announcements.append(event.source.name if event.detail1 == 1 else "hidden")
+    except Exception:
+        pass
+
+
+def on_focus(event):
+    try:
+        if event.detail1 == 1:
+            parent = event.source.parent
+            focus_events.append((event.source.getRole(), event.source.name,
+                                 parent.name if parent is not None else None,
+                                 parent.getRole() if parent is not None else None))
+    except Exception:
+        pass
 
 
 def fail(message):
@@ -36,6 +73,9 @@ def fail(message):
 def poll(what, probe, seconds=10.0):
     deadline = time.monotonic() + seconds
     while True:
+        # Events from the bus arrive through GLib's main context.
+        while GLib.MainContext.default().iteration(False):
+            pass
         value = probe()
         if value is not None:
             return value
@@ -87,6 +127,12 @@ def key(name):
 
 def main(pid):
     app = poll("konchoida did not appear on the accessibility bus", lambda: application(pid), 20)
+    pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
+    pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
+    window = app[0]
+    if window.getRole() != pyatspi.ROLE_FRAME or window.name != TITLE:
+        fail("the window reads as %s, expected a frame %r" % (describe(window), TITLE))
+    print("window: " + describe(window))
     # Edit1 has the focus at the start; seven Tabs go round to it again.
     for step in range(len(ORDER) + 1):
         role, name, description = ORDER[step % len(ORDER)]
@@ -123,7 +169,46 @@ def main(pid):
     poll(lambda: "the picture's description did not follow the curve: " + describe(picture),
          lambda: True if picture.description == TRACING else None, 10)
     print("picture: " + describe(picture))
-    print("PASS: every control and the picture are named as a screen reader needs")
+
+    # The focus is on OK. "Nové zadání" starts over; a short curve is finished at once.
+    key("Tab")
+    key("space")
+    time.sleep(0.3)
+    subprocess.run(["xdotool", "type", "--delay", "40", "30"], check=True)
+    for k in ("Tab", "Tab", "Tab"):
+        key(k)
+    subprocess.run(["xdotool", "type", "--delay", "40", "1000"], check=True)
+    key("Tab")
+    subprocess.run(["xdotool", "type", "--delay", "40", "50"], check=True)
+    for k in ("shift+Tab", "shift+Tab", "shift+Tab", "space"):
+        key(k)
+    poll(lambda: "announced %r, expected %r" % (announcements, ANNOUNCED),
+         lambda: True if announcements == ANNOUNCED else None, 10)
+    print("announced: %r" % announcements)
+    node = focused(app)
+    if node is None or node.name != "OK":
+        fail("the announcements moved the focus to %s" % (describe(node) if node else "nothing"))
+
+    # The picture's menu from the keyboard: its first item takes the focus at once, in a menu
+    # with a name.
+    del focus_events[:]
+    key("shift+F10")
+
+    def first_item():
+        for role, name, parent, parent_role in focus_events:
+            if role == pyatspi.ROLE_MENU_ITEM:
+                return (name, parent, parent_role)
+        return None
+
+    name, parent, parent_role = poll(lambda: "no menu item took the focus: %r" % focus_events,
+                                     first_item, 5)
+    if name != FIRST_ITEM or parent != MENU:
+        fail("the menu's first focus went to %r in %r, expected %r in %r"
+             % (name, parent, FIRST_ITEM, MENU))
+    print("menu: %r (%s), first item %r" % (parent, parent_role, name))
+    key("Escape")
+    print("PASS: every control and the picture are named, and the curves are announced, as a "
+          "screen reader needs")
 
 
 if __name__ == "__main__":

@@ -1,0 +1,30 @@
+// SPDX-FileCopyrightText: 2026 The Konchoida developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "savefilename.h"
+
+#include <QFileInfo>
+
+QString SaveFileName::checked(const QString &path, const QString &chosenSuffix,
+                              const Writable &writable, const QString &offered, QString *refusal)
+{
+    const QFileInfo file(path);
+    const QString name = file.fileName();
+    if (name.isEmpty() || name.endsWith(QLatin1Char('.')) ||
+        file.completeBaseName().endsWith(QLatin1Char('.'))) {
+        *refusal = QStringLiteral("jméno „%1“ má před příponou tečku navíc; zadejte je bez ní")
+                       .arg(name);
+        return {};
+    }
+    QString result = path;
+    if (file.suffix().isEmpty())
+        result += QLatin1Char('.') + chosenSuffix;
+    if (!writable(result)) {
+        *refusal = QStringLiteral("přípona „.%1“ neodpovídá žádnému z nabízených typů; "
+                                  "zvolte %2")
+                       .arg(QFileInfo(result).suffix(), offered);
+        return {};
+    }
+    refusal->clear();
+    return result;
+}

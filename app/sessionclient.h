@@ -1,0 +1,56 @@
+// SPDX-FileCopyrightText: 2026 The Konchoida developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QObject>
+
+#include <string>
+
+class CloseGuard;
+class QSocketNotifier;
+
+// The program's client of the X session manager (XSMP). A save with nobody leaving needs
+// nothing of the program, which keeps no state, so it is reported done at once without a
+// question. A log-off asks the closing question when the manager allows interaction: Yes lets
+// the log-off go on and the program ends when told to die; No cancels the shutdown, and the
+// save is still reported successful, since nothing needed saving. Without leave to interact
+// nothing can be asked: the log-off goes ahead. Die always ends the program, with no question.
+class SessionClient : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The session manager's address, taken out of the environment: Qt's own client must not
+    // answer the manager as well. Empty when the program runs outside a session.
+    static std::string takeManagerAddress();
+
+    SessionClient(const std::string &address, CloseGuard &closeGuard, QObject *parent = nullptr);
+    ~SessionClient() override;
+
+    bool isConnected() const { return m_connection != nullptr; }
+
+private:
+    struct Callbacks;
+    friend struct Callbacks;
+
+    void saveYourself(bool shutdown, int interactStyle);
+    void interact();
+    void answered(unsigned long save, bool yes);
+    void shutdownCancelled();
+    void die();
+    void finishSave();
+    void processMessages();
+    void setProperties();
+    void disconnectFromManager();
+
+    CloseGuard &m_closeGuard;
+    void *m_connection = nullptr;
+    QSocketNotifier *m_notifier = nullptr;
+    // A SaveYourself waits for its SaveYourselfDone.
+    bool m_saving = false;
+    // Interaction has been asked for and InteractDone not yet sent.
+    bool m_interacting = false;
+    // Numbers the saves, so that a late answer to one that is over changes nothing.
+    unsigned long m_save = 0;
+};

@@ -1,0 +1,63 @@
+// SPDX-FileCopyrightText: 2026 The Konchoida developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "imagefile.h"
+#include "savefilename.h"
+
+#include <QFile>
+#include <QTest>
+
+class TestSaveFileName : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void checked_data();
+    void checked();
+};
+
+void TestSaveFileName::checked_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written"); // empty: refused
+    QTest::addColumn<QString>("refusal");
+
+    const QString wrongSuffix =
+        QStringLiteral("přípona „.%1“ neodpovídá žádnému z nabízených typů; zvolte PNG nebo BMP");
+    QTest::newRow("a known suffix") << "/d/k.png" << "/d/k.png" << "";
+    QTest::newRow("a known suffix in capitals") << "/d/K.PNG" << "/d/K.PNG" << "";
+    QTest::newRow("dots in the name") << "/d/graf.v2.bmp" << "/d/graf.v2.bmp" << "";
+    QTest::newRow("no suffix takes the chosen type's") << "/d/k" << "/d/k.png" << "";
+    QTest::newRow("a folder with a dot, no suffix") << "/d.x/k" << "/d.x/k.png" << "";
+    QTest::newRow("GIF in the picture's dialog") << "/d/k.gif" << "" << wrongSuffix.arg("gif");
+    QTest::newRow("TIFF in the picture's dialog") << "/d/k.tiff" << "" << wrongSuffix.arg("tiff");
+    QTest::newRow("an unknown suffix") << "/d/graf.v2" << "" << wrongSuffix.arg("v2");
+    QTest::newRow("a trailing dot, to which the dialog added its suffix")
+        << "/d/noext..png" << ""
+        << QStringLiteral("jméno „noext..png“ má před příponou tečku navíc; zadejte je bez ní");
+    QTest::newRow("a trailing dot")
+        << "/d/noext." << ""
+        << QStringLiteral("jméno „noext.“ má před příponou tečku navíc; zadejte je bez ní");
+}
+
+void TestSaveFileName::checked()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QFETCH(QString, refusal);
+
+    // The picture's own rule for which suffixes it writes, narrowed to two types.
+    const SaveFileName::Writable writable = [](const QString &path) {
+        const std::optional<std::string> format =
+            konchoida::imageFormatForPath(QFile::encodeName(path).toStdString());
+        return format == "png" || format == "bmp";
+    };
+    QString reason = QStringLiteral("stale");
+    QCOMPARE(SaveFileName::checked(typed, QStringLiteral("png"), writable,
+                                   QStringLiteral("PNG nebo BMP"), &reason),
+             written);
+    QCOMPARE(reason, refusal);
+}
+
+QTEST_GUILESS_MAIN(TestSaveFileName)
+#include "tst_savefilename.moc"

@@ -1,0 +1,250 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Konchoida developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Log-off and session saving under a session manager of the tests' own (xsmp_manager), which
+# logs every protocol message; konchoida runs under Xvfb with SESSION_MANAGER pointing to it.
+#
+# Usage: session.sh SCENARIO, one of
+#   checkpoint               a save with nobody leaving: no question, saved; a later close
+#                            request still asks
+#   shutdown_yes             log-off, Yes: one interaction, saved; Die ends the program with 0
+#   shutdown_no              log-off, No: the shutdown is cancelled, the save reported
+#                            successful, the program runs on
+#   shutdown_cancelled       log-off, Yes, then the manager cancels: the program runs on and a
+#                            later "Konec" asks again
+#   shutdown_no_interaction  log-off without leave to interact (None, then Errors): no
+#                            question ever, saved; Die ends the program with 0
+#   openbox                  under openbox: a checkpoint, then wmctrl's close request still
+#                            asks; a log-off answered Yes and Die end the program with 0
+# The protocol log stays in E2E_OUT (session-*.log).
+set -euo pipefail
+: "${KONCHOIDA:?path of the konchoida program}"
+: "${XSMP_MANAGER:?path of the xsmp_manager tool}"
+scenario=${1:?scenario}
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/e2e-session.sh"
+on_private_bus "$0" "$@"
+
+begin_e2e
+manager=
+end_session() {
+    [ -n "$manager" ] && kill "$manager" 2>/dev/null || true
+    end_e2e
+}
+trap end_session EXIT
+
+questions() { xdotool search --onlyvisible --name '^Confirm$' 2>/dev/null || true; }
+alive() { kill -0 "$app" 2>/dev/null; }
+
+# Starts a session manager and konchoida under it; the manager's log is $log.
+start_session() {
+    local name=$1
+    log="$out/session-$name.log"
+    rm -f "$out/sm.address" "$out/sm.in"
+    mkfifo "$out/sm.in"
+    "$XSMP_MANAGER" "$out/sm.address" <"$out/sm.in" >"$log" 2>&1 &
+    manager=$!
+    exec 7>"$out/sm.in"
+    for _ in $(seq 1 100); do
+        [ -s "$out/sm.address" ] && break
+        sleep 0.1
+    done
+    [ -s "$out/sm.address" ] || fail "the session manager did not start"
+    SESSION_MANAGER=$(cat "$out/sm.address") "$KONCHOIDA" >"$out/konchoida.log" 2>&1 &
+    app=$!
+    wid=$(find_window "$app") || fail "no window"
+    wait_for '^<- RegisterClient' 0 "the program did not register with the session manager"
+    sleep 0.3
+}
+
+end_session_manager() {
+    echo quit >&7
+    exec 7>&-
+    wait "$manager" 2>/dev/null || true
+    manager=
+}
+
+# Tells the session manager a command; `mark` is the log's length before it.
+tell() {
+    mark=$(wc -l <"$log")
+    echo "$*" >&7
+}
+
+# Waits up to 10 s for a log line matching PATTERN after line FROM.
+wait_for() {
+    local pattern=$1 from=$2 why=$3
+    for _ in $(seq 1 100); do
+        tail -n +"$((from + 1))" "$log" | grep -q -- "$pattern" && return 0
+        sleep 0.1
+    done
+    fail "$why"
+}
+
+# The protocol messages since the last command, properties left out, on one line.
+messages() {
+    tail -n +"$((mark + 1))" "$log" | grep -v -e 'Properties' | paste -sd ' '
+}
+
+expect_messages() {
+    local expected=$1 what=$2 got
+    got=$(messages)
+    [ "$got" = "$expected" ] || fail "$what: protocol was [$got], expected [$expected]"
+}
+
+# Waits for the question; prints its window id.
+the_question() {
+    local found=
+    for _ in $(seq 1 100); do
+        found=$(questions)
+        [ -n "$found" ] && break
+        alive || fail "$1: konchoida ended before asking"
+        sleep 0.1
+    done
+    [ -n "$found" ] || fail "$1: no question"
+    [ "$(echo "$found" | wc -l)" -eq 1 ] || fail "$1: two questions at once"
+    echo "$found"
+}
+
+answer() {
+    local question=$1 key=$2 what=$3
+    xdotool windowfocus "$question" 2>/dev/null || true
+    sleep 0.05
+    xdotool key "$key"
+    for _ in $(seq 1 100); do
+        [ -z "$(questions)" ] && return 0
+        sleep 0.05
+    done
+    fail "$what: the question stayed open after $key"
+}
+
+no_question_and_alive() {
+    sleep "${2:-0.5}"
+    alive || fail "$1: konchoida ended"
+    [ -z "$(questions)" ] || fail "$1: a question turned up"
+}
+
+# Waits up to 5 s for the program to end, watching that no question shows meanwhile;
+# checks the exit code 0.
+ends_with_zero() {
+    for _ in $(seq 1 50); do
+        alive || break
+        [ -z "$(questions)" ] || fail "$1: a question turned up after Die"
+        sleep 0.1
+    done
+    alive && fail "$1: still running"
+    local status=0
+    wait "$app" || status=$?
+    app=
+    [ "$status" -eq 0 ] || fail "$1: exit code $status"
+    return 0
+}
+
+# A close request as the window manager sends it, answered No, and then one answered Yes.
+close_request_asks() {
+    python3 "$here/../tools/wm_delete.py" "$wid" || fail "could not send a close request"
+    q=$(the_question "$1")
+    answer "$q" Escape "$1"
+    no_question_and_alive "$1"
+}
+
+start_xvfb "$out"
+case "$scenario" in
+checkpoint)
+    start_session checkpoint
+    tell checkpoint any
+    wait_for '^<- SaveYourselfDone' "$mark" "checkpoint: no SaveYourselfDone"
+    no_question_and_alive "checkpoint"
+    expect_messages "-> SaveYourself(type=Both, shutdown=False, interact=Any, fast=False) <- SaveYourselfDone(success=True)" "checkpoint"
+    tell complete
+    close_request_asks "close request after the checkpoint"
+    close_request_asks "second close request after the checkpoint"
+    ;;
+shutdown_yes)
+    start_session shutdown-yes
+    tell shutdown any
+    q=$(the_question "log-off")
+    answer "$q" Return "log-off"
+    wait_for '^<- SaveYourselfDone' "$mark" "log-off: no SaveYourselfDone after Yes"
+    sleep 0.3
+    expect_messages "-> SaveYourself(type=Both, shutdown=True, interact=Any, fast=False) <- InteractRequest(dialog=Normal) -> Interact <- InteractDone(cancel=False) <- SaveYourselfDone(success=True)" "log-off, Yes"
+    alive || fail "log-off: ended before Die"
+    tell die
+    ends_with_zero "Die after Yes"
+    ;;
+shutdown_no)
+    start_session shutdown-no
+    tell shutdown any
+    q=$(the_question "log-off")
+    answer "$q" Escape "log-off"
+    wait_for '^<- SaveYourselfDone' "$mark" "log-off: no SaveYourselfDone after No"
+    no_question_and_alive "log-off, No"
+    expect_messages "-> SaveYourself(type=Both, shutdown=True, interact=Any, fast=False) <- InteractRequest(dialog=Normal) -> Interact <- InteractDone(cancel=True) <- SaveYourselfDone(success=True)" "log-off, No"
+    tell cancel
+    no_question_and_alive "after the cancelled shutdown" 1
+    close_request_asks "close request after the log-off"
+    ;;
+shutdown_cancelled)
+    start_session shutdown-cancelled
+    tell shutdown any
+    q=$(the_question "log-off")
+    answer "$q" Return "log-off"
+    wait_for '^<- SaveYourselfDone' "$mark" "log-off: no SaveYourselfDone after Yes"
+    sleep 0.3
+    expect_messages "-> SaveYourself(type=Both, shutdown=True, interact=Any, fast=False) <- InteractRequest(dialog=Normal) -> Interact <- InteractDone(cancel=False) <- SaveYourselfDone(success=True)" "log-off, Yes"
+    tell cancel
+    no_question_and_alive "after ShutdownCancelled" 1
+    # "Konec" is the last in the order of focus, six Tabs from Edit1.
+    xdotool windowfocus "$wid"
+    sleep 0.3
+    xdotool key --delay 40 Tab Tab Tab Tab Tab Tab space
+    q=$(the_question "Konec after the cancelled log-off")
+    answer "$q" Escape "Konec"
+    no_question_and_alive "Konec answered No"
+    close_request_asks "close request after the cancelled log-off"
+    ;;
+shutdown_no_interaction)
+    for style in none errors; do
+        start_session "shutdown-$style"
+        tell shutdown "$style"
+        wait_for '^<- SaveYourselfDone' "$mark" "log-off ($style): no SaveYourselfDone"
+        no_question_and_alive "log-off ($style)"
+        expect_messages "-> SaveYourself(type=Both, shutdown=True, interact=${style^}, fast=False) <- SaveYourselfDone(success=True)" "log-off ($style)"
+        tell die
+        ends_with_zero "Die without interaction ($style)"
+        end_session_manager
+    done
+    ;;
+openbox)
+    # Openbox's defaults, with no configuration of the user's.
+    echo '<openbox_config xmlns="http://openbox.org/3.4/rc"/>' >"$out/openbox.xml"
+    openbox --config-file "$out/openbox.xml" >"$out/openbox.log" 2>&1 &
+    wm=$!
+    trap 'kill "$wm" 2>/dev/null || true; end_session' EXIT
+    for _ in $(seq 1 50); do
+        wmctrl -m >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+    wmctrl -m >/dev/null 2>&1 || fail "openbox did not start"
+    start_session openbox
+    windows=$(xdotool search --onlyvisible --name '.' | wc -l)
+    [ "$windows" -eq 1 ] || fail "openbox shows a window of its own beside the program's"
+    tell checkpoint any
+    wait_for '^<- SaveYourselfDone' "$mark" "checkpoint: no SaveYourselfDone"
+    no_question_and_alive "checkpoint under openbox"
+    wmctrl -c "Konchoida Nicomédova"
+    q=$(the_question "wmctrl -c after the checkpoint")
+    answer "$q" Escape "wmctrl -c"
+    no_question_and_alive "wmctrl -c answered No"
+    tell shutdown any
+    q=$(the_question "log-off under openbox")
+    answer "$q" Return "log-off under openbox"
+    wait_for '^<- SaveYourselfDone' "$mark" "log-off: no SaveYourselfDone after Yes"
+    tell die
+    ends_with_zero "Die under openbox"
+    ;;
+*)
+    echo "unknown scenario $scenario" >&2
+    exit 2
+    ;;
+esac
+echo "PASS: $scenario"
