@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Konchoida developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "privatehome.h"
 #include "centredmessagebox.h"
 #include "konchoidaapplication.h"
 
@@ -57,6 +58,7 @@ void TestKonchoidaApplication::questionKeepsItsTexts()
 
 int main(int argc, char *argv[])
 {
+    konchoida::test::usePrivateHome();
     KonchoidaApplication application(argc, argv);
     TestKonchoidaApplication test;
     return QTest::qExec(&test, argc, argv);

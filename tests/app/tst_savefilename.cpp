@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Konchoida developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "privatehome.h"
 #include "imagefile.h"
 #include "savefilename.h"
 
@@ -10,6 +11,10 @@
 class TestSaveFileName : public QObject
 {
     Q_OBJECT
+
+public:
+    // QtTest calls it before the application object exists.
+    static void initMain() { konchoida::test::usePrivateHome(); }
 
 private slots:
     void checked_data();

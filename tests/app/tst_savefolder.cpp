@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Konchoida developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "privatehome.h"
 #include "savefolder.h"
 
 #include <QDir>
@@ -12,6 +13,10 @@
 class TestSaveFolder : public QObject
 {
     Q_OBJECT
+
+public:
+    // QtTest calls it before the application object exists.
+    static void initMain() { konchoida::test::usePrivateHome(); }
 
 private slots:
     void initTestCase();
