@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Configures and builds with BUILD_TESTING=OFF as a distribution's build machine would, with
 # GoogleTest, Google Benchmark, Xvfb and xdotool hidden in a private mount namespace: the
-# programs must build without any test tool.
+# programs must build without any test tool. The build takes a distribution's own hardening
+# flag (-D_FORTIFY_SOURCE=3), which must stand, and the result must pass hardening-check.
 #   build_without_test_tools.sh SOURCE_DIR
 set -euo pipefail
 source=$1
@@ -37,7 +38,8 @@ done
 echo "hidden: ${hidden[*]}"
 
 cmake -S "$source" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DBUILD_TESTING=OFF -DKONCHOIDA_WERROR=ON >"$work/configure.log" 2>&1 ||
+    -DBUILD_TESTING=OFF -DKONCHOIDA_WERROR=ON -DCMAKE_CXX_FLAGS="-D_FORTIFY_SOURCE=3" \
+    >"$work/configure.log" 2>&1 ||
     { cat "$work/configure.log"; fail "configure without the test tools"; }
 cmake --build "$work/build" -j "$(nproc)" >"$work/build.log" 2>&1 ||
     { tail -n 40 "$work/build.log"; fail "build without the test tools"; }
@@ -45,4 +47,11 @@ for program in app/konchoida render/konchoida-render; do
     [ -x "$work/build/$program" ] || fail "no $program"
 done
 "$work/build/render/konchoida-render" --version >/dev/null || fail "the tool does not run"
+if grep -q -- '-D_FORTIFY_SOURCE=2' "$work/build/build.ninja"; then
+    fail "the build's own -D_FORTIFY_SOURCE=3 was overridden"
+fi
+if command -v hardening-check >/dev/null; then
+    hardening-check "$work/build/app/konchoida" "$work/build/render/konchoida-render" ||
+        fail "hardening-check"
+fi
 echo "built both programs with BUILD_TESTING=OFF and no test tools"

@@ -5,11 +5,12 @@
 # that exactly the expected files arrive, that AppStream compose takes the component with its
 # icon, and that the uninstall step then removes exactly those files and the folders the
 # install created, even after a second install into another place.
-#   install_tree.sh BUILD_DIR SOURCE_DIR VERSION
+#   install_tree.sh BUILD_DIR SOURCE_DIR VERSION [HARDENED]
 set -euo pipefail
 build=$1
 source=$2
 version=$3
+hardened=${4:-1}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 root=$work/root
@@ -55,6 +56,12 @@ for page in konchoida konchoida-render; do
         fail "$page.1.gz is not the manual page from docs/man"
 done
 [ -x "$root/usr/bin/konchoida-render" ] || fail "konchoida-render is not executable"
+# The hardening a distribution checks for: PIE, stack protector, fortified calls, RELRO,
+# immediate binding, stack clash and (on x86) control-flow protection.
+if [ "$hardened" = 1 ]; then
+    hardening-check "$root/usr/bin/konchoida" "$root/usr/bin/konchoida-render" \
+        >"$work/hardening.log" 2>&1 || { cat "$work/hardening.log"; fail "hardening-check"; }
+fi
 
 # Every file that names the version names the project's: what | file | pattern.
 v=${version//./\\.}
