@@ -221,18 +221,21 @@ private:
     {
         std::int64_t delay = endCs - m_pending->startCs;
         const Rect &area = m_pending->area;
-        std::int64_t first = std::min(delay, kMaxDelayCs);
-        if (delay - first > 0 && delay - first < kMinDelayCs)
-            first = delay - kMinDelayCs;
+        // The longest part a frame can hold that leaves no rest too short for a frame.
+        const auto partOf = [](std::int64_t rest) {
+            std::int64_t part = std::min(rest, kMaxDelayCs);
+            if (rest - part > 0 && rest - part < kMinDelayCs)
+                part = rest - kMinDelayCs;
+            return part;
+        };
+        const std::int64_t first = partOf(delay);
         if (!putFrame(area, m_pending->pixels.data(), first))
             return false;
         delay -= first;
         // The rest of a long delay: the frame's first pixel drawn again, changing nothing.
         const Rect dot{area.left, area.top, area.left + 1, area.top + 1};
         while (delay > 0) {
-            std::int64_t part = std::min(delay, kMaxDelayCs);
-            if (delay - part > 0 && delay - part < kMinDelayCs)
-                part = delay - kMinDelayCs;
+            const std::int64_t part = partOf(delay);
             if (!putFrame(dot, m_pending->pixels.data(), part))
                 return false;
             delay -= part;

@@ -12,8 +12,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 begin_e2e
 
 send_close() { python3 "$here/../tools/wm_delete.py" "$wid" "${1:-1}" || fail "could not send"; }
-questions() { xdotool search --onlyvisible --name '^Confirm$' 2>/dev/null || true; }
-alive() { kill -0 "$app" 2>/dev/null; }
 
 # Waits for the question and checks, a while later (second argument, default 0.3 s), that it
 # is the only one; prints its window id.
@@ -30,19 +28,6 @@ one_question() {
     found=$(questions)
     [ "$(echo "$found" | wc -l)" -eq 1 ] || fail "$1: two questions at once"
     echo "$found"
-}
-
-# Answers the open question with a key and waits until it has gone.
-answer() {
-    local question=$1 key=$2 what=$3
-    xdotool windowfocus "$question" 2>/dev/null || true
-    sleep 0.05
-    xdotool key "$key"
-    for _ in $(seq 1 100); do
-        [ -z "$(questions)" ] && return 0
-        sleep 0.05
-    done
-    fail "$what: the question stayed open after $key"
 }
 
 # Checks that no question turns up and the program runs on.

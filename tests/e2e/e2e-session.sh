@@ -13,6 +13,10 @@
 #   window_named PATTERN
 #                  prints the id of the shown window whose title matches PATTERN, waiting up to
 #                  10 s for it
+#   alive          whether the program whose pid is in `app` still runs
+#   questions      prints the ids of the shown "Confirm" boxes, one a line
+#   answer QUESTION KEY WHAT
+#                  answers the question with a key and waits until it has gone
 #   draw_short_curve
 #                  with the focus in Edit1, types 30, 1000 and 50, presses OK and waits
 #                  until the curve is finished, as konchoida-render draws "30 1000 50"
@@ -73,4 +77,20 @@ window_named() {
     done
     [ -n "$id" ] || fail "no window named $1"
     echo "$id"
+}
+
+alive() { kill -0 "$app" 2>/dev/null; }
+
+questions() { xdotool search --onlyvisible --name '^Confirm$' 2>/dev/null || true; }
+
+answer() {
+    local question=$1 key=$2 what=$3
+    xdotool windowfocus "$question" 2>/dev/null || true
+    sleep 0.05
+    xdotool key "$key"
+    for _ in $(seq 1 100); do
+        [ -z "$(questions)" ] && return 0
+        sleep 0.05
+    done
+    fail "$what: the question stayed open after $key"
 }

@@ -33,8 +33,6 @@ end_session() {
 }
 trap end_session EXIT
 
-questions() { xdotool search --onlyvisible --name '^Confirm$' 2>/dev/null || true; }
-alive() { kill -0 "$app" 2>/dev/null; }
 
 # Starts a session manager and konchoida under it; the manager's log is $log.
 start_session() {
@@ -103,18 +101,6 @@ the_question() {
     [ -n "$found" ] || fail "$1: no question"
     [ "$(echo "$found" | wc -l)" -eq 1 ] || fail "$1: two questions at once"
     echo "$found"
-}
-
-answer() {
-    local question=$1 key=$2 what=$3
-    xdotool windowfocus "$question" 2>/dev/null || true
-    sleep 0.05
-    xdotool key "$key"
-    for _ in $(seq 1 100); do
-        [ -z "$(questions)" ] && return 0
-        sleep 0.05
-    done
-    fail "$what: the question stayed open after $key"
 }
 
 no_question_and_alive() {
