@@ -51,6 +51,18 @@ bool curvePixelUnchecked(double t, const PlotState &state, std::int32_t centreX,
 Pixel curvePixelChecked(double t, const PlotState &state, std::int32_t centreX,
                         std::int32_t centreY);
 
+// The same three ways, and the tick's step t := t + 1 (stored as a double, raising EOverflow
+// where the store would overflow), in a given back end of the extended arithmetic.
+template <class E>
+Pixel curvePixelAs(double t, const PlotState &state, std::int32_t centreX, std::int32_t centreY);
+template <class E>
+bool curvePixelUncheckedAs(double t, const PlotState &state, std::int32_t centreX,
+                           std::int32_t centreY, Pixel &pixel);
+template <class E>
+Pixel curvePixelCheckedAs(double t, const PlotState &state, std::int32_t centreX,
+                          std::int32_t centreY);
+template <class E> double nextTAs(double t);
+
 // The Czech messages for rejected entries.
 inline constexpr const char *kEdit1Message =
     "t musí být číslo. Stiskněte tlačítko Nové zadání a zadejte znovu.";

@@ -9,7 +9,7 @@ packages=(
     cmake ninja-build g++ make pkg-config clang libclang-rt-14-dev
     qt6-base-dev libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    qt6-image-formats-plugins qt6-svg-dev libgif-dev libwebp-dev poppler-utils
+    qt6-image-formats-plugins qt6-svg-dev libgif-dev libwebp-dev libmpfr-dev poppler-utils
     xvfb xauth x11-utils xdotool imagemagick fonts-liberation fontconfig
     python3 python3-pyatspi at-spi2-core dbus xclip
     reuse desktop-file-utils appstream appstream-compose mandoc lintian dpkg-dev file binutils
