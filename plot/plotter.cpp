@@ -8,16 +8,9 @@
 #include "parse.h"
 
 #include <cmath>
+#include <limits>
 
 namespace konchoida {
-
-TracePhase tracePhase(const PlotState &state)
-{
-    // Negative zero compares equal to zero, so -0 stops tracing as well.
-    if (!(state.tMax > 0) || state.b == 0)
-        return TracePhase::Idle;
-    return state.t < state.tMax ? TracePhase::Tracing : TracePhase::Finished;
-}
 
 namespace {
 
@@ -30,6 +23,18 @@ inline Pixel pixelFor(std::int64_t x, std::int64_t y, std::int32_t centreX, std:
             static_cast<std::int32_t>(static_cast<std::uint32_t>(centreY) - low32(y))};
 }
 
+// Whether the truncation of v toward zero fits a signed 64-bit integer; false for a NaN.
+// Below 2^64 the extended format has no fractions between -2^63 - 1 and -2^63.
+template <class E> inline bool truncationFits(const E &v)
+{
+    static const E limit = E(0x1p63);
+    return v >= -limit && v < limit;
+}
+
+// The "integer indefinite" that a truncating store gives for a NaN or a value that does not
+// fit; a fitting value gives it only for exactly -2^63 (up to its fraction).
+constexpr std::int64_t kIndefinite = std::numeric_limits<std::int64_t>::min();
+
 #if KONCHOIDA_HAVE_X87
 // Whether the x87 has its truncating store (fisttp, since SSE3): the C++ conversion reloads
 // the control word twice around a rounding store instead, which costs more than the point.
@@ -38,28 +43,21 @@ const bool kTruncatingStore = [] {
     return __builtin_cpu_supports("sse3") != 0;
 }();
 
-// Truncates toward zero a value in [-2^63, 2^63).
-inline std::int64_t truncFitting(X87Extended value)
+// Truncates toward zero as the x87's truncating store does: the indefinite for a value that
+// does not fit (its invalid-operation flag is left for the checked way to clear).
+inline std::int64_t truncateOrIndefinite(X87Extended value)
 {
     if (!kTruncatingStore) [[unlikely]]
-        return static_cast<std::int64_t>(value);
+        return truncationFits(value) ? static_cast<std::int64_t>(value) : kIndefinite;
     std::int64_t truncated;
     asm("fisttpll %0" : "=m"(truncated) : "t"(value) : "st");
     return truncated;
 }
 #endif
 
-inline std::int64_t truncFitting(const SoftExtended &value)
+inline std::int64_t truncateOrIndefinite(const SoftExtended &value)
 {
     return value.truncate();
-}
-
-// Whether the truncation of v toward zero fits a signed 64-bit integer; false for a NaN.
-// Below 2^64 the extended format has no fractions between -2^63 - 1 and -2^63.
-template <class E> inline bool truncationFits(const E &v)
-{
-    static const E limit = E(0x1p63);
-    return v >= -limit && v < limit;
 }
 
 // The unchecked point, inlined where the tick needs it, so that the pixel stays in registers.
@@ -79,9 +77,14 @@ template <class E>
     const E s = sqrt(be * be + te * te);
     const E y = (ae * be) / s + be;
     const E x = (ae * te) / s + te;
-    if (!truncationFits(x) || !truncationFits(y)) [[unlikely]]
+    // The store itself tells a coordinate that does not fit: it gives the indefinite, which a
+    // fitting one gives only at -2^63. Only then are comparisons needed.
+    const std::int64_t ix = truncateOrIndefinite(x);
+    const std::int64_t iy = truncateOrIndefinite(y);
+    if ((ix == kIndefinite && !truncationFits(x)) || (iy == kIndefinite && !truncationFits(y)))
+        [[unlikely]]
         return false;
-    pixel = pixelFor(truncFitting(x), truncFitting(y), centreX, centreY);
+    pixel = pixelFor(ix, iy, centreX, centreY);
     return true;
 }
 

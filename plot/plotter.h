@@ -27,7 +27,13 @@ enum class TracePhase {
 };
 
 // The phase a tick would find in this state.
-TracePhase tracePhase(const PlotState &state);
+inline TracePhase tracePhase(const PlotState &state)
+{
+    // Negative zero compares equal to zero, so -0 stops tracing as well.
+    if (!(state.tMax > 0) || state.b == 0)
+        return TracePhase::Idle;
+    return state.t < state.tMax ? TracePhase::Tracing : TracePhase::Finished;
+}
 
 // A pixel position; coordinates wrap around in 32 bits.
 struct Pixel
