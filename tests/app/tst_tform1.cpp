@@ -1099,7 +1099,14 @@ const QStringList kShortCurve{"30", "1000", "50"};
 QImage rendered(const QString &path)
 {
     const QString render = qEnvironmentVariable("KONCHOIDA_RENDER");
-    if (render.isEmpty() || QProcess::execute(render, QStringList{"-o", path} + kShortCurve) != 0)
+    if (render.isEmpty())
+        return {};
+    // Under a cross build the tool runs in the target's emulator.
+    const QString emulator = qEnvironmentVariable("KONCHOIDA_RENDER_EMULATOR");
+    const QStringList args = QStringList{"-o", path} + kShortCurve;
+    const int status = emulator.isEmpty() ? QProcess::execute(render, args)
+                                          : QProcess::execute(emulator, QStringList{render} + args);
+    if (status != 0)
         return {};
     return QImage(path);
 }

@@ -35,7 +35,12 @@ ToolRun runTool(const fs::path &dir, const QStringList &args)
 {
     QProcess tool;
     tool.setWorkingDirectory(QString::fromStdString(dir.string()));
-    tool.start(QStringLiteral(KONCHOIDA_RENDER_PATH), args);
+    // Under a cross build the tool runs in the target's emulator.
+    const QString emulator = QStringLiteral(KONCHOIDA_RENDER_EMULATOR);
+    if (emulator.isEmpty())
+        tool.start(QStringLiteral(KONCHOIDA_RENDER_PATH), args);
+    else
+        tool.start(emulator, QStringList{QStringLiteral(KONCHOIDA_RENDER_PATH)} + args);
     tool.waitForFinished(120'000);
     return {tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1,
             tool.readAllStandardError().toStdString()};
