@@ -14,13 +14,15 @@ trap 'rm -rf "$work"' EXIT
 cases=(
     "recommended|1000 1000 50"
     "twoGraphs|1000 1000 50 -1000 50"
-    "ticksNearThe32BitWrap|--ticks 3000 21474837000 1000 50"
-    "ticksPastThe32BitWrap|--ticks 3000 -- -21474836000 -2147483648 -1e-320"
+    "offsetWrapsOntoThePicture|--ticks 3000 42949675000 1000 1000"
+    "offsetWrapsWithAZero|--ticks 3000 42949675000 0 -1000"
+    "smallestAOffThePicture|--ticks 3000 -- -42949675000 -2147483648 -1e-320"
     "overflowOfTheStore|1e400 1000 50"
     "invalidOperation|1e19 1000 50"
     "infiniteBound|1e5120 1000 50"
     "rejectedEntry|1,5 1000 50"
-    "subnormalB|1000 2147483647 4.9e-324"
+    "subnormalB|1000 1000 4.9e-324"
+    "largestAOffThePicture|1000 2147483647 4.9e-324"
     "svg|--format svg 1000 1000 50"
     "large|1e6 1000 50"
 )
