@@ -11,6 +11,8 @@
 #include "tform1.h"
 #include "windowicon.h"
 
+#include <cstdlib>
+
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QClipboard>
@@ -1104,8 +1106,17 @@ QImage rendered(const QString &path)
     // Under a cross build the tool runs in the target's emulator.
     const QString emulator = qEnvironmentVariable("KONCHOIDA_RENDER_EMULATOR");
     const QStringList args = QStringList{"-o", path} + kShortCurve;
-    const int status = emulator.isEmpty() ? QProcess::execute(render, args)
-                                          : QProcess::execute(emulator, QStringList{render} + args);
+    int status = 0;
+    if (emulator.isEmpty()) {
+        status = QProcess::execute(render, args);
+    } else {
+        // There these tests run in the emulator too, where QProcess cannot fork (qemu-user
+        // refuses its clone flags); the shell can. The paths are the tests' own.
+        QString command = emulator + " '" + render + "'";
+        for (const QString &arg : args)
+            command += " '" + arg + "'";
+        status = std::system(command.toLocal8Bit().constData());
+    }
     if (status != 0)
         return {};
     return QImage(path);
