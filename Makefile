@@ -100,3 +100,35 @@ format:
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)
+
+# ---- arm64: the cross build, its tests under qemu-user, and its package -------------------
+# `make cross-arm64` installs the cross compiler, qemu-user and the arm64 libraries (Debian
+# multiarch), builds both programs for arm64 with the software arithmetic, runs the core, tool
+# and window suites under qemu-aarch64, holds the arm64 pictures against the x86 build's
+# byte for byte, and builds the arm64 .deb and holds it to lintian. `make test-soft` builds
+# and tests the software arithmetic natively.
+ARM64_BUILD ?= build-arm64
+SOFT_BUILD  ?= build-soft
+
+.PHONY: cross-arm64 cross-arm64-package test-soft
+
+cross-arm64: setup $(BUILD)/build.ninja
+	bash scripts/setup-cross-arm64.sh
+	cmake --build $(BUILD) -j $(JOBS) --target konchoida-render
+	cmake -S . -B $(ARM64_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKONCHOIDA_WERROR=ON \
+	    -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-aarch64-linux-gnu.cmake -DKONCHOIDA_BUILD_BENCH=OFF \
+	    -DKONCHOIDA_NATIVE_RENDER=$(abspath $(BUILD))/render/konchoida-render $(CMAKE_ARGS)
+	cmake --build $(ARM64_BUILD) -j $(JOBS)
+	ctest --test-dir $(ARM64_BUILD) --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory cross-arm64-package
+
+# konchoida_<version>_arm64.deb, left in $(ARM64_BUILD).
+cross-arm64-package:
+	cd $(ARM64_BUILD) && cpack -G DEB
+	lintian --info --fail-on error,warning $(ARM64_BUILD)/konchoida_*_arm64.deb
+
+test-soft: setup
+	cmake -S . -B $(SOFT_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKONCHOIDA_WERROR=ON \
+	    -DKONCHOIDA_ARITHMETIC=soft $(CMAKE_ARGS)
+	cmake --build $(SOFT_BUILD) -j $(JOBS)
+	ctest --test-dir $(SOFT_BUILD) --output-on-failure -j $(JOBS) -L unit

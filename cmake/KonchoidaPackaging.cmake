@@ -2,17 +2,21 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package built by `cpack` (and `make package`) from the install rules.
 
-# The arithmetic needs the x87 80-bit long double, which only the x86 family has.
+# The package's architecture is the target's: the build machine's, or under a cross build the
+# one of the toolchain's multiarch triplet (aarch64-linux-gnu gives arm64).
+find_program(KONCHOIDA_DPKG_ARCHITECTURE dpkg-architecture)
 find_program(KONCHOIDA_DPKG dpkg)
-if(KONCHOIDA_DPKG)
+if(CMAKE_CROSSCOMPILING AND CMAKE_LIBRARY_ARCHITECTURE AND KONCHOIDA_DPKG_ARCHITECTURE)
+    execute_process(COMMAND ${KONCHOIDA_DPKG_ARCHITECTURE} -t ${CMAKE_LIBRARY_ARCHITECTURE}
+                            -qDEB_HOST_ARCH
+                    OUTPUT_VARIABLE konchoida_deb_arch OUTPUT_STRIP_TRAILING_WHITESPACE
+                    ERROR_QUIET)
+elseif(KONCHOIDA_DPKG)
     execute_process(COMMAND ${KONCHOIDA_DPKG} --print-architecture
                     OUTPUT_VARIABLE konchoida_deb_arch OUTPUT_STRIP_TRAILING_WHITESPACE)
-else()
-    set(konchoida_deb_arch amd64)
 endif()
-if(NOT konchoida_deb_arch MATCHES "^(amd64|i386|x32|hurd-i386|hurd-amd64|kfreebsd-amd64|kfreebsd-i386)$")
-    message(WARNING "Debian architecture ${konchoida_deb_arch} is not of the x86 family; "
-                    "the package would not work there")
+if(NOT konchoida_deb_arch)
+    set(konchoida_deb_arch amd64)
 endif()
 
 set(CPACK_GENERATOR DEB)

@@ -20,6 +20,8 @@ for target in "$build"/fuzz/fuzz_*; do
     # Parser inputs may be long, to catch work that grows faster than the text.
     max_len=4096
     [ "$name" = fuzz_parse ] && max_len=65536
+    # So may the texts that the two back ends of the arithmetic read side by side.
+    [ "$name" = fuzz_backends ] && max_len=65536
     echo "== $name: $seconds s"
     if "$target" "$work/corpus" "$seeds" -max_total_time="$seconds" -timeout=20 \
         -rss_limit_mb=2048 -max_len="$max_len" -print_final_stats=1 \

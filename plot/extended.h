@@ -3,16 +3,38 @@
 
 #pragma once
 
+#include "softextended.h"
+
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <type_traits>
+
+#if defined(__x86_64__) || defined(__i386__)
+#define KONCHOIDA_HAVE_X87 1
+#else
+#define KONCHOIDA_HAVE_X87 0
+#endif
 
 namespace konchoida {
 
-// All intermediate results are x87 80-bit extended reals.
-using Extended = long double;
-static_assert(std::numeric_limits<Extended>::digits == 64,
-              "the arithmetic needs the x87 80-bit extended format (64-bit significand)");
-static_assert(std::numeric_limits<Extended>::is_iec559);
+// All intermediate results are x87 80-bit extended reals. Two back ends compute them: the x87
+// itself, through long double, and SoftExtended, an exact software model of it for processors
+// without an x87. KONCHOIDA_SOFT_ARITHMETIC picks the second.
+#if KONCHOIDA_HAVE_X87
+using X87Extended = long double;
+static_assert(std::numeric_limits<X87Extended>::digits == 64,
+              "the x87 back end needs the 80-bit extended format (64-bit significand)");
+static_assert(std::numeric_limits<X87Extended>::is_iec559);
+#endif
+
+#if defined(KONCHOIDA_SOFT_ARITHMETIC)
+using Extended = SoftExtended;
+#elif KONCHOIDA_HAVE_X87
+using Extended = X87Extended;
+#else
+#error "without an x87 the arithmetic needs the soft back end: KONCHOIDA_ARITHMETIC=soft"
+#endif
 
 // Keeps the compiler from moving floating-point work across a status-flag access.
 template <class T> inline void floatFence(T &value)
@@ -20,37 +42,106 @@ template <class T> inline void floatFence(T &value)
     asm volatile("" : "+m"(value) : : "memory");
 }
 
-// Watches the x87 status flags over a stretch of extended arithmetic: the constructor clears
+// The exception bits of the x87 status word, which SoftExtended keeps alike.
+inline constexpr unsigned kFlagInvalid = 0x01;
+inline constexpr unsigned kFlagZeroDivide = 0x04;
+inline constexpr unsigned kFlagOverflow = 0x08;
+static_assert(SoftExtended::kInvalid == kFlagInvalid && SoftExtended::kZeroDivide == kFlagZeroDivide &&
+              SoftExtended::kOverflow == kFlagOverflow);
+
+// Raises the first of invalid operation, division by zero and overflow in `status`.
+[[noreturn]] void raiseMathError(unsigned status);
+
+// Watches the status flags over a stretch of extended arithmetic: the constructor clears
 // them, check() raises the first of invalid operation, division by zero and overflow as the
-// matching EMathError. Underflow and inexact results are not errors. The status word is
-// cleared and read in place: all checked work is x87 work, and going through the C library's
-// fenv functions, which also handle the SSE unit, costs several times the arithmetic.
-class FloatFlags
+// matching EMathError. Underflow and inexact results are not errors.
+template <class E> class FloatFlagsOf;
+
+template <> class FloatFlagsOf<SoftExtended>
 {
 public:
-    FloatFlags() { asm volatile("fnclex" : : : "memory"); }
+    FloatFlagsOf() { SoftExtended::clearFlags(); }
+    void check() const
+    {
+        if (const unsigned status = SoftExtended::flags() &
+                                    (kFlagInvalid | kFlagZeroDivide | kFlagOverflow)) [[unlikely]]
+            raiseMathError(status);
+    }
+};
+
+#if KONCHOIDA_HAVE_X87
+// The status word is cleared and read in place: all checked work is x87 work, and going
+// through the C library's fenv functions, which also handle the SSE unit, costs several times
+// the arithmetic.
+template <> class FloatFlagsOf<X87Extended>
+{
+public:
+    FloatFlagsOf() { asm volatile("fnclex" : : : "memory"); }
     void check() const
     {
         std::uint16_t status;
         asm volatile("fnstsw %0" : "=am"(status) : : "memory");
-        if (status & (kInvalid | kZeroDivide | kOverflow)) [[unlikely]]
-            raise(status);
+        if (status & (kFlagInvalid | kFlagZeroDivide | kFlagOverflow)) [[unlikely]]
+            raiseMathError(status);
     }
-
-private:
-    // The exception bits of the x87 status word.
-    static constexpr std::uint16_t kInvalid = 0x01;
-    static constexpr std::uint16_t kZeroDivide = 0x04;
-    static constexpr std::uint16_t kOverflow = 0x08;
-    [[noreturn]] static void raise(std::uint16_t status);
 };
+#endif
+
+using FloatFlags = FloatFlagsOf<Extended>;
 
 // Rounds an extended value to the nearest double and stores it in dst. Infinity is stored as
 // it is; a finite value too large for a double raises EOverflow and leaves dst unchanged.
-void storeReal(double &dst, Extended value);
-
+void storeReal(double &dst, const SoftExtended &value);
 // Truncates toward zero to a signed 64-bit integer; raises EInvalidOp for a NaN or a value
 // whose truncation lies outside the signed 64-bit range.
-std::int64_t truncToInt64(Extended value);
+std::int64_t truncToInt64(const SoftExtended &value);
+
+// The double nearest to an extended value, as the store gives it, without watching the flags:
+// an infinity for a finite value beyond the double range.
+inline double nearestDouble(const SoftExtended &value)
+{
+    return value.toDouble();
+}
+
+// 10^k rounded to nearest, for 0 <= k < 32 and k = 32 × 2^i up to 4096.
+template <class E> E powerOfTenNearest(int k);
+template <> inline SoftExtended powerOfTenNearest<SoftExtended>(int k)
+{
+    return SoftExtended::powerOfTen(k);
+}
+
+#if KONCHOIDA_HAVE_X87
+void storeReal(double &dst, X87Extended value);
+std::int64_t truncToInt64(X87Extended value);
+
+inline double nearestDouble(X87Extended value)
+{
+    return static_cast<double>(value);
+}
+
+template <> X87Extended powerOfTenNearest<X87Extended>(int k);
+
+// The bit pattern of an x87 value, for comparing the back ends.
+inline X87Bits bitsOf(X87Extended value)
+{
+    X87Bits bits;
+    std::memcpy(&bits.significand, &value, 8);
+    std::memcpy(&bits.signExponent, reinterpret_cast<const char *>(&value) + 8, 2);
+    return bits;
+}
+#endif
+
+template <class E> E infinityOf()
+{
+    if constexpr (std::is_same_v<E, SoftExtended>)
+        return SoftExtended::infinity();
+    else
+        return std::numeric_limits<E>::infinity();
+}
+
+inline X87Bits bitsOf(const SoftExtended &value)
+{
+    return value.bits();
+}
 
 } // namespace konchoida

@@ -39,15 +39,21 @@ constexpr std::int64_t kScaleStep = 4000;
 
 // 10^k for 0 <= k <= kScaleStep, from correctly rounded constants: at most eight roundings,
 // and exact for k <= 27.
-Extended powerOfTen(std::int64_t k)
+template <class E> E powerOfTen(std::int64_t k)
 {
-    static constexpr std::array<Extended, 32> small = {
-        1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,  1e10L,
-        1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L,
-        1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L, 1e28L, 1e29L, 1e30L, 1e31L};
-    static constexpr std::array<Extended, 7> large = {1e32L,  1e64L,   1e128L, 1e256L,
-                                                      1e512L, 1e1024L, 1e2048L};
-    Extended result = small[static_cast<std::size_t>(k % 32)];
+    static const std::array<E, 32> small = [] {
+        std::array<E, 32> powers;
+        for (int i = 0; i < 32; ++i)
+            powers[static_cast<std::size_t>(i)] = powerOfTenNearest<E>(i);
+        return powers;
+    }();
+    static const std::array<E, 7> large = [] {
+        std::array<E, 7> powers;
+        for (int bit = 0; bit < 7; ++bit)
+            powers[static_cast<std::size_t>(bit)] = powerOfTenNearest<E>(32 << bit);
+        return powers;
+    }();
+    E result = small[static_cast<std::size_t>(k % 32)];
     std::int64_t rest = k / 32;
     for (std::size_t bit = 0; rest != 0; ++bit, rest >>= 1) {
         if (rest & 1)
@@ -57,18 +63,18 @@ Extended powerOfTen(std::int64_t k)
 }
 
 // Multiplies the whole number n by 10^e in steps whose powers stay inside the range.
-Extended scaleByPowerOfTen(Extended n, std::int64_t e)
+template <class E> E scaleByPowerOfTen(E n, std::int64_t e)
 {
-    FloatFlags flags;
+    FloatFlagsOf<E> flags;
     floatFence(n);
     while (e > 0) {
         const std::int64_t step = std::min(e, kScaleStep);
-        n *= powerOfTen(step);
+        n *= powerOfTen<E>(step);
         e -= step;
     }
     while (e < 0) {
         const std::int64_t step = std::min(-e, kScaleStep);
-        n /= powerOfTen(step);
+        n /= powerOfTen<E>(step);
         e += step;
     }
     floatFence(n);
@@ -76,15 +82,21 @@ Extended scaleByPowerOfTen(Extended n, std::int64_t e)
     return n;
 }
 
-// The least extended value that no longer rounds to a finite double.
-constexpr Extended kDoubleOverflow = 0x1p1024L - 0x1p970L;
+// The least extended value that no longer rounds to a finite double: halfway between the
+// largest double and 2^1024, exact in the extended format.
+template <class E> E doubleOverflow()
+{
+    static const E value = E(std::numeric_limits<double>::max()) + E(0x1p970);
+    return value;
+}
 
 // The scaled extended value can round to a double one ulp away from the decimal value of the
 // text; returns a value that rounds to the correctly rounded double instead. mantissa is the
 // validated mantissa text (digits and at most one point), e its decimal exponent as an integer
 // scale of those digits, scaled the non-zero positive value formed from them.
-Extended roundCorrectly(Extended scaled, std::string_view mantissa, std::int64_t e)
+template <class E> E roundCorrectly(E scaled, std::string_view mantissa, std::int64_t e)
 {
+    const E overflow = doubleOverflow<E>();
     std::string decimal; // at most about 4933 digits, more would have overflowed already
     for (const char c : mantissa) {
         if (isDigit(c) && (c != '0' || !decimal.empty()))
@@ -100,19 +112,20 @@ Extended roundCorrectly(Extended scaled, std::string_view mantissa, std::int64_t
         if (scaled < 1)
             return 0; // below half the least subnormal: the nearest double is zero
         // Beyond the double range: the value must still raise the overflow error at the store.
-        return std::max(scaled, kDoubleOverflow);
+        return scaled < overflow ? overflow : scaled;
     }
-    if (scaled < kDoubleOverflow && static_cast<double>(scaled) == nearest)
+    if (scaled < overflow && nearestDouble(scaled) == nearest)
         return scaled;
     return nearest;
 }
 
 // Adds one mantissa digit to n; raises EOverflow when n leaves the extended range.
-void appendDigit(Extended &n, int digit, const FloatFlags &flags)
+template <class E> void appendDigit(E &n, int digit, const FloatFlagsOf<E> &flags)
 {
+    using std::isinf;
     n = n * 10 + digit;
     floatFence(n);
-    if (std::isinf(n)) {
+    if (isinf(n)) {
         flags.check();
         throw EOverflow();
     }
@@ -128,7 +141,7 @@ bool takeSign(std::string_view text, std::size_t &i)
 
 } // namespace
 
-ParseResult<Extended> ParseReal(std::string_view text)
+template <class E> ParseResult<E> parseRealAs(std::string_view text)
 {
     const std::size_t end = text.size();
     std::size_t i = std::min(text.find_first_not_of(' '), end);
@@ -136,9 +149,9 @@ ParseResult<Extended> ParseReal(std::string_view text)
     if (i == end)
         return {0, false};
 
-    const FloatFlags flags;
+    const FloatFlagsOf<E> flags;
     const std::size_t mantissaStart = i;
-    Extended n = 0;
+    E n = 0;
     // Leading zeros add nothing to n; skipping them keeps a pasted run of them cheap.
     while (i < end && text[i] == '0')
         ++i;
@@ -173,14 +186,24 @@ ParseResult<Extended> ParseReal(std::string_view text)
         return {n, false};
 
     const std::int64_t e = exponent - fractionDigits;
-    Extended value;
+    E value;
     if (n == 0 || e <= -kInfiniteExponent)
         value = 0; // zero times any power of ten stays zero
     else if (e >= kInfiniteExponent)
-        value = std::numeric_limits<Extended>::infinity();
+        value = infinityOf<E>();
     else
         value = roundCorrectly(scaleByPowerOfTen(n, e), mantissa, e);
     return {negative ? -value : value, true};
+}
+
+template ParseResult<SoftExtended> parseRealAs<SoftExtended>(std::string_view text);
+#if KONCHOIDA_HAVE_X87
+template ParseResult<X87Extended> parseRealAs<X87Extended>(std::string_view text);
+#endif
+
+ParseResult<Extended> ParseReal(std::string_view text)
+{
+    return parseRealAs<Extended>(text);
 }
 
 ParseResult<std::int32_t> ParseInteger(std::string_view text)

@@ -21,6 +21,8 @@ template <class T> struct ParseResult
 // Converts a decimal real text: spaces, a sign, digits with an optional point, an optional
 // exponent. Raises EOverflow when the digits or the scaled value leave the extended range.
 ParseResult<Extended> ParseReal(std::string_view text);
+// ParseReal in a given back end of the extended arithmetic.
+template <class E> ParseResult<E> parseRealAs(std::string_view text);
 
 // Converts a 32-bit integer text, decimal or hexadecimal ("$", "x", "X", "0x", "0X").
 ParseResult<std::int32_t> ParseInteger(std::string_view text);

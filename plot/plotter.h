@@ -27,7 +27,13 @@ enum class TracePhase {
 };
 
 // The phase a tick would find in this state.
-TracePhase tracePhase(const PlotState &state);
+inline TracePhase tracePhase(const PlotState &state)
+{
+    // Negative zero compares equal to zero, so -0 stops tracing as well.
+    if (!(state.tMax > 0) || state.b == 0)
+        return TracePhase::Idle;
+    return state.t < state.tMax ? TracePhase::Tracing : TracePhase::Finished;
+}
 
 // A pixel position; coordinates wrap around in 32 bits.
 struct Pixel
@@ -50,6 +56,18 @@ bool curvePixelUnchecked(double t, const PlotState &state, std::int32_t centreX,
 // CurvePixel's checked way: watches every operation's flags and raises the first error.
 Pixel curvePixelChecked(double t, const PlotState &state, std::int32_t centreX,
                         std::int32_t centreY);
+
+// The same three ways, and the tick's step t := t + 1 (stored as a double, raising EOverflow
+// where the store would overflow), in a given back end of the extended arithmetic.
+template <class E>
+Pixel curvePixelAs(double t, const PlotState &state, std::int32_t centreX, std::int32_t centreY);
+template <class E>
+bool curvePixelUncheckedAs(double t, const PlotState &state, std::int32_t centreX,
+                           std::int32_t centreY, Pixel &pixel);
+template <class E>
+Pixel curvePixelCheckedAs(double t, const PlotState &state, std::int32_t centreX,
+                          std::int32_t centreY);
+template <class E> double nextTAs(double t);
 
 // The Czech messages for rejected entries.
 inline constexpr const char *kEdit1Message =

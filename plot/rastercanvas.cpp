@@ -35,28 +35,14 @@ RasterCanvas::RasterCanvas(int width, int height)
 {
 }
 
-void RasterCanvas::moveTo(std::int32_t x, std::int32_t y)
-{
-    m_curX = x;
-    m_curY = y;
-}
-
 // The centre line's pixel for step i (0..n, n = the larger of |dx| and |dy|) is
 //   major = major0 + i * sign(dMajor),
 //   minor = minor0 + floor((2 * i * dMinor + n) / (2 * n)),
 // that is minor0 + i * dMinor / n rounded to nearest with halves rounded up (towards +inf),
 // ties between |dx| and |dy| going to x as the major axis. Each step is computed on its own,
 // so only the steps whose major coordinate can touch the raster are visited.
-void RasterCanvas::lineTo(std::int32_t x, std::int32_t y)
+void RasterCanvas::drawLine(std::int64_t x0, std::int64_t y0, std::int32_t x, std::int32_t y)
 {
-    const std::int64_t x0 = m_curX;
-    const std::int64_t y0 = m_curY;
-    m_curX = x;
-    m_curY = y;
-    if (m_record)
-        m_record->addLine(m_penColor, m_penWidth,
-                          {static_cast<std::int32_t>(x0), static_cast<std::int32_t>(y0)}, {x, y});
-
     const std::int64_t dx = std::int64_t{x} - x0;
     const std::int64_t dy = std::int64_t{y} - y0;
     const bool xMajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);

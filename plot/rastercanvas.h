@@ -6,6 +6,7 @@
 #include "color.h"
 #include "drawingrecord.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -50,9 +51,29 @@ public:
     void setBrushColor(Color color) { m_brushColor = color; }
 
     // Makes (x, y) the current position; draws nothing.
-    void moveTo(std::int32_t x, std::int32_t y);
+    void moveTo(std::int32_t x, std::int32_t y)
+    {
+        m_curX = x;
+        m_curY = y;
+    }
     // Draws with the pen from the current position to (x, y), which becomes current.
-    void lineTo(std::int32_t x, std::int32_t y);
+    void lineTo(std::int32_t x, std::int32_t y)
+    {
+        const std::int32_t x0 = m_curX;
+        const std::int32_t y0 = m_curY;
+        m_curX = x;
+        m_curY = y;
+        if (m_record) [[unlikely]]
+            m_record->addLine(m_penColor, m_penWidth, {x0, y0}, {x, y});
+        // Every pixel of the centre line lies in the box of its two ends, and the pen covers
+        // [p, p + width) from each: a line whose widened box misses the raster draws nothing.
+        // Most segments of a large curve lie far off the picture, so this test comes first.
+        const std::int64_t pen = m_penWidth;
+        if (std::max<std::int64_t>(x0, x) + pen <= 0 || std::min(x0, x) >= m_width ||
+            std::max<std::int64_t>(y0, y) + pen <= 0 || std::min(y0, y) >= m_height)
+            return;
+        drawLine(x0, y0, x, y);
+    }
     // Fills the rectangle with the brush, clipped to the raster.
     void fillRect(const Rect &rect);
 
@@ -78,6 +99,8 @@ public:
     Rect takeDirtyRect();
 
 private:
+    // Draws the line from (x0, y0) to (x, y) with the pen, clipped to the raster.
+    void drawLine(std::int64_t x0, std::int64_t y0, std::int32_t x, std::int32_t y);
     void markDirty(const Rect &rect);
 
     int m_width;

@@ -5,11 +5,9 @@
 
 namespace konchoida {
 
-RasterCanvas &DrawingSurface::canvas()
+void DrawingSurface::createRaster()
 {
-    if (!m_canvas)
-        m_canvas = std::make_unique<RasterCanvas>(m_clientWidth, m_clientHeight);
-    return *m_canvas;
+    m_canvas = std::make_unique<RasterCanvas>(m_clientWidth, m_clientHeight);
 }
 
 } // namespace konchoida

@@ -24,7 +24,13 @@ public:
     DrawingSurface &operator=(const DrawingSurface &) = delete;
 
     // Returns the canvas, creating the white raster of the client size at the first call.
-    RasterCanvas &canvas();
+    // Inline: the tick asks for it every time.
+    RasterCanvas &canvas()
+    {
+        if (!m_canvas) [[unlikely]]
+            createRaster();
+        return *m_canvas;
+    }
     // Whether the raster exists yet.
     bool hasRaster() const { return m_canvas != nullptr; }
     // The raster, or null before the first use of the canvas.
@@ -40,6 +46,8 @@ public:
     virtual void repaintNow() = 0;
 
 private:
+    void createRaster();
+
     int m_clientWidth;
     int m_clientHeight;
     std::unique_ptr<RasterCanvas> m_canvas;

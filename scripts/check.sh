@@ -6,8 +6,10 @@
 #
 #   check.sh quick   the contributor's check (`make test`): the set-up, the build with warnings
 #                    as errors, and the unit, app, e2e, dist and package tests
-#   check.sh full    the gate CI runs (`make check-all`): `make test`, then the sanitizer
-#                    build and its suites, the short fuzz runs, the monkey and the slow tests
+#   check.sh full    the gate CI runs (`make check-all`): `make test`, then the monkey and
+#                    the slow tests, the sanitizer build and its suites, the short fuzz runs,
+#                    the software arithmetic's build and tests, and the arm64 build with its
+#                    tests under qemu
 #
 # MAKE, BUILD, ASAN_BUILD, FUZZ_BUILD and JOBS come from the Makefile.
 set -uo pipefail
@@ -59,4 +61,6 @@ else
         --no-tests=ignore
     stage "sanitizer build and tests" $make --no-print-directory test-asan
     stage "fuzz build and short runs" $make --no-print-directory fuzz-short
+    stage "software arithmetic" $make --no-print-directory test-soft
+    stage "arm64 under qemu" $make --no-print-directory cross-arm64
 fi

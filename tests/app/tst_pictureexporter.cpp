@@ -210,6 +210,10 @@ void TestPictureExporter::lastFrameIsThePicture()
 {
     QFETCH(QString, session);
     QFETCH(QString, suffix);
+    // The arm64 libraries beside the native ones lack Qt's WebP reader (its package cannot be
+    // installed for two architectures at once); the native build reads WebP back.
+    if (!QImageReader::supportedImageFormats().contains(suffix.toLatin1()))
+        QSKIP("this Qt cannot read the animation back");
     runSession(session);
     const QImage onScreen = rasterImage(control<ImageWidget>("Image1"));
     const QString path = m_dir.filePath("growth." + suffix);

@@ -13,6 +13,8 @@
 #include "tform1.h"
 #include "windowicon.h"
 
+#include <cstdlib>
+
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QClipboard>
@@ -1101,7 +1103,23 @@ const QStringList kShortCurve{"30", "1000", "50"};
 QImage rendered(const QString &path)
 {
     const QString render = qEnvironmentVariable("KONCHOIDA_RENDER");
-    if (render.isEmpty() || QProcess::execute(render, QStringList{"-o", path} + kShortCurve) != 0)
+    if (render.isEmpty())
+        return {};
+    // Under a cross build the tool runs in the target's emulator.
+    const QString emulator = qEnvironmentVariable("KONCHOIDA_RENDER_EMULATOR");
+    const QStringList args = QStringList{"-o", path} + kShortCurve;
+    int status = 0;
+    if (emulator.isEmpty()) {
+        status = QProcess::execute(render, args);
+    } else {
+        // There these tests run in the emulator too, where QProcess cannot fork (qemu-user
+        // refuses its clone flags); the shell can. The paths are the tests' own.
+        QString command = emulator + " '" + render + "'";
+        for (const QString &arg : args)
+            command += " '" + arg + "'";
+        status = std::system(command.toLocal8Bit().constData());
+    }
+    if (status != 0)
         return {};
     return QImage(path);
 }

@@ -16,45 +16,45 @@ using namespace konchoida;
 
 namespace {
 
-constexpr Extended kInf = std::numeric_limits<Extended>::infinity();
+const Extended kInf = std::numeric_limits<Extended>::infinity();
 
 TEST(StoreReal, RoundsToNearestDoubleOrRaisesOverflow)
 {
     double d = 7.0;
-    storeReal(d, 0.1L);
+    storeReal(d, Extended(0.1L));
     EXPECT_EQ(d, 0.1);
     storeReal(d, kInf);
     EXPECT_EQ(d, HUGE_VAL);
     storeReal(d, -kInf);
     EXPECT_EQ(d, -HUGE_VAL);
-    storeReal(d, 1e-400L); // too small for a double: zero, no error
+    storeReal(d, Extended(1e-400L)); // too small for a double: zero, no error
     EXPECT_EQ(d, 0.0);
-    storeReal(d, 1e-320L); // subnormal
+    storeReal(d, Extended(1e-320L)); // subnormal
     EXPECT_GT(d, 0.0);
     storeReal(d, static_cast<Extended>(DBL_MAX) * (1 + 0x1p-60L)); // rounds down to DBL_MAX
     EXPECT_EQ(d, DBL_MAX);
 
     d = 7.0;
-    EXPECT_THROW(storeReal(d, 1e400L), EOverflow);
+    EXPECT_THROW(storeReal(d, Extended(1e400L)), EOverflow);
     EXPECT_EQ(d, 7.0) << "an overflowing store leaves the double as it was";
-    EXPECT_THROW(storeReal(d, -1e309L), EOverflow);
+    EXPECT_THROW(storeReal(d, Extended(-1e309L)), EOverflow);
     EXPECT_EQ(d, 7.0);
 }
 
 TEST(TruncToInt64, TruncatesTowardZeroInsideTheSignedRange)
 {
-    EXPECT_EQ(truncToInt64(-2.7L), -2);
-    EXPECT_EQ(truncToInt64(2.7L), 2);
-    EXPECT_EQ(truncToInt64(-0.5L), 0);
-    EXPECT_EQ(truncToInt64(0x1p63L - 1), INT64_MAX);
-    EXPECT_EQ(truncToInt64(-0x1p63L), INT64_MIN);
-    EXPECT_EQ(truncToInt64(0x1p63L - 0.5L), INT64_MAX);
+    EXPECT_EQ(truncToInt64(Extended(-2.7L)), -2);
+    EXPECT_EQ(truncToInt64(Extended(2.7L)), 2);
+    EXPECT_EQ(truncToInt64(Extended(-0.5L)), 0);
+    EXPECT_EQ(truncToInt64(Extended(0x1p63L - 1)), INT64_MAX);
+    EXPECT_EQ(truncToInt64(Extended(-0x1p63L)), INT64_MIN);
+    EXPECT_EQ(truncToInt64(Extended(0x1p63L - 0.5L)), INT64_MAX);
 }
 
 TEST(TruncToInt64, RaisesInvalidOperationOutsideTheRange)
 {
-    for (Extended v : {0x1p63L, -0x1p63L - 1, 1e19L, -1e19L, kInf, -kInf,
-                       std::numeric_limits<Extended>::quiet_NaN()}) {
+    for (Extended v : {Extended(0x1p63L), Extended(-0x1p63L - 1), Extended(1e19L),
+                       Extended(-1e19L), kInf, -kInf, std::numeric_limits<Extended>::quiet_NaN()}) {
         EXPECT_THROW(truncToInt64(v), EInvalidOp) << static_cast<double>(v);
     }
 }
@@ -70,8 +70,10 @@ template <class F> void computeChecked(F compute)
 
 TEST(FloatFlags, RaisesTheErrorOfTheFlagThatWasSet)
 {
-    volatile Extended zero = 0;
-    volatile Extended big = 1e4000L;
+    Extended zero = 0;
+    Extended big = 1e4000L;
+    floatFence(zero); // keeps the compiler from folding the operations below
+    floatFence(big);
     EXPECT_THROW(computeChecked([&] { return zero / zero; }), EInvalidOp);
     EXPECT_THROW(computeChecked([&] { return 1 / zero; }), EZeroDivide);
     EXPECT_THROW(computeChecked([&] { return big * big; }), EOverflow);

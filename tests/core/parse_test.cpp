@@ -22,7 +22,9 @@ using namespace konchoida;
 
 namespace {
 
-constexpr Extended kInf = std::numeric_limits<Extended>::infinity();
+using std::signbit;
+
+const Extended kInf = std::numeric_limits<Extended>::infinity();
 
 struct RealCase
 {
@@ -44,7 +46,7 @@ TEST_P(ParseRealTable, GivesValueAndVerdict)
     EXPECT_EQ(r.ok, c.ok);
     // Either the exact value or, for scaled texts, the correctly rounded double of it.
     EXPECT_EQ(static_cast<double>(r.value), static_cast<double>(c.value));
-    EXPECT_EQ(std::signbit(r.value), std::signbit(c.value));
+    EXPECT_EQ(signbit(r.value), signbit(c.value));
 }
 
 INSTANTIATE_TEST_SUITE_P(

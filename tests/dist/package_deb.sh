@@ -19,15 +19,15 @@ cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/pkg" >"$work/cpack.lo
     { cat "$work/cpack.log"; fail "cpack"; }
 deb=$(find "$work/pkg" -maxdepth 1 -name '*.deb')
 name=$(basename "$deb")
-[[ $name =~ ^konchoida_${version//./\\.}_(amd64|i386|x32)\.deb$ ]] ||
-    fail "package name $name is not konchoida_${version}_<x86 architecture>.deb"
+[[ $name =~ ^konchoida_${version//./\\.}_(amd64|i386|x32|arm64)\.deb$ ]] ||
+    fail "package name $name is not konchoida_${version}_<architecture>.deb"
 echo "package: $name, $(stat -c %s "$deb") bytes"
 
 # The control fields a packager checks by hand.
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = konchoida ] || fail "Package: $(field Package)"
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
-[[ $(field Architecture) =~ ^(amd64|i386|x32)$ ]] || fail "Architecture: $(field Architecture)"
+[[ $(field Architecture) =~ ^(amd64|i386|x32|arm64)$ ]] || fail "Architecture: $(field Architecture)"
 for dependency in libc6 libqt6gui6 libqt6widgets6 libsm6 libice6 fonts-liberation qt6-translations-l10n; do
     [[ ", $(field Depends)," == *", $dependency"[\ ,]* ]] ||
         fail "Depends lacks $dependency: $(field Depends)"

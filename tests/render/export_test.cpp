@@ -25,6 +25,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -35,14 +38,58 @@ struct ToolRun
     std::string err;
 };
 
+// Single-quoted for the shell.
+std::string quoted(const std::string &text)
+{
+    std::string out = "'";
+    for (const char c : text)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
 ToolRun runTool(const fs::path &dir, const QStringList &args)
 {
+    const QString emulator = QStringLiteral(KONCHOIDA_RENDER_EMULATOR);
+    if (!emulator.isEmpty()) {
+        // Under a cross build the tool runs in the target's emulator, and so do these tests:
+        // there QProcess cannot fork (qemu-user refuses its clone flags), the shell can.
+        const fs::path err = fs::temp_directory_path() /
+                             ("konchoida-export-test-" + std::to_string(::getpid()) + ".err");
+        std::string command = "cd " + quoted(dir.string()) + " && " + emulator.toStdString() +
+                              " " + quoted(KONCHOIDA_RENDER_PATH);
+        for (const QString &arg : args)
+            command += " " + quoted(arg.toStdString());
+        command += " 2>" + quoted(err.string());
+        const int status = std::system(command.c_str());
+        std::string text;
+        QFile file(QString::fromStdString(err.string()));
+        if (file.open(QIODevice::ReadOnly))
+            text = file.readAll().toStdString();
+        fs::remove(err);
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
+    }
     QProcess tool;
     tool.setWorkingDirectory(QString::fromStdString(dir.string()));
     tool.start(QStringLiteral(KONCHOIDA_RENDER_PATH), args);
+    // A tool that never started is a failure, not an exit code of 0.
+    if (!tool.waitForStarted())
+        return {-1, tool.errorString().toStdString()};
     tool.waitForFinished(120'000);
     return {tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1,
             tool.readAllStandardError().toStdString()};
+}
+
+// Whether this Qt reads the format back. The arm64 libraries installed beside the native ones
+// lack the WebP reader, whose package cannot be installed for two architectures at once.
+bool readable(const std::string &format)
+{
+    return QImageReader::supportedImageFormats().contains(QByteArray::fromStdString(format));
+}
+
+// Whether the tests run in the target's emulator, where QProcess cannot start pdftoppm.
+bool emulated()
+{
+    return !QStringLiteral(KONCHOIDA_RENDER_EMULATOR).isEmpty();
 }
 
 QStringList words(const std::string &text)
@@ -137,6 +184,8 @@ class AnimationLastFrame : public ExportTest, public testing::WithParamInterface
 // Whatever the pace, the animation ends on exactly the still picture.
 TEST_P(AnimationLastFrame, EqualsTheStill)
 {
+    if (!readable(GetParam().format))
+        GTEST_SKIP() << "this Qt cannot read " << GetParam().format;
     const QImage expected = still(GetParam().entries);
     const std::string file = "growth." + GetParam().format;
     const ToolRun r =
@@ -188,6 +237,8 @@ TEST_P(AnimationTiming, FollowsFpsDurationAndHold)
     std::vector<QImage> gifFrames;
     for (const std::string format : {"gif", "webp"}) {
         SCOPED_TRACE(format);
+        if (!readable(format))
+            continue;
         const std::string file = "timed." + format;
         const ToolRun r = runTool(
             m_dir, words(GetParam().options) +
@@ -404,6 +455,8 @@ protected:
 
 TEST_P(VectorPicture, MatchesTheRasterAndStaysSmoothWhenEnlarged)
 {
+    if (GetParam().format == "pdf" && emulated())
+        GTEST_SKIP() << "pdftoppm cannot be started from the emulator";
     const QImage raster = still(GetParam().entries);
     const ToolRun r =
         runTool(m_dir, QStringList{"-o", QString::fromStdString("picture." + GetParam().format)} +
