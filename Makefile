@@ -64,9 +64,16 @@ install: build
 uninstall:
 	cmake --build $(BUILD) --target uninstall
 
-# The Debian package konchoida_<version>_<arch>.deb, left in $(BUILD).
-package: build
-	cd $(BUILD) && cpack -G DEB
+# The Debian package konchoida_<version>_<arch>.deb, left in $(PACKAGE_BUILD): cpack packs a
+# build tree of its own, without tests or benchmarks, so it needs no test tools and builds only
+# what ships. Its time stamps are the last commit's (SOURCE_DATE_EPOCH, if set, wins), so two
+# builds of one commit give the same bytes. `dpkg-buildpackage -b` builds it from debian/ too.
+PACKAGE_BUILD ?= build-package
+package: setup
+	cmake -S . -B $(PACKAGE_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DBUILD_TESTING=OFF -DKONCHOIDA_BUILD_BENCH=OFF $(CMAKE_ARGS)
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	cd $(PACKAGE_BUILD) && cpack -G DEB
 
 # Random input to the real window for MINUTES minutes (default 10); SEED replays a run.
 monkey: build

@@ -13,6 +13,7 @@ packages=(
     xvfb xauth x11-utils xdotool imagemagick fonts-liberation fontconfig
     python3 python3-pyatspi at-spi2-core dbus xclip
     reuse desktop-file-utils appstream appstream-compose mandoc lintian dpkg-dev file binutils
+    debhelper devscripts autopkgtest
 )
 
 missing=()
