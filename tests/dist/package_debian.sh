@@ -34,7 +34,8 @@ changes=$work/konchoida_${version}_$(dpkg --print-architecture).changes
 lintian --pedantic --display-info --show-overrides "$changes" \
     >"$work/lintian.log" 2>&1 || { cat "$work/lintian.log"; fail "lintian failed"; }
 cat "$work/lintian.log"
-if grep -vE '^N: |running with root privileges' "$work/lintian.log" | grep -q .; then
+# Overridden tags (O:, each with its reason as N: lines above it) are allowed.
+if grep -vE '^[NO]:( |$)|running with root privileges' "$work/lintian.log" | grep -q .; then
     fail "lintian reports tags"
 fi
 
