@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The Konchoida developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the package twice as `make package` does, in two build trees at two different paths
-# and at two different times, and requires the two .deb files to be byte-identical.
+# Builds the package twice with `make package`, in two build trees at two different paths and
+# at two different times, and requires the two .deb files to be byte-identical.
 #   package_reproducible.sh SOURCE_DIR
 set -euo pipefail
 source=$1
@@ -13,10 +13,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 for tree in first second-tree; do
     start=$SECONDS
     {
-        cmake -S "$source" -B "$work/$tree" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-            -DBUILD_TESTING=OFF -DKONCHOIDA_BUILD_BENCH=OFF &&
-            cmake --build "$work/$tree" &&
-            (cd "$work/$tree" && cpack -G DEB)
+        make --no-print-directory -C "$source" package PACKAGE_BUILD="$work/$tree"
     } >"$work/$tree.log" 2>&1 || { tail -n 40 "$work/$tree.log"; fail "the $tree build"; }
     echo "$tree build: $((SECONDS - start)) s"
 done
