@@ -48,5 +48,6 @@ done
 
 # The autopkgtest's script, run from the source tree against the unpacked package.
 dpkg-deb -x "$deb" "$work/root"
+mkdir "$work/autopkgtest"
 (cd "$tree" && PATH=$work/root/usr/bin:$PATH AUTOPKGTEST_TMP=$work/autopkgtest \
     bash debian/tests/installed-programs) || fail "debian/tests/installed-programs"
