@@ -77,9 +77,22 @@ install: build
 uninstall:
 	KONCHOIDA_PREFIX=$(PREFIX) cmake --build $(BUILD) --target uninstall
 
-# The Debian package konchoida_<version>_<arch>.deb, left in $(BUILD).
-package: build
-	cd $(BUILD) && cpack -G DEB
+# The Debian package konchoida_<version>_<arch>.deb, left in $(PACKAGE_BUILD): cpack packs a
+# build tree of its own, without tests or benchmarks, so it needs no test tools and builds only
+# what ships. Reproducible: the time stamps are the last commit's (outside a git checkout the
+# latest debian/changelog entry's; SOURCE_DATE_EPOCH, if set, wins) and the source and build
+# paths stay out of the binaries, so two builds of one commit give the same bytes.
+# `dpkg-buildpackage -us -uc -b` builds the package from debian/ instead.
+PACKAGE_BUILD ?= build-package
+package: export SOURCE_DATE_EPOCH ?= $(shell { [ -e .git ] && git log -1 --format=%ct; } 2>/dev/null || \
+                                             dpkg-parsechangelog -l debian/changelog -STimestamp)
+package: setup
+	cmake -S . -B $(PACKAGE_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DBUILD_TESTING=OFF -DKONCHOIDA_BUILD_BENCH=OFF \
+	    -DCMAKE_CXX_FLAGS="$(CXXFLAGS) -ffile-prefix-map=$(CURDIR)=. -ffile-prefix-map=$(abspath $(PACKAGE_BUILD))=." \
+	    $(CMAKE_ARGS)
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	cd $(PACKAGE_BUILD) && cpack -G DEB
 
 # Random input to the real window for MINUTES minutes (default 10); SEED replays a run.
 monkey: build

@@ -40,6 +40,16 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
+# The package ships debian/changelog, so it carries that changelog's version, revision
+# included: the same version as the package dpkg-buildpackage builds from debian/.
+file(STRINGS ${PROJECT_SOURCE_DIR}/debian/changelog konchoida_changelog_top LIMIT_COUNT 1)
+if(NOT konchoida_changelog_top MATCHES "^konchoida \\(([^)-]+)-([^)]+)\\) ")
+    message(FATAL_ERROR "debian/changelog does not start with konchoida (<version>-<revision>)")
+endif()
+if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
+    message(FATAL_ERROR "debian/changelog names version ${CMAKE_MATCH_1}, the project ${PROJECT_VERSION}")
+endif()
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${CMAKE_MATCH_2})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${konchoida_deb_arch})
 set(CPACK_DEBIAN_PACKAGE_SECTION math)

@@ -15,7 +15,7 @@ packages=(
     python3 python3-pyatspi at-spi2-core dbus xclip x11-session-utils openbox wmctrl
     stress-ng
     reuse desktop-file-utils appstream appstream-compose mandoc lintian dpkg-dev file binutils
-    devscripts
+    debhelper devscripts autopkgtest
 )
 
 missing=()

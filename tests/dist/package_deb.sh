@@ -19,6 +19,10 @@ cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/pkg" >"$work/cpack.lo
     { cat "$work/cpack.log"; fail "cpack"; }
 deb=$(find "$work/pkg" -maxdepth 1 -name '*.deb')
 name=$(basename "$deb")
+# The version is the project's with the Debian changelog's revision.
+revision=$(dpkg-parsechangelog -l "$source/debian/changelog" -SVersion)
+[[ $revision == "$version"-* ]] || fail "debian/changelog names $revision, the project $version"
+version=$revision
 [[ $name =~ ^konchoida_${version//./\\.}_(amd64|i386|x32|arm64)\.deb$ ]] ||
     fail "package name $name is not konchoida_${version}_<architecture>.deb"
 echo "package: $name, $(stat -c %s "$deb") bytes"
