@@ -262,6 +262,20 @@ std::string tooManyFrames(std::int64_t frames, std::int64_t limit, int fps, std:
     return text;
 }
 
+const char *entryName(RejectedEntry entry)
+{
+    switch (entry) {
+    case RejectedEntry::Edit1:
+        return "t";
+    case RejectedEntry::Edit2:
+        return "a";
+    case RejectedEntry::Edit3:
+    case RejectedEntry::None:
+        break;
+    }
+    return "b";
+}
+
 std::string neverReachesBound(const std::string &bound)
 {
     return "t nikdy nedosáhne horní hodnoty " + bound + "; část křivky nakreslí volba --ticks N.";

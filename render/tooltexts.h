@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "messages.h"
+
 #include <cstdint>
 #include <string>
 
@@ -64,6 +66,9 @@ std::string entriesWanted();
 std::string tooManyFrames(std::int64_t frames, std::int64_t limit, int fps, std::int64_t ticks);
 
 // --- The job ----------------------------------------------------------------------------------
+
+// The entry a rejection is about, as the command line calls it: "t", "a" or "b".
+const char *entryName(RejectedEntry entry);
 
 std::string neverReachesBound(const std::string &bound);
 std::string tooManySteps(const std::string &steps, std::int64_t maxSegments);
