@@ -3,11 +3,8 @@
 
 #include "commandline.h"
 
+#include "version.h"
 #include "windowtexts.h"
-
-#ifndef KONCHOIDA_VERSION
-#define KONCHOIDA_VERSION "0"
-#endif
 
 std::optional<std::string> CommandLine::answer(const std::vector<std::string> &arguments)
 {

@@ -3,42 +3,35 @@
 
 #include "messages.h"
 
+#include <cstddef>
+
 namespace konchoida {
 
 namespace {
 
 const std::string kNone;
 
+// The texts of Edit1, Edit2 and Edit3, in the order of the enum after None.
+const std::string *const kReasons[] = {&kEdit1Reason, &kEdit2Reason, &kEdit3Reason};
+const std::string *const kMessages[] = {&kEdit1Message, &kEdit2Message, &kEdit3Message};
+
+const std::string &textOf(const std::string *const (&texts)[3], RejectedEntry entry)
+{
+    if (entry == RejectedEntry::None)
+        return kNone;
+    return *texts[static_cast<std::size_t>(entry) - 1];
+}
+
 } // namespace
 
 const std::string &rejectionReason(RejectedEntry entry)
 {
-    switch (entry) {
-    case RejectedEntry::Edit1:
-        return kEdit1Reason;
-    case RejectedEntry::Edit2:
-        return kEdit2Reason;
-    case RejectedEntry::Edit3:
-        return kEdit3Reason;
-    case RejectedEntry::None:
-        break;
-    }
-    return kNone;
+    return textOf(kReasons, entry);
 }
 
 const std::string &rejectionMessage(RejectedEntry entry)
 {
-    switch (entry) {
-    case RejectedEntry::Edit1:
-        return kEdit1Message;
-    case RejectedEntry::Edit2:
-        return kEdit2Message;
-    case RejectedEntry::Edit3:
-        return kEdit3Message;
-    case RejectedEntry::None:
-        break;
-    }
-    return kNone;
+    return textOf(kMessages, entry);
 }
 
 } // namespace konchoida

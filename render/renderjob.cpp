@@ -36,7 +36,7 @@ public:
 // The tool's messages start with its name and, where one graph is to blame, the graph.
 std::ostream &report(std::ostream &err, std::size_t graph, const char *entry = nullptr)
 {
-    err << "konchoida-render: ";
+    err << texts::kMessagePrefix;
     if (graph > 0)
         err << "graf " << graph << (entry ? std::string(", ") + entry : std::string()) << ": ";
     return err;

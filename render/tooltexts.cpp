@@ -159,7 +159,7 @@ std::string animationTooLong(std::int64_t frames, std::int64_t limit)
 
 std::string usageError(const std::string &what)
 {
-    return "konchoida-render: " + what + "\nNápověda: konchoida-render --help\n";
+    return kMessagePrefix + what + "\nNápověda: konchoida-render --help\n";
 }
 
 std::string unknownOption(const std::string &arg)
@@ -306,7 +306,7 @@ std::string duration(double seconds)
 
 std::string progress(int percent, double remainingSeconds)
 {
-    return "konchoida-render: " + std::to_string(percent) + " %, zbývá asi " +
+    return kMessagePrefix + std::to_string(percent) + " %, zbývá asi " +
            duration(remainingSeconds);
 }
 

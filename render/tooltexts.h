@@ -13,6 +13,9 @@
 // the window.
 namespace konchoida::texts {
 
+// What every message of the tool starts with: its name.
+inline constexpr const char *kMessagePrefix = "konchoida-render: ";
+
 // The help of --help.
 extern const char *const kUsage;
 
