@@ -26,13 +26,6 @@
 namespace konchoida {
 namespace {
 
-// The tool reports a rejection on its own error stream, from the outcome of OK.
-class SilentInfoBox : public InfoBox
-{
-public:
-    void showMessage(const std::string &) override {}
-};
-
 // The tool's messages start with its name and, where one graph is to blame, the graph.
 std::ostream &report(std::ostream &err, std::size_t graph, const char *entry = nullptr)
 {
@@ -83,7 +76,7 @@ int runRenderJob(const RenderJob &job, std::ostream &err)
 {
     OffscreenSurface image;
     TextField edit1, edit2, edit3;
-    SilentInfoBox infoBox;
+    NullInfoBox infoBox;
     Plotter plotter(image, edit1, edit2, edit3, infoBox);
     edit1.setText(job.upperBound);
     // One line for the whole job, counted in ticks: the tracing, and for an animation its
