@@ -5,6 +5,7 @@
 
 #include "applicationtitle.h"
 #include "matherror.h"
+#include "windowtexts.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -22,15 +23,15 @@ void CentredMessageBox::errorReport(QWidget *parent, const char *message)
 
 void CentredMessageBox::saveFailed(QWidget *parent, const QString &what, const QString &reason)
 {
-    errorReport(parent, (what + QStringLiteral(" nelze uložit: ") + reason).toUtf8().constData());
+    errorReport(parent, WindowTexts::cannotSave(what, reason).toUtf8().constData());
 }
 
 bool CentredMessageBox::confirm(QWidget *parent, const QString &question)
 {
     CentredMessageBox box(Question, QStringLiteral("Confirm"), question, NoButton, parent);
     box.setTextFormat(Qt::PlainText);
-    QPushButton *yes = box.addButton(QStringLiteral("&Yes"), YesRole);
-    QPushButton *no = box.addButton(QStringLiteral("&No"), NoRole);
+    QPushButton *yes = box.addButton(WindowTexts::yesButton(), YesRole);
+    QPushButton *no = box.addButton(WindowTexts::noButton(), NoRole);
     box.setDefaultButton(yes);
     box.setEscapeButton(no);
     box.exec();
@@ -44,7 +45,7 @@ void CentredMessageBox::showWithOk(QWidget *parent, Icon icon, const QString &te
     box.setTextFormat(Qt::PlainText);
     QPushButton *ok = box.addButton(Ok);
     // The platform's own text, whatever language Qt's dialogs speak.
-    ok->setText(QStringLiteral("OK"));
+    ok->setText(WindowTexts::okButton());
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
     box.exec();

@@ -7,7 +7,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-ImageWidget::ImageWidget(QWidget *parent) : QWidget(parent), konchoida::DrawingSurface(545, 593)
+ImageWidget::ImageWidget(QWidget *parent) : QWidget(parent), konchoida::DrawingSurface(konchoida::kPictureWidth, konchoida::kPictureHeight)
 {
     setFixedSize(clientWidth(), clientHeight());
 }

@@ -4,15 +4,12 @@
 #include "konchoidaapplication.h"
 
 #include "centredmessagebox.h"
+#include "version.h"
 
 #include <QLibraryInfo>
 #include <QTranslator>
 
 #include <exception>
-
-#ifndef KONCHOIDA_VERSION
-#define KONCHOIDA_VERSION "0"
-#endif
 
 KonchoidaApplication::KonchoidaApplication(int &argc, char **argv) : QApplication(argc, argv)
 {

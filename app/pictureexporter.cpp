@@ -6,6 +6,7 @@
 #include "centredmessagebox.h"
 #include "savefilename.h"
 #include "savefolder.h"
+#include "windowtexts.h"
 
 #include "drawingrecord.h"
 #include "imagefile.h"
@@ -56,17 +57,16 @@ bool PictureExporter::saveAnimation(const QString &path, QWidget *parent, std::s
     // A session too long for the frame limit grows faster instead of being refused.
     const konchoida::AnimationTiming chosen =
         konchoida::fitAnimationTiming(timing, snapshot.totalTicks());
-    QString label = QStringLiteral("Ukládám animaci…");
+    QString label = WindowTexts::savingAnimation();
     if (chosen.duration != timing.duration) {
         const double asked =
             timing.duration.value_or(static_cast<double>(snapshot.totalTicks()) * 0.010);
-        label += QStringLiteral("\n\nKreslení bylo na animaci příliš dlouhé, proto v ní křivka "
-                                "roste rychleji:\n%1 místo %2 (nejvýš %3 snímků).")
-                     .arg(QString::fromStdString(konchoida::texts::duration(*chosen.duration)),
-                          QString::fromStdString(konchoida::texts::duration(asked)))
-                     .arg(konchoida::kMaxAnimationFrames);
+        label += WindowTexts::animationFaster(
+            QString::fromStdString(konchoida::texts::duration(*chosen.duration)),
+            QString::fromStdString(konchoida::texts::duration(asked)),
+            static_cast<int>(konchoida::kMaxAnimationFrames));
     }
-    QProgressDialog progress(label, QStringLiteral("Zrušit"), 0, 100, parent);
+    QProgressDialog progress(label, WindowTexts::cancelButton(), 0, 100, parent);
     progress.setObjectName(QStringLiteral("AnimationProgress"));
     progress.setWindowModality(Qt::WindowModal);
     // What was chosen is said at once, however soon the job ends.
@@ -122,11 +122,11 @@ bool PictureExporter::saveVectors(const QString &path, std::string *error,
 
 void PictureExporter::askAndSaveAnimation(QWidget *parent)
 {
-    QFileDialog dialog(parent, QStringLiteral("Uložit animaci"));
+    QFileDialog dialog(parent, WindowTexts::saveAnimationTitle());
     dialog.setObjectName(QStringLiteral("SaveAnimationDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    const QString gif = QStringLiteral("Animace GIF (*.gif)");
-    dialog.setNameFilters({gif, QStringLiteral("Animace WebP (*.webp)")});
+    const QString gif = WindowTexts::gifAnimationFilter();
+    dialog.setNameFilters({gif, WindowTexts::webpAnimationFilter()});
     const auto suffixOf = [gif](const QString &filter) {
         return filter == gif ? QStringLiteral("gif") : QStringLiteral("webp");
     };
@@ -146,7 +146,7 @@ void PictureExporter::askAndSaveAnimation(QWidget *parent)
         QString refusal;
         const QString path = SaveFileName::checked(dialog.selectedFiles().constFirst(),
                                                    suffixOf(dialog.selectedNameFilter()),
-                                                   writable, QStringLiteral("GIF nebo WebP"),
+                                                   writable, WindowTexts::animationTypes(),
                                                    &refusal);
         if (path.isEmpty()) {
             CentredMessageBox::saveFailed(parent, QStringLiteral("Animaci"), refusal);

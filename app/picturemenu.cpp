@@ -9,6 +9,7 @@
 #include "savefilename.h"
 #include "savefolder.h"
 #include "vectorfile.h"
+#include "windowtexts.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -54,11 +55,11 @@ PictureMenu::PictureMenu(ImageWidget *picture, QWidget *window, std::function<vo
       m_prepareForBox(std::move(prepareForBox)), m_menu(new QMenu(window))
 {
     m_menu->setObjectName(QStringLiteral("PictureMenu"));
-    m_menu->setAccessibleName(QStringLiteral("Nabídka obrázku"));
-    m_save = m_menu->addAction(QStringLiteral("Uložit obrázek jako…"), this,
+    m_menu->setAccessibleName(WindowTexts::pictureMenuName());
+    m_save = m_menu->addAction(WindowTexts::savePictureAction(), this,
                                &PictureMenu::savePictureAs);
     m_copy =
-        m_menu->addAction(QStringLiteral("Kopírovat obrázek"), this, &PictureMenu::copyPicture);
+        m_menu->addAction(WindowTexts::copyPictureAction(), this, &PictureMenu::copyPicture);
     needsPicture(m_save);
     needsPicture(m_copy);
     connect(m_menu, &QMenu::aboutToShow, this, &PictureMenu::updateActions);
@@ -117,7 +118,7 @@ void PictureMenu::savePictureAs()
     if (!m_picture->hasPicture())
         return;
     m_prepareForBox();
-    QFileDialog dialog(m_window, QStringLiteral("Uložit obrázek jako"));
+    QFileDialog dialog(m_window, WindowTexts::savePictureTitle());
     dialog.setObjectName(QStringLiteral("SavePictureDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     QStringList filters;
@@ -135,8 +136,7 @@ void PictureMenu::savePictureAs()
         return konchoida::imageFormatForPath(name) ||
                (m_vectorWriter && konchoida::vectorFormatForPath(name));
     };
-    const QString offered = m_vectorWriter ? QStringLiteral("PNG, BMP, PPM, JPEG, SVG nebo PDF")
-                                           : QStringLiteral("PNG, BMP, PPM nebo JPEG");
+    const QString offered = WindowTexts::pictureTypes(static_cast<bool>(m_vectorWriter));
     // A refused name brings the dialog back, as the user left it.
     while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
         QString refusal;
@@ -146,7 +146,7 @@ void PictureMenu::savePictureAs()
                                   &refusal);
         if (path.isEmpty()) {
             m_prepareForBox();
-            CentredMessageBox::saveFailed(m_window, QStringLiteral("Obrázek"), refusal);
+            CentredMessageBox::saveFailed(m_window, WindowTexts::pictureWhat(), refusal);
             continue;
         }
         // The suffix decides the type.
@@ -174,7 +174,7 @@ bool PictureMenu::savePicture(const QString &path, const QString &format)
         return true;
     }
     m_prepareForBox();
-    CentredMessageBox::saveFailed(m_window, QStringLiteral("Obrázek"), QString::fromStdString(error));
+    CentredMessageBox::saveFailed(m_window, WindowTexts::pictureWhat(), QString::fromStdString(error));
     return false;
 }
 

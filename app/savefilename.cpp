@@ -3,6 +3,8 @@
 
 #include "savefilename.h"
 
+#include "windowtexts.h"
+
 #include <QFileInfo>
 
 QString SaveFileName::checked(const QString &path, const QString &chosenSuffix,
@@ -12,17 +14,14 @@ QString SaveFileName::checked(const QString &path, const QString &chosenSuffix,
     const QString name = file.fileName();
     if (name.isEmpty() || name.endsWith(QLatin1Char('.')) ||
         file.completeBaseName().endsWith(QLatin1Char('.'))) {
-        *refusal = QStringLiteral("jméno „%1“ má před příponou tečku navíc; zadejte je bez ní")
-                       .arg(name);
+        *refusal = WindowTexts::extraDotRefusal(name);
         return {};
     }
     QString result = path;
     if (file.suffix().isEmpty())
         result += QLatin1Char('.') + chosenSuffix;
     if (!writable(result)) {
-        *refusal = QStringLiteral("přípona „.%1“ neodpovídá žádnému z nabízených typů; "
-                                  "zvolte %2")
-                       .arg(QFileInfo(result).suffix(), offered);
+        *refusal = WindowTexts::unknownSuffixRefusal(QFileInfo(result).suffix(), offered);
         return {};
     }
     refusal->clear();

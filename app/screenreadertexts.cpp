@@ -4,6 +4,7 @@
 #include "screenreadertexts.h"
 
 #include "announcer.h"
+#include "windowtexts.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -20,7 +21,7 @@ namespace {
 QString number(double value)
 {
     if (std::isinf(value))
-        return value < 0 ? QStringLiteral("minus nekonečno") : QStringLiteral("nekonečno");
+        return WindowTexts::infinity(value < 0);
     // As the user types it: shortest exact form, decimal point.
     return QLocale::c().toString(value, 'g', QLocale::FloatingPointShortest);
 }
@@ -29,11 +30,11 @@ QString progressText(ScreenReaderTexts::Progress progress)
 {
     switch (progress) {
     case ScreenReaderTexts::Progress::Tracing:
-        return QStringLiteral("kreslí se");
+        return WindowTexts::curveTracing();
     case ScreenReaderTexts::Progress::Finished:
-        return QStringLiteral("dokončena");
+        return WindowTexts::curveFinished();
     case ScreenReaderTexts::Progress::Stopped:
-        return QStringLiteral("nedokončena");
+        return WindowTexts::curveStopped();
     }
     return {};
 }
@@ -61,37 +62,35 @@ bool sameState(const konchoida::PlotState &x, const konchoida::PlotState &y)
 
 QString ScreenReaderTexts::pictureName()
 {
-    return QStringLiteral("Obrázek konchoidy");
+    return WindowTexts::pictureName();
 }
 
 QString ScreenReaderTexts::pictureDescription(const QList<Curve> &curves)
 {
     if (curves.isEmpty())
-        return QStringLiteral("Zatím není nakreslena žádná křivka.");
+        return WindowTexts::noCurveYet();
     QStringList parts;
     for (const Curve &curve : curves) {
-        parts.append(QStringLiteral("a = %1, b = %2, t od %3 do %4, %5")
-                         .arg(curve.a)
-                         .arg(number(curve.b), number(-curve.tMax), number(curve.tMax),
-                              progressText(curve.progress)));
+        parts.append(WindowTexts::curveDescription(
+            WindowTexts::curveName(curve.a, number(curve.b), number(-curve.tMax),
+                                   number(curve.tMax)),
+            progressText(curve.progress)));
     }
-    const QString heading = curves.size() == 1 ? QStringLiteral("Nakreslená křivka: ")
-                                               : QStringLiteral("Nakreslené křivky: ");
+    const QString heading = WindowTexts::curvesHeading(curves.size());
     return heading + parts.join(QStringLiteral("; ")) + QLatin1Char('.');
 }
 
 QString ScreenReaderTexts::announcement(const Curve &curve)
 {
-    const QString name = QStringLiteral("a = %1, b = %2, t od %3 do %4")
-                             .arg(curve.a)
-                             .arg(number(curve.b), number(-curve.tMax), number(curve.tMax));
+    const QString name = WindowTexts::curveName(curve.a, number(curve.b), number(-curve.tMax),
+                                                number(curve.tMax));
     switch (curve.progress) {
     case Progress::Tracing:
-        return QStringLiteral("Kreslí se křivka %1.").arg(name);
+        return WindowTexts::announceTracing(name);
     case Progress::Finished:
-        return QStringLiteral("Křivka %1 je dokončena.").arg(name);
+        return WindowTexts::announceFinished(name);
     case Progress::Stopped:
-        return QStringLiteral("Kreslení křivky %1 se zastavilo.").arg(name);
+        return WindowTexts::announceStopped(name);
     }
     return {};
 }

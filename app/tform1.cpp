@@ -15,6 +15,7 @@
 #include "plotter.h"
 #include "screenreadertexts.h"
 #include "windowicon.h"
+#include "windowtexts.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -103,7 +104,7 @@ QPushButton *createButton(QWidget *parent, const char *name, const QRect &geomet
 TForm1::TForm1(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Konchoida Nicomédova"));
+    setWindowTitle(WindowTexts::windowTitle());
     setWindowIcon(WindowIcon::icon());
     setFont(pixelFont(11));
     setBackgroundRole(QPalette::Window);
@@ -126,7 +127,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
             return m_exporter->saveVectors(path, error, format);
         });
     QAction *saveAnimation =
-        m_pictureMenu->menu()->addAction(QStringLiteral("Uložit animaci…"), this, [this] {
+        m_pictureMenu->menu()->addAction(WindowTexts::saveAnimationAction(), this, [this] {
             prepareForBox();
             m_exporter->askAndSaveAnimation(this);
         });
@@ -166,20 +167,19 @@ void TForm1::createControls()
     Image1 = named(new ImageWidget(content), "Image1", kInheritedFont);
     Image1->move(440, 16);
     Label2 = createLabel(content, "Label2", {8, 33},
-                         QStringLiteral("Rovnice Nicomédovy konchoidy jsou dány parametricky"), 16);
+                         WindowTexts::equationsHeading(), 16);
     Label3 = createLabel(content, "Label3", {112, 64},
-                         QStringLiteral("x = t + a*t/sqrt(b^2 + t^2),"), 19);
+                         WindowTexts::equationX(), 19);
     Label5 = createLabel(content, "Label5", {112, 104},
-                         QStringLiteral("y  = b + a*b/sqrt(b^2 + t^2)"), 19);
+                         WindowTexts::equationY(), 19);
     Label9 = createLabel(content, "Label9", {16, 600},
-                         QStringLiteral("© 2026 Konchoida – projekt otevřeného softwaru"), 13);
+                         WindowTexts::copyright(), 13);
     Label8 = createLabel(content, "Label8", {16, 464},
-                         QStringLiteral("Hodnoty uvedené v hranatých závorkách jsou pouze "
-                                        "doporučené pro první kreslení."),
+                         WindowTexts::recommendedValues(),
                          kInheritedFont);
 
     GroupBox1 =
-        named(new QGroupBox(QStringLiteral("Konchoida Nicomédova"), content), "GroupBox1", 16);
+        named(new QGroupBox(WindowTexts::groupTitle(), content), "GroupBox1", 16);
     GroupBox1->setGeometry(40, 192, 353, 257);
     GroupBox1->setFocusPolicy(Qt::NoFocus);
     // The caption sits in the frame's top edge, as the classic style draws it; the controls
@@ -190,24 +190,24 @@ void TForm1::createControls()
         GroupBox1->setStyle(classic);
     }
     Label1 = createLabel(GroupBox1, "Label1", {16, 40},
-                         QStringLiteral("Zadejte horní hodnotu parametru  t [1000] "), 13,
+                         WindowTexts::upperBoundLabel(), 13,
                          TextColour::Red);
-    Label4 = createLabel(GroupBox1, "Label4", {24, 80}, QStringLiteral("Zadejte a [1000]"),
+    Label4 = createLabel(GroupBox1, "Label4", {24, 80}, WindowTexts::aLabel(),
                          kInheritedFont);
-    Label6 = createLabel(GroupBox1, "Label6", {24, 112}, QStringLiteral("Zadejte b [50]"),
+    Label6 = createLabel(GroupBox1, "Label6", {24, 112}, WindowTexts::bLabel(),
                          kInheritedFont);
-    Label7 = createLabel(GroupBox1, "Label7", {24, 136}, QStringLiteral("Vše funguje pro b<>0."),
+    Label7 = createLabel(GroupBox1, "Label7", {24, 136}, WindowTexts::bNonZero(),
                          13, TextColour::Red);
     Edit1 = createEdit(GroupBox1, "Edit1", {272, 32, 57, 28});
-    Button1 = createButton(GroupBox1, "Button1", {272, 216, 59, 25}, QStringLiteral("OK"), 16);
-    Button3 = createButton(GroupBox1, "Button3", {48, 216, 129, 25}, QStringLiteral("Nové zadání"),
+    Button1 = createButton(GroupBox1, "Button1", {272, 216, 59, 25}, WindowTexts::okButton(), 16);
+    Button3 = createButton(GroupBox1, "Button3", {48, 216, 129, 25}, WindowTexts::startOverButton(),
                            kInheritedFont);
     Edit2 = createEdit(GroupBox1, "Edit2", {272, 70, 57, 28});
     Edit3 = createEdit(GroupBox1, "Edit3", {272, 112, 57, 28});
     Button4 = createButton(GroupBox1, "Button4", {40, 168, 153, 25},
-                           QStringLiteral("Přidat další graf"), kInheritedFont);
+                           WindowTexts::addGraphButton(), kInheritedFont);
 
-    Button2 = createButton(content, "Button2", {296, 504, 97, 33}, QStringLiteral("Konec"), 16);
+    Button2 = createButton(content, "Button2", {296, 504, 97, 33}, WindowTexts::quitButton(), 16);
 
     ScreenReaderTexts::nameField(Edit1, Label1, Label8->text());
     ScreenReaderTexts::nameField(Edit2, Label4, Label8->text());
@@ -321,7 +321,7 @@ void TForm1::Button2Click()
 
 void TForm1::FormCloseQuery(bool &CanClose)
 {
-    CanClose = CentredMessageBox::confirm(this, QStringLiteral("Opravdu chcete skončit?"));
+    CanClose = CentredMessageBox::confirm(this, WindowTexts::quitQuestion());
 }
 
 void TForm1::Button3Click()

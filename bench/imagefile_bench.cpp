@@ -28,12 +28,6 @@ private:
     std::string m_text;
 };
 
-class NullBox : public InfoBox
-{
-public:
-    void showMessage(const std::string &) override {}
-};
-
 // The picture of the values 1000, 1000 and 50, traced to its end.
 const RasterCanvas &recommendedPicture()
 {
@@ -41,7 +35,7 @@ const RasterCanvas &recommendedPicture()
     static bool drawn = false;
     if (!drawn) {
         NullField edit1("1000"), edit2("1000"), edit3("50");
-        NullBox box;
+        NullInfoBox box;
         Plotter plotter(image, edit1, edit2, edit3, box);
         plotter.Button1Click();
         while (plotter.phase() == TracePhase::Tracing)

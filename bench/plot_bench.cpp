@@ -34,17 +34,11 @@ public:
     void setFocus() override {}
 };
 
-class NullBox : public InfoBox
-{
-public:
-    void showMessage(const std::string &) override {}
-};
-
 void tracingTick(benchmark::State &state)
 {
     OffscreenSurface image;
     NullField field;
-    NullBox box;
+    NullInfoBox box;
     Plotter plotter(image, field, field, field, box);
     for (auto _ : state) {
         if (plotter.phase() != TracePhase::Tracing)
@@ -60,7 +54,7 @@ void tracingTickRecording(benchmark::State &state)
 {
     OffscreenSurface image;
     NullField field;
-    NullBox box;
+    NullInfoBox box;
     Plotter plotter(image, field, field, field, box);
     DrawingRecord record(image.clientWidth(), image.clientHeight());
     image.canvas().setRecord(&record);

@@ -34,7 +34,8 @@ axes. Further curves can be laid over the same picture, and the picture
 can be wiped for a fresh start. The program's texts are Czech.
 
 The package also contains konchoida-render, which draws the same picture
-without a window and saves it as a PNG, BMP, PPM, JPEG or WebP file.")
+without a window and saves it as a PNG, BMP, PPM, JPEG or WebP file, as
+SVG or PDF vectors, or as a GIF or WebP animation of the growing curve.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "messages.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -19,21 +21,21 @@ public:
 class EInvalidOp : public EMathError
 {
 public:
-    EInvalidOp() : EMathError("Invalid floating point operation") {}
+    EInvalidOp() : EMathError(kInvalidOpText) {}
 };
 
 // Division of a finite non-zero value by zero.
 class EZeroDivide : public EMathError
 {
 public:
-    EZeroDivide() : EMathError("Floating point division by zero") {}
+    EZeroDivide() : EMathError(kZeroDivideText) {}
 };
 
 // A result too large for its destination format.
 class EOverflow : public EMathError
 {
 public:
-    EOverflow() : EMathError("Floating point overflow") {}
+    EOverflow() : EMathError(kOverflowText) {}
 };
 
 // Returns the text of the default error report: the message with a full stop appended unless

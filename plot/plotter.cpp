@@ -208,33 +208,37 @@ void Plotter::Timer1Timer()
     canvas.lineTo(to.x, to.y);
 }
 
-void Plotter::Button1Click()
+RejectedEntry Plotter::Button1Click()
 {
     // Each value is stored before it is checked; a rejected entry keeps what was stored.
     const ParseResult<Extended> tMax = ParseReal(m_edit1.text());
     storeReal(m_state.tMax, tMax.value);
     if (!tMax.ok) {
-        m_infoBox.showMessage(kEdit1Message);
-        return;
+        return reject(RejectedEntry::Edit1);
     }
     m_state.t = -m_state.tMax;
 
     const ParseResult<std::int32_t> a = ParseInteger(m_edit2.text());
     m_state.a = a.value;
     if (!a.ok) {
-        m_infoBox.showMessage(kEdit2Message);
-        return;
+        return reject(RejectedEntry::Edit2);
     }
 
     const ParseResult<Extended> b = ParseReal(m_edit3.text());
     storeReal(m_state.b, b.value);
     if (!b.ok || m_state.b == 0) {
-        m_infoBox.showMessage(kEdit3Message);
-        return;
+        return reject(RejectedEntry::Edit3);
     }
 
     m_image.setImageVisible(true);
     drawAxes();
+    return RejectedEntry::None;
+}
+
+RejectedEntry Plotter::reject(RejectedEntry entry)
+{
+    m_infoBox.showMessage(rejectionMessage(entry));
+    return entry;
 }
 
 void Plotter::drawAxes()

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "messages.h"
 #include "surfaces.h"
 
 #include <cstdint>
@@ -69,14 +70,6 @@ Pixel curvePixelCheckedAs(double t, const PlotState &state, std::int32_t centreX
                           std::int32_t centreY);
 template <class E> double nextTAs(double t);
 
-// The Czech messages for rejected entries.
-inline constexpr const char *kEdit1Message =
-    "t musí být číslo. Stiskněte tlačítko Nové zadání a zadejte znovu.";
-inline constexpr const char *kEdit2Message =
-    "a musí být celé číslo. Stiskněte tlačítko Nové zadání a zadejte znovu.";
-inline constexpr const char *kEdit3Message =
-    "b musí být nenulové číslo. Stiskněte tlačítko Nové zadání a zadejte znovu.";
-
 // The curve plotter: the tick and the three commands, written against the picture, the three
 // entry fields and the information box. Arithmetic errors propagate as EMathError.
 class Plotter
@@ -88,7 +81,8 @@ public:
     // One timer tick: draws the next segment of the curve while the state allows it.
     void Timer1Timer();
     // OK: reads, stores and checks the three entries; on success shows the picture with axes.
-    void Button1Click();
+    // Tells which entry it rejected, if any, beside the message in the information box.
+    RejectedEntry Button1Click();
     // Start over: stops tracing, wipes and hides the picture, empties all three fields.
     void Button3Click();
     // Add another graph: stops tracing and empties the fields of a and b.
@@ -99,6 +93,7 @@ public:
     TracePhase phase() const { return tracePhase(m_state); }
 
 private:
+    RejectedEntry reject(RejectedEntry entry);
     void drawAxes();
 
     PlotState m_state;

@@ -7,17 +7,6 @@
 
 namespace konchoida {
 
-namespace {
-
-// The message of a rejected entry only tells the user; the picture does not depend on it.
-class SilentBox : public InfoBox
-{
-public:
-    void showMessage(const std::string &) override {}
-};
-
-} // namespace
-
 void SessionScript::restart(const PlotState &state)
 {
     m_start = state;
@@ -62,7 +51,7 @@ bool replaySession(const SessionScript &script, std::int64_t frames, const Frame
 {
     OffscreenSurface image;
     TextField edit1, edit2, edit3;
-    SilentBox box;
+    NullInfoBox box;
     Plotter plotter(image, edit1, edit2, edit3, box);
     plotter.state() = script.start();
     RasterCanvas &canvas = image.canvas();

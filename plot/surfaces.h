@@ -85,6 +85,14 @@ public:
     virtual void showMessage(const std::string &text) = 0;
 };
 
+// An information box that shows nothing: for the tool, which reports on its own, the replay,
+// where the message only tells the user, and the tests.
+class NullInfoBox : public InfoBox
+{
+public:
+    void showMessage(const std::string &) override {}
+};
+
 // The size of the picture control, and so of its raster.
 inline constexpr int kPictureWidth = 545;
 inline constexpr int kPictureHeight = 593;

@@ -8,6 +8,7 @@
 #include "imagefile.h"
 #include "tooltexts.h"
 #include "vectorfile.h"
+#include "version.h"
 
 #include <cstdlib>
 #include <optional>
@@ -16,10 +17,6 @@
 
 namespace konchoida {
 namespace {
-
-#ifndef KONCHOIDA_VERSION
-#define KONCHOIDA_VERSION "0"
-#endif
 
 ParsedCommandLine usageError(const std::string &what)
 {
@@ -37,16 +34,33 @@ std::string formatList(const std::string &prefix = {})
     return list;
 }
 
-// The options the tool knows, so that one written after T can be told from an entry such as
-// "-1000" or "-x10".
+// The options the tool knows: one list for reading them and for telling one written after T
+// from an entry such as "-1000" or "-x10".
+struct OptionName
+{
+    const char *shortName; // nullptr: none
+    const char *longName;
+    bool takesValue;
+};
+constexpr OptionName kOptions[] = {
+    {"-o", "--output", true},        {nullptr, "--format", true}, {nullptr, "--ticks", true},
+    {nullptr, "--max-segments", true}, {nullptr, "--animate", true}, {nullptr, "--fps", true},
+    {nullptr, "--duration", true},   {nullptr, "--hold", true},   {"-q", "--quiet", false},
+    {"-h", "--help", false},         {nullptr, "--version", false},
+};
+
+const OptionName *findOption(const std::string &name)
+{
+    for (const OptionName &option : kOptions)
+        if ((option.shortName && name == option.shortName) || name == option.longName)
+            return &option;
+    return nullptr;
+}
+
 bool isOptionName(const std::string &arg)
 {
-    const std::string name = arg.substr(0, arg.find('='));
-    for (const char *known :
-         {"-o", "--output", "--format", "--ticks", "--max-segments", "--animate", "--fps",
-          "--duration", "--hold", "-q", "--quiet", "-h", "--help", "--version"})
-        if (name == known)
-            return true;
+    if (findOption(arg.substr(0, arg.find('='))))
+        return true;
     return arg.rfind("--", 0) == 0; // no entry begins with two signs
 }
 
@@ -121,9 +135,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string> &args)
             name = arg.substr(0, eq);
             value = arg.substr(eq + 1);
         }
-        if (name != "-o" && name != "--output" && name != "--format" && name != "--ticks" &&
-            name != "--max-segments" && name != "--animate" && name != "--fps" &&
-            name != "--duration" && name != "--hold")
+        if (const OptionName *option = findOption(name); !option || !option->takesValue)
             return usageError(texts::unknownOption(arg));
         if (!value) {
             if (i + 1 >= args.size())

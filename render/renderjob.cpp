@@ -26,21 +26,10 @@
 namespace konchoida {
 namespace {
 
-// Keeps the message instead of showing it.
-class RecordingInfoBox : public InfoBox
-{
-public:
-    void showMessage(const std::string &text) override { m_message = text; }
-    const std::optional<std::string> &message() const { return m_message; }
-
-private:
-    std::optional<std::string> m_message;
-};
-
 // The tool's messages start with its name and, where one graph is to blame, the graph.
 std::ostream &report(std::ostream &err, std::size_t graph, const char *entry = nullptr)
 {
-    err << "konchoida-render: ";
+    err << texts::kMessagePrefix;
     if (graph > 0)
         err << "graf " << graph << (entry ? std::string(", ") + entry : std::string()) << ": ";
     return err;
@@ -75,20 +64,6 @@ std::optional<std::int64_t> tickLimit(const PlotState &state, const RenderJob &j
     return static_cast<std::int64_t>(limit);
 }
 
-// The entry a rejection message is about.
-const char *rejectedEntry(const std::string &message)
-{
-    return message == kEdit1Message ? "t" : message == kEdit2Message ? "a" : "b";
-}
-
-// The first sentence of a message: the advice to press a button belongs to the window, not
-// to a command line.
-std::string firstSentence(const std::string &message)
-{
-    const std::size_t end = message.find(". ");
-    return end == std::string::npos ? message : message.substr(0, end + 1);
-}
-
 // The exit code of a failed write: a file that cannot be made, or writing that broke off.
 int writeFailureExit(int errnum)
 {
@@ -101,7 +76,7 @@ int runRenderJob(const RenderJob &job, std::ostream &err)
 {
     OffscreenSurface image;
     TextField edit1, edit2, edit3;
-    RecordingInfoBox infoBox;
+    NullInfoBox infoBox;
     Plotter plotter(image, edit1, edit2, edit3, infoBox);
     edit1.setText(job.upperBound);
     // One line for the whole job, counted in ticks: the tracing, and for an animation its
@@ -125,11 +100,12 @@ int runRenderJob(const RenderJob &job, std::ostream &err)
             edit2.setText(a);
             edit3.setText(b);
             script.addOk(edit1.text(), a, b);
-            plotter.Button1Click();
-            if (infoBox.message()) {
+            const RejectedEntry rejected = plotter.Button1Click();
+            if (rejected != RejectedEntry::None) {
                 progress.finish();
-                report(err, graph, rejectedEntry(*infoBox.message()))
-                    << firstSentence(*infoBox.message()) << '\n';
+                // The advice to press a button belongs to the window, not to a command line.
+                report(err, graph, texts::entryName(rejected))
+                    << rejectionReason(rejected) << '\n';
                 return ExitRejected;
             }
             if (plotter.phase() != TracePhase::Tracing)

@@ -159,7 +159,7 @@ std::string animationTooLong(std::int64_t frames, std::int64_t limit)
 
 std::string usageError(const std::string &what)
 {
-    return "konchoida-render: " + what + "\nNápověda: konchoida-render --help\n";
+    return kMessagePrefix + what + "\nNápověda: konchoida-render --help\n";
 }
 
 std::string unknownOption(const std::string &arg)
@@ -262,6 +262,20 @@ std::string tooManyFrames(std::int64_t frames, std::int64_t limit, int fps, std:
     return text;
 }
 
+const char *entryName(RejectedEntry entry)
+{
+    switch (entry) {
+    case RejectedEntry::Edit1:
+        return "t";
+    case RejectedEntry::Edit2:
+        return "a";
+    case RejectedEntry::Edit3:
+    case RejectedEntry::None:
+        break;
+    }
+    return "b";
+}
+
 std::string neverReachesBound(const std::string &bound)
 {
     return "t nikdy nedosáhne horní hodnoty " + bound + "; část křivky nakreslí volba --ticks N.";
@@ -292,7 +306,7 @@ std::string duration(double seconds)
 
 std::string progress(int percent, double remainingSeconds)
 {
-    return "konchoida-render: " + std::to_string(percent) + " %, zbývá asi " +
+    return kMessagePrefix + std::to_string(percent) + " %, zbývá asi " +
            duration(remainingSeconds);
 }
 

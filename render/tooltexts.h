@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "messages.h"
+
 #include <cstdint>
 #include <string>
 
@@ -10,6 +12,9 @@
 // and the wording can be read and mended together. The file writers share the write texts with
 // the window.
 namespace konchoida::texts {
+
+// What every message of the tool starts with: its name.
+inline constexpr const char *kMessagePrefix = "konchoida-render: ";
 
 // The help of --help.
 extern const char *const kUsage;
@@ -64,6 +69,9 @@ std::string entriesWanted();
 std::string tooManyFrames(std::int64_t frames, std::int64_t limit, int fps, std::int64_t ticks);
 
 // --- The job ----------------------------------------------------------------------------------
+
+// The entry a rejection is about, as the command line calls it: "t", "a" or "b".
+const char *entryName(RejectedEntry entry);
 
 std::string neverReachesBound(const std::string &bound);
 std::string tooManySteps(const std::string &steps, std::int64_t maxSegments);

@@ -155,12 +155,6 @@ INSTANTIATE_TEST_SUITE_P(
                                {Polyline{clBlack, 1, {{1, 1}, {2, 2}}}}}),
     RowName());
 
-class NullBox : public InfoBox
-{
-public:
-    void showMessage(const std::string &) override {}
-};
-
 // Draws the record onto a fresh raster with the canvas's own operations.
 RasterCanvas replay(const DrawingRecord &record)
 {
@@ -200,7 +194,7 @@ TEST_P(RecordedPlot, ReplaysToTheSameRaster)
 {
     OffscreenSurface image;
     TextField edit1, edit2, edit3;
-    NullBox box;
+    NullInfoBox box;
     Plotter plotter(image, edit1, edit2, edit3, box);
     DrawingRecord record(image.clientWidth(), image.clientHeight());
     image.canvas().setRecord(&record);
@@ -238,7 +232,7 @@ TEST(RecordedPlot, FarOffCurveKeepsAFewVertices)
 {
     OffscreenSurface image;
     TextField edit1, edit2, edit3;
-    NullBox box;
+    NullInfoBox box;
     Plotter plotter(image, edit1, edit2, edit3, box);
     DrawingRecord record(image.clientWidth(), image.clientHeight());
     image.canvas().setRecord(&record);
@@ -256,7 +250,7 @@ TEST(RecordedPlot, RecommendedCurveIsOnePolylineFromEndToEnd)
 {
     OffscreenSurface image;
     TextField edit1, edit2, edit3;
-    NullBox box;
+    NullInfoBox box;
     Plotter plotter(image, edit1, edit2, edit3, box);
     DrawingRecord record(image.clientWidth(), image.clientHeight());
     image.canvas().setRecord(&record);

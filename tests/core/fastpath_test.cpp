@@ -209,12 +209,6 @@ public:
     void setFocus() override {}
 };
 
-class NoBox : public InfoBox
-{
-public:
-    void showMessage(const std::string &) override {}
-};
-
 TEST(BothWays, TicksAgreeWithTheCheckedTick)
 {
     std::mt19937_64 random(1215);
@@ -226,7 +220,7 @@ TEST(BothWays, TicksAgreeWithTheCheckedTick)
 
         OffscreenSurface image;
         NoField field;
-        NoBox box;
+        NullInfoBox box;
         Plotter plotter(image, field, field, field, box);
         plotter.state() = start;
         std::string error;

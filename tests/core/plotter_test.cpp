@@ -349,10 +349,11 @@ TEST_P(OkOutcome, StoresEachValueBeforeCheckingIt)
     const auto picture = snapshot();
 
     enter(c.t, c.a, c.b);
+    RejectedEntry rejected = RejectedEntry::None;
     if (c.overflow)
         EXPECT_THROW(plotter.Button1Click(), EOverflow);
     else
-        plotter.Button1Click();
+        rejected = plotter.Button1Click();
 
     const PlotState &s = plotter.state();
     EXPECT_EQ(s.tMax, c.tMax.value_or(before.tMax));
@@ -363,6 +364,8 @@ TEST_P(OkOutcome, StoresEachValueBeforeCheckingIt)
         EXPECT_EQ(box.messages, std::vector<std::string>{c.message});
     else
         EXPECT_TRUE(box.messages.empty());
+    // The entry is told beside the message, so that no caller reads it out of the text.
+    EXPECT_EQ(rejectionMessage(rejected), c.message ? c.message : "");
     EXPECT_EQ(image.isImageVisible(), c.axes);
     if (!c.axes)
         EXPECT_EQ(snapshot(), picture) << "a rejected entry leaves the picture alone";
@@ -373,24 +376,24 @@ TEST_P(OkOutcome, StoresEachValueBeforeCheckingIt)
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, OkOutcome,
     testing::Values(
-        OkCase{"Edit1Empty", "", "7", "3", 0.0, {}, {}, {}, kEdit1Message, false, false},
-        OkCase{"Edit1Comma", "1,5", "7", "3", 1.0, {}, {}, {}, kEdit1Message, false, false},
-        OkCase{"Edit1TrailingSpace", "12 ", "7", "3", 12.0, {}, {}, {}, kEdit1Message, false,
+        OkCase{"Edit1Empty", "", "7", "3", 0.0, {}, {}, {}, kEdit1Message.c_str(), false, false},
+        OkCase{"Edit1Comma", "1,5", "7", "3", 1.0, {}, {}, {}, kEdit1Message.c_str(), false, false},
+        OkCase{"Edit1TrailingSpace", "12 ", "7", "3", 12.0, {}, {}, {}, kEdit1Message.c_str(), false,
                false},
-        OkCase{"Edit2Fraction", "40", "1000.0", "3", 40.0, -40.0, 1000, {}, kEdit2Message,
+        OkCase{"Edit2Fraction", "40", "1000.0", "3", 40.0, -40.0, 1000, {}, kEdit2Message.c_str(),
                false, false},
-        OkCase{"Edit2Word", "40", "abc", "3", 40.0, -40.0, 0, {}, kEdit2Message, false, false},
+        OkCase{"Edit2Word", "40", "abc", "3", 40.0, -40.0, 0, {}, kEdit2Message.c_str(), false, false},
         OkCase{"Edit2TwoToThe31", "40", "2147483648", "3", 40.0, -40.0, INT32_MIN, {},
-               kEdit2Message, false, false},
-        OkCase{"Edit3Zero", "40", "7", "0", 40.0, -40.0, 7, 0.0, kEdit3Message, false, false},
-        OkCase{"Edit3NegativeZero", "40", "7", "-0", 40.0, -40.0, 7, 0.0, kEdit3Message, false,
+               kEdit2Message.c_str(), false, false},
+        OkCase{"Edit3Zero", "40", "7", "0", 40.0, -40.0, 7, 0.0, kEdit3Message.c_str(), false, false},
+        OkCase{"Edit3NegativeZero", "40", "7", "-0", 40.0, -40.0, 7, 0.0, kEdit3Message.c_str(), false,
                false},
-        OkCase{"Edit3ZeroExponent", "40", "7", "0e7", 40.0, -40.0, 7, 0.0, kEdit3Message, false,
+        OkCase{"Edit3ZeroExponent", "40", "7", "0e7", 40.0, -40.0, 7, 0.0, kEdit3Message.c_str(), false,
                false},
-        OkCase{"Edit3Point", "40", "7", ".", 40.0, -40.0, 7, 0.0, kEdit3Message, false, false},
-        OkCase{"Edit3BelowDouble", "40", "7", "1e-400", 40.0, -40.0, 7, 0.0, kEdit3Message,
+        OkCase{"Edit3Point", "40", "7", ".", 40.0, -40.0, 7, 0.0, kEdit3Message.c_str(), false, false},
+        OkCase{"Edit3BelowDouble", "40", "7", "1e-400", 40.0, -40.0, 7, 0.0, kEdit3Message.c_str(),
                false, false},
-        OkCase{"Edit3Rejected", "40", "7", "3x", 40.0, -40.0, 7, 3.0, kEdit3Message, false,
+        OkCase{"Edit3Rejected", "40", "7", "3x", 40.0, -40.0, 7, 3.0, kEdit3Message.c_str(), false,
                false},
         OkCase{"AllAccepted", "40", "7", "3", 40.0, -40.0, 7, 3.0, nullptr, false, true},
         OkCase{"Edit3Subnormal", "40", "7", "1e-320", 40.0, -40.0, 7, 1e-320, nullptr, false,

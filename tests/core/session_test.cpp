@@ -45,12 +45,6 @@ TEST(SessionScript, JoinsTicksInARowAndRestartsFromAState)
     EXPECT_EQ(script.start().a, 3);
 }
 
-class NullBox : public InfoBox
-{
-public:
-    void showMessage(const std::string &) override {}
-};
-
 struct Action
 {
     SessionStep::Kind kind;
@@ -76,7 +70,7 @@ TEST_P(Replay, LastFrameIsThePictureDrawnLive)
 {
     OffscreenSurface image;
     TextField edit1, edit2, edit3;
-    NullBox box;
+    NullInfoBox box;
     Plotter live(image, edit1, edit2, edit3, box);
     live.state() = GetParam().start;
     SessionScript script;

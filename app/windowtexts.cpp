@@ -1,0 +1,122 @@
+// SPDX-FileCopyrightText: 2026 The Konchoida developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "windowtexts.h"
+
+namespace WindowTexts {
+
+const char *const kHelp =
+    "Použití: konchoida [--help | --version]\n"
+    "\n"
+    "Otevře okno, ve kterém se kreslí Nicomédova konchoida: zadejte horní hodnotu\n"
+    "parametru t, celé číslo a a nenulové číslo b a stiskněte OK. Obrázek lze uložit\n"
+    "nebo zkopírovat z jeho místní nabídky (pravé tlačítko myši, klávesa Menu nebo\n"
+    "Shift+F10). Když se okno nevejde na obrazovku, posouvají jeho obsah klávesy\n"
+    "Alt+šipky, Alt+Home (levý horní roh) a Alt+End (pravý dolní roh, obrázek).\n"
+    "\n"
+    "  --help     vypsat tuto nápovědu\n"
+    "  --version  vypsat verzi\n"
+    "\n"
+    "Jiné argumenty program nepoužívá.\n";
+
+QString windowTitle() { return QStringLiteral("Konchoida Nicomédova"); }
+QString equationsHeading()
+{
+    return QStringLiteral("Rovnice Nicomédovy konchoidy jsou dány parametricky");
+}
+QString equationX() { return QStringLiteral("x = t + a*t/sqrt(b^2 + t^2),"); }
+QString equationY() { return QStringLiteral("y  = b + a*b/sqrt(b^2 + t^2)"); }
+QString copyright() { return QStringLiteral("© 2026 Konchoida – projekt otevřeného softwaru"); }
+QString recommendedValues()
+{
+    return QStringLiteral("Hodnoty uvedené v hranatých závorkách jsou pouze "
+                          "doporučené pro první kreslení.");
+}
+QString groupTitle() { return QStringLiteral("Konchoida Nicomédova"); }
+QString upperBoundLabel() { return QStringLiteral("Zadejte horní hodnotu parametru  t [1000] "); }
+QString aLabel() { return QStringLiteral("Zadejte a [1000]"); }
+QString bLabel() { return QStringLiteral("Zadejte b [50]"); }
+QString bNonZero() { return QStringLiteral("Vše funguje pro b<>0."); }
+QString okButton() { return QStringLiteral("OK"); }
+QString startOverButton() { return QStringLiteral("Nové zadání"); }
+QString addGraphButton() { return QStringLiteral("Přidat další graf"); }
+QString quitButton() { return QStringLiteral("Konec"); }
+QString quitQuestion() { return QStringLiteral("Opravdu chcete skončit?"); }
+QString yesButton() { return QStringLiteral("&Yes"); }
+QString noButton() { return QStringLiteral("&No"); }
+
+QString pictureMenuName() { return QStringLiteral("Nabídka obrázku"); }
+QString savePictureAction() { return QStringLiteral("Uložit obrázek jako…"); }
+QString copyPictureAction() { return QStringLiteral("Kopírovat obrázek"); }
+QString saveAnimationAction() { return QStringLiteral("Uložit animaci…"); }
+QString savePictureTitle() { return QStringLiteral("Uložit obrázek jako"); }
+QString saveAnimationTitle() { return QStringLiteral("Uložit animaci"); }
+QString pictureWhat() { return QStringLiteral("Obrázek"); }
+QString cannotSave(const QString &what, const QString &reason)
+{
+    return what + QStringLiteral(" nelze uložit: ") + reason;
+}
+QString extraDotRefusal(const QString &name)
+{
+    return QStringLiteral("jméno „%1“ má před příponou tečku navíc; zadejte je bez ní").arg(name);
+}
+QString unknownSuffixRefusal(const QString &suffix, const QString &offered)
+{
+    return QStringLiteral("přípona „.%1“ neodpovídá žádnému z nabízených typů; "
+                          "zvolte %2")
+        .arg(suffix, offered);
+}
+QString savingAnimation() { return QStringLiteral("Ukládám animaci…"); }
+QString animationFaster(const QString &chosen, const QString &asked, int maxFrames)
+{
+    return QStringLiteral("\n\nKreslení bylo na animaci příliš dlouhé, proto v ní křivka "
+                          "roste rychleji:\n%1 místo %2 (nejvýš %3 snímků).")
+        .arg(chosen, asked)
+        .arg(maxFrames);
+}
+QString cancelButton() { return QStringLiteral("Zrušit"); }
+QString gifAnimationFilter() { return QStringLiteral("Animace GIF (*.gif)"); }
+QString webpAnimationFilter() { return QStringLiteral("Animace WebP (*.webp)"); }
+QString animationTypes() { return QStringLiteral("GIF nebo WebP"); }
+QString pictureTypes(bool withVectors)
+{
+    return withVectors ? QStringLiteral("PNG, BMP, PPM, JPEG, SVG nebo PDF")
+                       : QStringLiteral("PNG, BMP, PPM nebo JPEG");
+}
+
+QString infinity(bool negative)
+{
+    return negative ? QStringLiteral("minus nekonečno") : QStringLiteral("nekonečno");
+}
+QString curveTracing() { return QStringLiteral("kreslí se"); }
+QString curveFinished() { return QStringLiteral("dokončena"); }
+QString curveStopped() { return QStringLiteral("nedokončena"); }
+QString pictureName() { return QStringLiteral("Obrázek konchoidy"); }
+QString noCurveYet() { return QStringLiteral("Zatím není nakreslena žádná křivka."); }
+QString curveDescription(const QString &name, const QString &progress)
+{
+    return name + QStringLiteral(", ") + progress;
+}
+QString curvesHeading(qsizetype count)
+{
+    return count == 1 ? QStringLiteral("Nakreslená křivka: ")
+                      : QStringLiteral("Nakreslené křivky: ");
+}
+QString curveName(int a, const QString &b, const QString &from, const QString &to)
+{
+    return QStringLiteral("a = %1, b = %2, t od %3 do %4").arg(a).arg(b, from, to);
+}
+QString announceTracing(const QString &name)
+{
+    return QStringLiteral("Kreslí se křivka %1.").arg(name);
+}
+QString announceFinished(const QString &name)
+{
+    return QStringLiteral("Křivka %1 je dokončena.").arg(name);
+}
+QString announceStopped(const QString &name)
+{
+    return QStringLiteral("Kreslení křivky %1 se zastavilo.").arg(name);
+}
+
+} // namespace WindowTexts

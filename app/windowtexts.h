@@ -1,0 +1,70 @@
+// SPDX-FileCopyrightText: 2026 The Konchoida developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QString>
+
+// Every text the window shows a user or a screen reader, in one place, so that the wording
+// can be read, mended and translated together. The core's messages stand in plot/messages.h.
+namespace WindowTexts {
+
+// --help of the program.
+extern const char *const kHelp;
+
+// The window and its controls.
+QString windowTitle();
+QString equationsHeading();
+QString equationX();
+QString equationY();
+QString copyright();
+QString recommendedValues();
+QString groupTitle();
+QString upperBoundLabel();
+QString aLabel();
+QString bLabel();
+QString bNonZero();
+QString okButton();
+QString startOverButton();
+QString addGraphButton();
+QString quitButton();
+QString quitQuestion();
+QString yesButton();
+QString noButton();
+
+// The picture menu and saving.
+QString pictureMenuName();
+QString savePictureAction();
+QString copyPictureAction();
+QString saveAnimationAction();
+QString savePictureTitle();
+QString saveAnimationTitle();
+QString pictureWhat();
+// "<what> nelze uložit: <reason>"
+QString cannotSave(const QString &what, const QString &reason);
+QString extraDotRefusal(const QString &name);
+QString unknownSuffixRefusal(const QString &suffix, const QString &offered);
+QString savingAnimation();
+QString animationFaster(const QString &chosen, const QString &asked, int maxFrames);
+QString cancelButton();
+QString gifAnimationFilter();
+QString webpAnimationFilter();
+// The types a save dialog offers, named in a refusal.
+QString animationTypes();
+QString pictureTypes(bool withVectors);
+
+// The screen reader's texts.
+QString infinity(bool negative);
+QString curveTracing();
+QString curveFinished();
+QString curveStopped();
+QString pictureName();
+QString noCurveYet();
+QString curveDescription(const QString &name, const QString &progress);
+QString curvesHeading(qsizetype count);
+QString curveName(int a, const QString &b, const QString &from, const QString &to);
+QString announceTracing(const QString &name);
+QString announceFinished(const QString &name);
+QString announceStopped(const QString &name);
+
+} // namespace WindowTexts
