@@ -8,7 +8,8 @@ set -euo pipefail
 host_packages=(crossbuild-essential-arm64 qemu-user dpkg-cross)
 arm64_packages=(
     libc6-dev libstdc++-12-dev libmpfr-dev libgmp-dev
-    qt6-base-dev qt6-svg-dev libgl-dev libgif-dev libwebp-dev
+    qt6-base-dev qt6-svg-dev libgl-dev libgif-dev libwebp-dev zlib1g-dev libjpeg-dev
+    libsm-dev libice-dev
     libgtest-dev libgmock-dev qt6-qpa-plugins
     libqt6svg6 fonts-liberation
 )
