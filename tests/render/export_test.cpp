@@ -86,7 +86,8 @@ bool readable(const std::string &format)
     return QImageReader::supportedImageFormats().contains(QByteArray::fromStdString(format));
 }
 
-// Whether the tests run in the target's emulator, where QProcess cannot start pdftoppm.
+// Whether the tests run in the target's emulator, where QProcess cannot start the host's
+// pdftoppm, ffprobe or gifsicle.
 bool emulated()
 {
     return !QStringLiteral(KONCHOIDA_RENDER_EMULATOR).isEmpty();
@@ -294,6 +295,8 @@ class GifPace : public ExportTest, public testing::WithParamInterface<GifPaceCas
 // holds at most 655.35 s; neither may change how long the recommended curve plays.
 TEST_P(GifPace, PlaysForTheGrowthAndTheHold)
 {
+    if (emulated())
+        GTEST_SKIP() << "ffprobe and gifsicle cannot be started from the emulator";
     const GifPaceCase &c = GetParam();
     const ToolRun r =
         runTool(m_dir, {"--fps", QString::number(c.fps), "--hold", QString::number(c.hold),
