@@ -1,0 +1,253 @@
+// SPDX-FileCopyrightText: 2026 The Konchoida developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "formfixture.h"
+#include "applicationtitle.h"
+#include "filedialoganswer.h"
+#include "picturemenu.h"
+
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QMenu>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using konchoida::TracePhase;
+
+class TestPictureMenu : public QObject, public FormFixture
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { dropOffscreenNoise(); }
+    void init() { QVERIFY(openForm()); }
+    void cleanup() { closeForm(); }
+
+    void pictureMenu_data();
+    void pictureMenu();
+    void savePicture_data();
+    void savePicture();
+    void failedSaveKeepsTheFile();
+    void copyPicture();
+};
+
+namespace {
+
+// Draws a short curve that is finished at once, as konchoida-render draws "30 1000 50".
+const QStringList kShortCurve{"30", "1000", "50"};
+
+QImage rendered(const QString &path)
+{
+    const QString render = qEnvironmentVariable("KONCHOIDA_RENDER");
+    if (render.isEmpty())
+        return {};
+    // Under a cross build the tool runs in the target's emulator.
+    const QString emulator = qEnvironmentVariable("KONCHOIDA_RENDER_EMULATOR");
+    const QStringList args = QStringList{"-o", path} + kShortCurve;
+    int status = 0;
+    if (emulator.isEmpty()) {
+        status = QProcess::execute(render, args);
+    } else {
+        // There these tests run in the emulator too, where QProcess cannot fork (qemu-user
+        // refuses its clone flags); the shell can. The paths are the tests' own.
+        QString command = emulator + " '" + render + "'";
+        for (const QString &arg : args)
+            command += " '" + arg + "'";
+        status = std::system(command.toLocal8Bit().constData());
+    }
+    if (status != 0)
+        return {};
+    return QImage(path);
+}
+
+} // namespace
+
+void TestPictureMenu::pictureMenu_data()
+{
+    QTest::addColumn<QString>("before"); // buttons pressed first
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("enabled");
+
+    QTest::newRow("no picture yet, right click") << ""
+                                                 << "right click" << false;
+    QTest::newRow("no picture yet, Menu key") << ""
+                                              << "Menu" << false;
+    QTest::newRow("a picture, right click") << "Button1"
+                                            << "right click" << true;
+    QTest::newRow("a picture, Shift+F10") << "Button1"
+                                          << "Shift+F10" << true;
+    QTest::newRow("further graph, Menu key") << "Button1 Button4"
+                                             << "Menu" << true;
+    QTest::newRow("started over, Menu key") << "Button1 Button3"
+                                            << "Menu" << false;
+}
+
+void TestPictureMenu::pictureMenu()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, how);
+    QFETCH(bool, enabled);
+
+    enter(kShortCurve[0], kShortCurve[1], kShortCurve[2]);
+    for (const QString &button : before.split(u' ', Qt::SkipEmptyParts))
+        click(qPrintable(button));
+    auto *menu = m_form->findChild<QMenu *>(QStringLiteral("PictureMenu"));
+    QVERIFY(menu);
+    QVERIFY(!menu->isVisible());
+    if (how == "right click") {
+        const QPoint at(100, 100);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, image()->mapToGlobal(at));
+        QCoreApplication::sendEvent(image(), &event);
+    } else {
+        QTest::keyClick(QApplication::focusWidget(), how == "Menu" ? Qt::Key_Menu : Qt::Key_F10,
+                        how == "Menu" ? Qt::NoModifier : Qt::ShiftModifier);
+    }
+    QTRY_VERIFY(menu->isVisible());
+    QStringList texts;
+    for (QAction *action : menu->actions()) {
+        texts.append(action->text());
+        QCOMPARE(action->isEnabled(), enabled);
+    }
+    QCOMPARE(texts, (QStringList{"Uložit obrázek jako…", "Kopírovat obrázek", "Uložit animaci…"}));
+    menu->hide();
+    // No menu bar and no new control: the window's own layout is untouched.
+    QCOMPARE(m_form->size(), QSize(987, 643));
+}
+
+void TestPictureMenu::savePicture_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("filter"); // empty: as the dialog offers it
+    QTest::addColumn<QString>("written");
+
+    QTest::newRow("PNG") << "a.png"
+                         << ""
+                         << "a.png";
+    QTest::newRow("BMP") << "a.bmp"
+                         << ""
+                         << "a.bmp";
+    QTest::newRow("PPM") << "a.ppm"
+                         << ""
+                         << "a.ppm";
+    QTest::newRow("JPEG") << "a.jpg"
+                          << ""
+                          << "a.jpg";
+    QTest::newRow("suffix in capitals") << "A.PNG"
+                                        << ""
+                                        << "A.PNG";
+    QTest::newRow("no suffix, PNG by default") << "plain"
+                                               << ""
+                                               << "plain.png";
+    QTest::newRow("no suffix, BMP chosen") << "plain"
+                                           << "BMP (*.bmp)"
+                                           << "plain.bmp";
+    QTest::newRow("suffix over the chosen type") << "b.ppm"
+                                                 << "JPEG (*.jpg *.jpeg)"
+                                                 << "b.ppm";
+}
+
+void TestPictureMenu::savePicture()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, filter);
+    QFETCH(QString, written);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString suffix = QFileInfo(written).suffix().toLower();
+    const QImage expected = rendered(dir.filePath("expected." + suffix));
+    QVERIFY2(!expected.isNull(), "konchoida-render (KONCHOIDA_RENDER) wrote no picture");
+
+    enter(kShortCurve[0], kShortCurve[1], kShortCurve[2]);
+    click("Button1");
+    QTRY_COMPARE(phase(), TracePhase::Finished);
+
+    FileDialogAnswer answer(dir.path(), typed, filter);
+    m_form->findChild<PictureMenu *>()->saveAction()->trigger();
+    QVERIFY(answer.answered);
+    QVERIFY2(answer.failure.isEmpty(), qPrintable(answer.failure));
+    QCOMPARE(answer.title, QStringLiteral("Uložit obrázek jako"));
+    QCOMPARE(answer.initialFilter, QStringLiteral("PNG (*.png)"));
+    QCOMPARE(answer.initialName, QStringLiteral("konchoida.png"));
+
+    QVERIFY2(QFileInfo::exists(dir.filePath(written)), qPrintable(written));
+    const QImage saved(dir.filePath(written), suffix == "jpg" ? "jpg" : nullptr);
+    QCOMPARE(saved.convertToFormat(QImage::Format_RGB32),
+             expected.convertToFormat(QImage::Format_RGB32));
+    // Nothing else was left in the folder.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+}
+
+void TestPictureMenu::failedSaveKeepsTheFile()
+{
+    enter(kShortCurve[0], kShortCurve[1], kShortCurve[2]);
+    click("Button1");
+    QTRY_COMPARE(phase(), TracePhase::Finished);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("kept.png");
+    QFile earlier(path);
+    QVERIFY(earlier.open(QIODevice::WriteOnly));
+    earlier.write("an earlier picture");
+    earlier.close();
+
+    // The folder cannot be written: closed to everyone, and for root, who may write anyway,
+    // the save runs as nobody.
+    QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0555) == 0);
+    const bool root = ::geteuid() == 0;
+    const auto watcher = watch(pressKey(Qt::Key_Return));
+    if (root)
+        QVERIFY(::seteuid(65534) == 0);
+    const bool saved = m_form->findChild<PictureMenu *>()->savePicture(path);
+    if (root)
+        QVERIFY(::seteuid(0) == 0);
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+
+    QVERIFY(!saved);
+    QCOMPARE(watcher->seen.size(), 1);
+    const SeenBox &box = watcher->seen.first();
+    QCOMPARE(box.title, applicationTitle());
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QVERIFY2(box.text.startsWith("Obrázek nelze uložit: ") && box.text.contains(path),
+             qPrintable(box.text));
+    // The cause in the program's own words, not the system's English.
+    QVERIFY2(box.text.contains("chybí oprávnění k zápisu"), qPrintable(box.text));
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    QCOMPARE(earlier.readAll(), QByteArray("an earlier picture"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"kept.png"});
+}
+
+void TestPictureMenu::copyPicture()
+{
+    QGuiApplication::clipboard()->clear();
+    auto *menu = m_form->findChild<PictureMenu *>();
+    // Without a picture there is nothing to copy.
+    menu->copyAction()->trigger();
+    QVERIFY(QGuiApplication::clipboard()->image().isNull());
+
+    enter(kShortCurve[0], kShortCurve[1], kShortCurve[2]);
+    click("Button1");
+    QTRY_COMPARE(phase(), TracePhase::Finished);
+    menu->copyAction()->trigger();
+    const QImage copied = QGuiApplication::clipboard()->image();
+    QCOMPARE(copied.size(), QSize(545, 593));
+    QCOMPARE(copied.convertToFormat(QImage::Format_RGB32), image()->picture());
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QImage expected = rendered(dir.filePath("expected.png"));
+    QVERIFY(!expected.isNull());
+    QCOMPARE(copied.convertToFormat(QImage::Format_RGB32),
+             expected.convertToFormat(QImage::Format_RGB32));
+}
+
+KONCHOIDA_FORM_TEST_MAIN(TestPictureMenu)
+
+#include "tst_picturemenu.moc"

@@ -1,0 +1,153 @@
+// SPDX-FileCopyrightText: 2026 The Konchoida developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "formfixture.h"
+#include "screenreadertexts.h"
+
+#include <QAccessible>
+#include <QLabel>
+#include <QLineEdit>
+
+using konchoida::TracePhase;
+
+class TestScreenReaderTexts : public QObject, public FormFixture
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { dropOffscreenNoise(); }
+    void init() { QVERIFY(openForm()); }
+    void cleanup() { closeForm(); }
+
+    void screenReaderTexts_data();
+    void screenReaderTexts();
+    void pictureDescription_data();
+    void pictureDescription();
+    void pictureDescriptionFollowsTheCurves();
+};
+
+void TestScreenReaderTexts::screenReaderTexts_data()
+{
+    QTest::addColumn<QAccessible::Role>("role");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QStringList>("labelledBy"); // the group box, as Qt relates its contents
+
+    const QString brackets = QStringLiteral(
+        "Hodnoty uvedené v hranatých závorkách jsou pouze doporučené pro první kreslení.");
+    // In the order of focus, then the picture.
+    QTest::newRow("Edit1") << QAccessible::EditableText
+                           << "Zadejte horní hodnotu parametru  t [1000] " << brackets
+                           << QStringList{"GroupBox1", "Label1"};
+    QTest::newRow("Button1") << QAccessible::Button << "OK"
+                             << "" << QStringList{"GroupBox1"};
+    QTest::newRow("Button3") << QAccessible::Button << "Nové zadání"
+                             << "" << QStringList{"GroupBox1"};
+    QTest::newRow("Edit2") << QAccessible::EditableText << "Zadejte a [1000]" << brackets
+                           << QStringList{"GroupBox1", "Label4"};
+    QTest::newRow("Edit3") << QAccessible::EditableText << "Zadejte b [50]"
+                           << "Vše funguje pro b<>0." << QStringList{"GroupBox1", "Label6"};
+    QTest::newRow("Button4") << QAccessible::Button << "Přidat další graf"
+                             << "" << QStringList{"GroupBox1"};
+    QTest::newRow("Button2") << QAccessible::Button << "Konec"
+                             << "" << QStringList();
+    QTest::newRow("Image1") << QAccessible::Graphic << "Obrázek konchoidy"
+                            << "Zatím není nakreslena žádná křivka." << QStringList();
+}
+
+void TestScreenReaderTexts::screenReaderTexts()
+{
+    QFETCH(QAccessible::Role, role);
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+    QFETCH(QStringList, labelledBy);
+
+    QWidget *widget = control(QTest::currentDataTag());
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), role);
+    QCOMPARE(accessible->text(QAccessible::Name), name);
+    QCOMPARE(accessible->text(QAccessible::Description), description);
+    QStringList labels;
+    for (const auto &relation : accessible->relations(QAccessible::Label))
+        labels.append(relation.first->object()->objectName());
+    labels.sort();
+    QCOMPARE(labels, labelledBy);
+    // Nothing visible changed for it: no label gained an access key.
+    for (const QString &label : labelledBy) {
+        if (auto *shown = qobject_cast<QLabel *>(control(qPrintable(label))))
+            QVERIFY(!shown->text().contains(u'&'));
+    }
+}
+
+void TestScreenReaderTexts::pictureDescription_data()
+{
+    using Curve = ScreenReaderTexts::Curve;
+    using Progress = ScreenReaderTexts::Progress;
+    QTest::addColumn<QList<Curve>>("curves");
+    QTest::addColumn<QString>("description");
+
+    QTest::newRow("no curve") << QList<Curve>{} << "Zatím není nakreslena žádná křivka.";
+    QTest::newRow("one being traced")
+        << QList<Curve>{{1000.0, 1000, 50.0, Progress::Tracing}}
+        << "Nakreslená křivka: a = 1000, b = 50, t od -1000 do 1000, kreslí se.";
+    QTest::newRow("fractions and negatives")
+        << QList<Curve>{{2.5, -7, -0.125, Progress::Finished}}
+        << "Nakreslená křivka: a = -7, b = -0.125, t od -2.5 do 2.5, dokončena.";
+    QTest::newRow("unbounded")
+        << QList<Curve>{{qInf(), 1, 1e300, Progress::Stopped}}
+        << "Nakreslená křivka: a = 1, b = 1e+300, t od minus nekonečno do nekonečno, "
+           "nedokončena.";
+    QTest::newRow("two, oldest first")
+        << QList<Curve>{{3.0, 1000, 50.0, Progress::Finished},
+                        {1000.0, 500, -20.0, Progress::Stopped}}
+        << "Nakreslené křivky: a = 1000, b = 50, t od -3 do 3, dokončena; a = 500, b = -20, "
+           "t od -1000 do 1000, nedokončena.";
+}
+
+void TestScreenReaderTexts::pictureDescription()
+{
+    QFETCH(QList<ScreenReaderTexts::Curve>, curves);
+    QFETCH(QString, description);
+    QCOMPARE(ScreenReaderTexts::pictureDescription(curves), description);
+}
+
+void TestScreenReaderTexts::pictureDescriptionFollowsTheCurves()
+{
+    const auto described = [this] {
+        return QAccessible::queryAccessibleInterface(image())->text(QAccessible::Description);
+    };
+    enter("3", "1000", "50");
+    click("Button1");
+    QTRY_COMPARE(phase(), TracePhase::Finished);
+    QTRY_COMPARE(described(),
+                 QStringLiteral("Nakreslená křivka: a = 1000, b = 50, t od -3 do 3, dokončena."));
+
+    click("Button4");
+    control<QLineEdit>("Edit1")->setText("1000");
+    control<QLineEdit>("Edit2")->setText("500");
+    control<QLineEdit>("Edit3")->setText("-20");
+    click("Button1");
+    QTRY_VERIFY(state().t > -990.0);
+    const QString first = QStringLiteral("a = 1000, b = 50, t od -3 do 3, dokončena; ");
+    QCOMPARE(described(),
+             "Nakreslené křivky: " + first + "a = 500, b = -20, t od -1000 do 1000, kreslí se.");
+
+    // A rejected a after a graph: the stored bound and a trace with the earlier b.
+    const auto watcher = watch(pressKey(Qt::Key_Return), 100);
+    control<QLineEdit>("Edit1")->setText("10");
+    control<QLineEdit>("Edit2")->setText("7x");
+    click("Button1");
+    QTRY_COMPARE(watcher->seen.size(), 1);
+    QTRY_COMPARE(phase(), TracePhase::Finished);
+    QTRY_COMPARE(described(), "Nakreslené křivky: " + first +
+                                  "a = 500, b = -20, t od -1000 do 1000, nedokončena; "
+                                  "a = 7, b = -20, t od -10 do 10, dokončena.");
+
+    click("Button3");
+    QCOMPARE(described(), QStringLiteral("Zatím není nakreslena žádná křivka."));
+}
+
+KONCHOIDA_FORM_TEST_MAIN(TestScreenReaderTexts)
+
+#include "tst_screenreadertexts.moc"
