@@ -52,7 +52,8 @@ note() { echo "$actions $*" >>"$out/actions.log"; }
 pick() { local -n list=$1; echo "${list[RANDOM % ${#list[@]}]}"; }
 send_close() { python3 "$here/../tools/wm_delete.py" "$1" >/dev/null || fail "could not send a close request"; }
 confirm_boxes() { xdotool search --onlyvisible --name '^Confirm$' 2>/dev/null || true; }
-# The program's windows other than the main one: message boxes and menus.
+# The program's windows other than the main one: message boxes and menus, bottom to top (with no
+# window manager the last one mapped is on top).
 other_windows() {
     xdotool search --onlyvisible --pid "$app" 2>/dev/null | grep -vx "$wid" || true
 }
@@ -105,12 +106,14 @@ settle() {
 }
 
 # Closes the program's other boxes and menus with Escape: while one of them is open the main
-# window takes no input, close requests included.
+# window takes no input, close requests included. The ticks go on behind a box, so a failing
+# tick can open a second box over the first; only the top one takes keys, so the top one goes
+# first.
 clear_boxes() {
     local box
     for _ in $(seq 1 20); do
         settle
-        box=$(other_windows | head -n 1)
+        box=$(other_windows | tail -n 1)
         [ -z "$box" ] && return 0
         note clear "$box" "$(xdotool getwindowname "$box" 2>/dev/null || true)"
         xdotool windowfocus "$box" 2>/dev/null || true
@@ -194,7 +197,7 @@ while [ "$(date +%s)" -lt "$end" ]; do
         fi
     elif [ "$roll" -lt 94 ]; then
         # An open message box or menu gets a key of its own (Return, Escape or Space).
-        box=$(other_windows | head -n 1)
+        box=$(other_windows | tail -n 1)
         if [ -n "$box" ] && [ -z "$(confirm_boxes)" ]; then
             boxes=$((boxes + 1))
             note box "$box" "$(xdotool getwindowname "$box" 2>/dev/null || true)"
