@@ -16,14 +16,8 @@ send_close() { python3 "$here/../tools/wm_delete.py" "$wid" "${1:-1}" || fail "c
 # Waits for the question and checks, a while later (second argument, default 0.3 s), that it
 # is the only one; prints its window id.
 one_question() {
-    local found=
-    for _ in $(seq 1 100); do
-        found=$(questions)
-        [ -n "$found" ] && break
-        alive || fail "$1: konchoida ended before answering"
-        sleep 0.1
-    done
-    [ -n "$found" ] || fail "$1: no question"
+    local found
+    found=$(await_question "$1") || exit 1
     sleep "${2:-0.3}"
     found=$(questions)
     [ "$(echo "$found" | wc -l)" -eq 1 ] || fail "$1: two questions at once"

@@ -15,6 +15,9 @@
 #                  10 s for it
 #   alive          whether the program whose pid is in `app` still runs
 #   questions      prints the ids of the shown "Confirm" boxes, one a line
+#   await_question WHAT [SECONDS]
+#                  waits up to SECONDS (default 10) for the question and prints its id; fails
+#                  when none comes, when the program ends first or when two are shown
 #   answer QUESTION KEY WHAT
 #                  answers the question with a key and waits until it has gone
 #   draw_short_curve
@@ -82,6 +85,19 @@ window_named() {
 alive() { kill -0 "$app" 2>/dev/null; }
 
 questions() { xdotool search --onlyvisible --name '^Confirm$' 2>/dev/null || true; }
+
+await_question() {
+    local what=$1 tries=$(( ${2:-10} * 10 )) found=
+    for _ in $(seq 1 "$tries"); do
+        found=$(questions)
+        [ -n "$found" ] && break
+        alive || fail "$what: konchoida ended before asking"
+        sleep 0.1
+    done
+    [ -n "$found" ] || fail "$what: no question within ${2:-10} s"
+    [ "$(wc -l <<<"$found")" -eq 1 ] || fail "$what: $(wc -l <<<"$found") questions at once"
+    echo "$found"
+}
 
 answer() {
     local question=$1 key=$2 what=$3

@@ -89,19 +89,6 @@ expect_messages() {
     [ "$got" = "$expected" ] || fail "$what: protocol was [$got], expected [$expected]"
 }
 
-# Waits for the question; prints its window id.
-the_question() {
-    local found=
-    for _ in $(seq 1 100); do
-        found=$(questions)
-        [ -n "$found" ] && break
-        alive || fail "$1: konchoida ended before asking"
-        sleep 0.1
-    done
-    [ -n "$found" ] || fail "$1: no question"
-    [ "$(echo "$found" | wc -l)" -eq 1 ] || fail "$1: two questions at once"
-    echo "$found"
-}
 
 no_question_and_alive() {
     sleep "${2:-0.5}"
@@ -128,7 +115,7 @@ ends_with_zero() {
 # A close request as the window manager sends it, answered No, and then one answered Yes.
 close_request_asks() {
     python3 "$here/../tools/wm_delete.py" "$wid" || fail "could not send a close request"
-    q=$(the_question "$1")
+    q=$(await_question "$1")
     answer "$q" Escape "$1"
     no_question_and_alive "$1"
 }
@@ -148,7 +135,7 @@ checkpoint)
 shutdown_yes)
     start_session shutdown-yes
     tell shutdown any
-    q=$(the_question "log-off")
+    q=$(await_question "log-off")
     answer "$q" Return "log-off"
     wait_for '^<- SaveYourselfDone' "$mark" "log-off: no SaveYourselfDone after Yes"
     sleep 0.3
@@ -160,7 +147,7 @@ shutdown_yes)
 shutdown_no)
     start_session shutdown-no
     tell shutdown any
-    q=$(the_question "log-off")
+    q=$(await_question "log-off")
     answer "$q" Escape "log-off"
     wait_for '^<- SaveYourselfDone' "$mark" "log-off: no SaveYourselfDone after No"
     no_question_and_alive "log-off, No"
@@ -172,7 +159,7 @@ shutdown_no)
 shutdown_cancelled)
     start_session shutdown-cancelled
     tell shutdown any
-    q=$(the_question "log-off")
+    q=$(await_question "log-off")
     answer "$q" Return "log-off"
     wait_for '^<- SaveYourselfDone' "$mark" "log-off: no SaveYourselfDone after Yes"
     sleep 0.3
@@ -183,7 +170,7 @@ shutdown_cancelled)
     xdotool windowfocus "$wid"
     sleep 0.3
     xdotool key --delay 40 Tab Tab Tab Tab Tab Tab space
-    q=$(the_question "Konec after the cancelled log-off")
+    q=$(await_question "Konec after the cancelled log-off")
     answer "$q" Escape "Konec"
     no_question_and_alive "Konec answered No"
     close_request_asks "close request after the cancelled log-off"
@@ -218,11 +205,11 @@ openbox)
     wait_for '^<- SaveYourselfDone' "$mark" "checkpoint: no SaveYourselfDone"
     no_question_and_alive "checkpoint under openbox"
     wmctrl -c "Konchoida Nicomédova"
-    q=$(the_question "wmctrl -c after the checkpoint")
+    q=$(await_question "wmctrl -c after the checkpoint")
     answer "$q" Escape "wmctrl -c"
     no_question_and_alive "wmctrl -c answered No"
     tell shutdown any
-    q=$(the_question "log-off under openbox")
+    q=$(await_question "log-off under openbox")
     answer "$q" Return "log-off under openbox"
     wait_for '^<- SaveYourselfDone' "$mark" "log-off: no SaveYourselfDone after Yes"
     tell die

@@ -8,22 +8,9 @@ set -euo pipefail
 : "${KONCHOIDA:?path of the konchoida program}"
 : "${KONCHOIDA_RENDER:?path of the konchoida-render tool}"
 here=$(cd "$(dirname "$0")" && pwd)
-. "$here/../../scripts/xvfb-session.sh"
+. "$here/e2e-session.sh"
 
-out=${E2E_OUT:-$(mktemp -d)}
-mkdir -p "$out"
-app=
-cleanup() {
-    [ -n "$app" ] && kill "$app" 2>/dev/null || true
-    stop_xvfb
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    echo "konchoida's output:" >&2
-    cat "$out/konchoida.log" >&2 || true
-    exit 1
-}
+begin_e2e
 
 "$KONCHOIDA_RENDER" -o "$out/expected.png" 1000 1000 50
 start_xvfb "$out"

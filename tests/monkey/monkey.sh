@@ -9,21 +9,15 @@
 set -euo pipefail
 : "${KONCHOIDA:?path of the konchoida program}"
 here=$(cd "$(dirname "$0")" && pwd)
-. "$here/../../scripts/xvfb-session.sh"
+. "$here/../e2e/e2e-session.sh"
 
 minutes=${MINUTES:-1}
 seed=${SEED:-$(( $(date +%s%N) % 1000000000 ))}
 RANDOM=$seed
 echo "monkey: seed $seed, $minutes min (replay: SEED=$seed MINUTES=$minutes)"
 
-out=${MONKEY_OUT:-$(mktemp -d)}
-mkdir -p "$out"
-app=
-cleanup() {
-    [ -n "$app" ] && kill "$app" 2>/dev/null || true
-    stop_xvfb
-}
-trap cleanup EXIT
+E2E_OUT=${MONKEY_OUT:-${E2E_OUT:-}}
+begin_e2e
 
 actions=0 clicks=0 keys=0 texts=0 requests=0 questions=0 boxes=0 max_cpu=0
 report() {
@@ -31,6 +25,7 @@ report() {
         "requests, $questions questions seen and answered, $boxes other boxes answered," \
         "peak CPU ${max_cpu}% of a core"
 }
+# The shared fail, with the monkey's own account of what it did.
 fail() {
     local status=0
     if [ -n "$app" ] && ! alive; then
@@ -46,30 +41,14 @@ fail() {
     exit 1
 }
 
-alive() { kill -0 "$app" 2>/dev/null; }
 # Every action goes to a log, so that a failure can be read back step by step.
 note() { echo "$actions $*" >>"$out/actions.log"; }
 pick() { local -n list=$1; echo "${list[RANDOM % ${#list[@]}]}"; }
 send_close() { python3 "$here/../tools/wm_delete.py" "$1" >/dev/null || fail "could not send a close request"; }
-confirm_boxes() { xdotool search --onlyvisible --name '^Confirm$' 2>/dev/null || true; }
 # The program's windows other than the main one: message boxes and menus, bottom to top (with no
 # window manager the last one mapped is on top).
 other_windows() {
     xdotool search --onlyvisible --pid "$app" 2>/dev/null | grep -vx "$wid" || true
-}
-
-# Waits up to 5 s for the question; fails on none or on more than one; prints its id.
-await_question() {
-    local found=
-    for _ in $(seq 1 50); do
-        found=$(confirm_boxes)
-        [ -n "$found" ] && break
-        alive || fail "$1: konchoida ended without Yes"
-        sleep 0.1
-    done
-    [ -n "$found" ] || fail "$1: no question within 5 s"
-    [ "$(wc -l <<<"$found")" -eq 1 ] || fail "$1: $(wc -l <<<"$found") questions at once"
-    echo "$found"
 }
 
 # Answers the question No in one of its ways (Escape, Alt+N, its own close request) and waits
@@ -85,7 +64,7 @@ answer_no() {
         2) send_close "$q" ;;
         esac
         for _ in $(seq 1 40); do
-            [ -z "$(confirm_boxes)" ] && return 0
+            [ -z "$(questions)" ] && return 0
             alive || fail "No ended the program"
             sleep 0.05
         done
@@ -99,7 +78,7 @@ answer_no() {
 settle() {
     local q
     sleep 0.15
-    q=$(confirm_boxes)
+    q=$(questions)
     [ -z "$q" ] && return 0
     [ "$(wc -l <<<"$q")" -eq 1 ] || fail "$(wc -l <<<"$q") questions at once"
     answer_no "$q"
@@ -118,7 +97,7 @@ clear_boxes() {
         note clear "$box" "$(xdotool getwindowname "$box" 2>/dev/null || true)"
         xdotool windowfocus "$box" 2>/dev/null || true
         sleep 0.05
-        [ -z "$(confirm_boxes)" ] && xdotool key Escape 2>/dev/null || true
+        [ -z "$(questions)" ] && xdotool key Escape 2>/dev/null || true
         sleep 0.2
     done
     fail "a box or menu stayed open after twenty Escapes"
@@ -131,7 +110,7 @@ close_request() {
     requests=$((requests + 1))
     note close request "($1)"
     send_close "$wid"
-    q=$(await_question "$1") || exit 1
+    q=$(await_question "$1" 5) || exit 1
     answer_no "$q"
 }
 
@@ -198,12 +177,12 @@ while [ "$(date +%s)" -lt "$end" ]; do
     elif [ "$roll" -lt 94 ]; then
         # An open message box or menu gets a key of its own (Return, Escape or Space).
         box=$(other_windows | tail -n 1)
-        if [ -n "$box" ] && [ -z "$(confirm_boxes)" ]; then
+        if [ -n "$box" ] && [ -z "$(questions)" ]; then
             boxes=$((boxes + 1))
             note box "$box" "$(xdotool getwindowname "$box" 2>/dev/null || true)"
             xdotool windowfocus "$box" 2>/dev/null || true
             sleep 0.05
-            [ -z "$(confirm_boxes)" ] && xdotool key "$(pick box_keys)" 2>/dev/null || true
+            [ -z "$(questions)" ] && xdotool key "$(pick box_keys)" 2>/dev/null || true
         else
             xdotool windowfocus "$wid" 2>/dev/null || true
         fi
