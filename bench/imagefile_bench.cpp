@@ -37,9 +37,9 @@ const RasterCanvas &recommendedPicture()
         NullField edit1("1000"), edit2("1000"), edit3("50");
         NullInfoBox box;
         Plotter plotter(image, edit1, edit2, edit3, box);
-        plotter.Button1Click();
+        plotter.ok();
         while (plotter.phase() == TracePhase::Tracing)
-            plotter.Timer1Timer();
+            plotter.tick();
         drawn = true;
     }
     return image.canvas();

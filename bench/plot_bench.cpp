@@ -43,7 +43,7 @@ void tracingTick(benchmark::State &state)
     for (auto _ : state) {
         if (plotter.phase() != TracePhase::Tracing)
             plotter.state() = PlotState{-1000, 1000, 1000, 50};
-        plotter.Timer1Timer();
+        plotter.tick();
     }
 }
 BENCHMARK(tracingTick);
@@ -63,7 +63,7 @@ void tracingTickRecording(benchmark::State &state)
             plotter.state() = PlotState{-1000, 1000, 1000, 50};
             record.reset(clWhite);
         }
-        plotter.Timer1Timer();
+        plotter.tick();
     }
 }
 BENCHMARK(tracingTickRecording);

@@ -93,7 +93,7 @@ struct Session
         const TracePhase phase = plotter.phase();
         const bool hadRaster = image.hasRaster();
         try {
-            plotter.Timer1Timer();
+            plotter.tick();
         } catch (const EInvalidOp &) {
             checkNoNaN(plotter.state());
             const PlotState failed = plotter.state();
@@ -101,7 +101,7 @@ struct Session
                 image.canvas().takeDirtyRect();
             bool again = false;
             try {
-                plotter.Timer1Timer();
+                plotter.tick();
             } catch (const EInvalidOp &) {
                 again = true;
             }
@@ -134,7 +134,7 @@ struct Session
         failing = false;
         const int shownBefore = box.shown;
         try {
-            plotter.Button1Click();
+            plotter.ok();
         } catch (const EOverflow &) {
             check(box.shown == shownBefore, "a message after the overflow error");
             checkNoNaN(plotter.state());
@@ -160,7 +160,7 @@ struct Session
     {
         failing = false;
         const double tMax = plotter.state().tMax;
-        plotter.Button3Click();
+        plotter.startOver();
         const PlotState &s = plotter.state();
         check(s.tMax == 0 && !std::signbit(s.tMax), "start over left tMax non-zero");
         check(s.t == -tMax, "start over did not set t to the negated upper bound");
@@ -179,7 +179,7 @@ struct Session
         failing = false;
         const std::string first = edit1.text();
         const PlotState before = plotter.state();
-        plotter.Button4Click();
+        plotter.addGraph();
         const PlotState &s = plotter.state();
         check(s.tMax == 0 && s.t == -1000.0 && s.a == before.a &&
                   std::memcmp(&s.b, &before.b, sizeof s.b) == 0,

@@ -7,7 +7,9 @@
 #include "matherror.h"
 #include "parse.h"
 
+#include <algorithm>
 #include <cmath>
+#include <exception>
 #include <limits>
 
 namespace konchoida {
@@ -62,9 +64,8 @@ inline std::int64_t truncateOrIndefinite(const SoftExtended &value)
 
 // The unchecked point, inlined where the tick needs it, so that the pixel stays in registers.
 template <class E>
-[[gnu::always_inline]] inline bool fastPixel(double t, const PlotState &state,
-                                             std::int32_t centreX, std::int32_t centreY,
-                                             Pixel &pixel)
+[[gnu::always_inline]] inline bool fastPixel(double t, const PlotState &state, std::int32_t centreX,
+                                             std::int32_t centreY, Pixel &pixel)
 {
     using std::sqrt;
     // The same operations in the same order as the checked path, so the same values. With
@@ -155,10 +156,10 @@ template <class E> double nextTAs(double t)
 }
 
 #define KONCHOIDA_INSTANTIATE(E)                                                                   \
-    template bool curvePixelUncheckedAs<E>(double, const PlotState &, std::int32_t, std::int32_t, \
-                                           Pixel &);                                              \
-    template Pixel curvePixelCheckedAs<E>(double, const PlotState &, std::int32_t, std::int32_t); \
-    template Pixel curvePixelAs<E>(double, const PlotState &, std::int32_t, std::int32_t);        \
+    template bool curvePixelUncheckedAs<E>(double, const PlotState &, std::int32_t, std::int32_t,  \
+                                           Pixel &);                                               \
+    template Pixel curvePixelCheckedAs<E>(double, const PlotState &, std::int32_t, std::int32_t);  \
+    template Pixel curvePixelAs<E>(double, const PlotState &, std::int32_t, std::int32_t);         \
     template double nextTAs<E>(double);
 KONCHOIDA_INSTANTIATE(SoftExtended)
 #if KONCHOIDA_HAVE_X87
@@ -189,7 +190,74 @@ Plotter::Plotter(DrawingSurface &image, EntryField &edit1, EntryField &edit2, En
 {
 }
 
-void Plotter::Timer1Timer()
+void Plotter::addObserver(PlotObserver *observer)
+{
+    m_observers.push_back(observer);
+}
+
+void Plotter::removeObserver(PlotObserver *observer)
+{
+    m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), observer),
+                      m_observers.end());
+}
+
+void Plotter::tick()
+{
+    // The tool ticks millions of times with nobody listening.
+    if (m_observers.empty()) {
+        traceStep();
+        return;
+    }
+    const PlotState before = m_state;
+    for (PlotObserver *observer : m_observers)
+        observer->tickStarting(before);
+    TickOutcome outcome;
+    switch (phase()) {
+    case TracePhase::Idle:
+        outcome.kind = TickOutcome::Idle;
+        break;
+    case TracePhase::Tracing:
+        outcome.kind = TickOutcome::Drew;
+        break;
+    case TracePhase::Finished:
+        outcome.kind = TickOutcome::AtFinishedPoint;
+        break;
+    }
+    try {
+        traceStep();
+    } catch (const std::exception &error) {
+        outcome = {TickOutcome::Failed, error.what()};
+        for (PlotObserver *observer : m_observers)
+            observer->ticked(outcome, before, m_state);
+        throw;
+    }
+    for (PlotObserver *observer : m_observers)
+        observer->ticked(outcome, before, m_state);
+}
+
+template <class Body> RejectedEntry Plotter::runCommand(Command command, Body body)
+{
+    if (m_observers.empty())
+        return body();
+    const PlotState before = m_state;
+    const EntryTexts texts{m_edit1.text(), m_edit2.text(), m_edit3.text()};
+    for (PlotObserver *observer : m_observers)
+        observer->commandStarting(command, texts);
+    CommandOutcome outcome;
+    try {
+        outcome.rejected = body();
+    } catch (const std::exception &error) {
+        outcome.error = error.what();
+        for (PlotObserver *observer : m_observers)
+            observer->commandFinished(command, outcome, before, m_state);
+        throw;
+    }
+    for (PlotObserver *observer : m_observers)
+        observer->commandFinished(command, outcome, before, m_state);
+    return outcome.rejected;
+}
+
+void Plotter::traceStep()
 {
     if (phase() == TracePhase::Idle)
         return;
@@ -208,7 +276,12 @@ void Plotter::Timer1Timer()
     canvas.lineTo(to.x, to.y);
 }
 
-RejectedEntry Plotter::Button1Click()
+RejectedEntry Plotter::ok()
+{
+    return runCommand(Command::Ok, [this] { return readEntries(); });
+}
+
+RejectedEntry Plotter::readEntries()
 {
     // Each value is stored before it is checked; a rejected entry keeps what was stored.
     const ParseResult<Extended> tMax = ParseReal(m_edit1.text());
@@ -257,28 +330,34 @@ void Plotter::drawAxes()
     canvas.lineTo(centreX, height + 10);
 }
 
-void Plotter::Button3Click()
+void Plotter::startOver()
 {
-    m_edit1.setText({});
-    m_edit2.setText({});
-    m_edit3.setText({});
-    m_edit1.setFocus();
-    m_state.t = -m_state.tMax;
-    m_state.tMax = 0;
-    RasterCanvas &canvas = m_image.canvas();
-    canvas.setBrushColor(clWhite);
-    canvas.fillRect({0, 0, m_image.clientWidth(), m_image.clientHeight()});
-    m_image.repaintNow();
-    m_image.setImageVisible(false);
+    runCommand(Command::StartOver, [this] {
+        m_edit1.setText({});
+        m_edit2.setText({});
+        m_edit3.setText({});
+        m_edit1.setFocus();
+        m_state.t = -m_state.tMax;
+        m_state.tMax = 0;
+        RasterCanvas &canvas = m_image.canvas();
+        canvas.setBrushColor(clWhite);
+        canvas.fillRect({0, 0, m_image.clientWidth(), m_image.clientHeight()});
+        m_image.repaintNow();
+        m_image.setImageVisible(false);
+        return RejectedEntry::None;
+    });
 }
 
-void Plotter::Button4Click()
+void Plotter::addGraph()
 {
-    m_edit2.setText({});
-    m_edit3.setText({});
-    m_edit2.setFocus();
-    m_state.t = -1000.0;
-    m_state.tMax = 0;
+    runCommand(Command::AddGraph, [this] {
+        m_edit2.setText({});
+        m_edit3.setText({});
+        m_edit2.setFocus();
+        m_state.t = -1000.0;
+        m_state.tMax = 0;
+        return RejectedEntry::None;
+    });
 }
 
 } // namespace konchoida

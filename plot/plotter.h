@@ -4,10 +4,12 @@
 #pragma once
 
 #include "messages.h"
+#include "plotobserver.h"
 #include "surfaces.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace konchoida {
 
@@ -71,7 +73,8 @@ Pixel curvePixelCheckedAs(double t, const PlotState &state, std::int32_t centreX
 template <class E> double nextTAs(double t);
 
 // The curve plotter: the tick and the three commands, written against the picture, the three
-// entry fields and the information box. Arithmetic errors propagate as EMathError.
+// entry fields and the information box. Arithmetic errors propagate as EMathError, after the
+// observers have heard of them.
 class Plotter
 {
 public:
@@ -79,22 +82,32 @@ public:
             InfoBox &infoBox);
 
     // One timer tick: draws the next segment of the curve while the state allows it.
-    void Timer1Timer();
+    void tick();
     // OK: reads, stores and checks the three entries; on success shows the picture with axes.
     // Tells which entry it rejected, if any, beside the message in the information box.
-    RejectedEntry Button1Click();
+    RejectedEntry ok();
     // Start over: stops tracing, wipes and hides the picture, empties all three fields.
-    void Button3Click();
+    void startOver();
     // Add another graph: stops tracing and empties the fields of a and b.
-    void Button4Click();
+    void addGraph();
+
+    // Observers hear of every command and tick from now on, in the order they were added. The
+    // plotter does not own them; remove one before it goes.
+    void addObserver(PlotObserver *observer);
+    void removeObserver(PlotObserver *observer);
 
     const PlotState &state() const { return m_state; }
     PlotState &state() { return m_state; }
     TracePhase phase() const { return tracePhase(m_state); }
 
 private:
+    void traceStep();
+    RejectedEntry readEntries();
+    template <class Body> RejectedEntry runCommand(Command command, Body body);
     RejectedEntry reject(RejectedEntry entry);
     void drawAxes();
+
+    std::vector<PlotObserver *> m_observers;
 
     PlotState m_state;
     DrawingSurface &m_image;

@@ -5,6 +5,8 @@
 
 #include "matherror.h"
 
+#include <utility>
+
 namespace konchoida {
 
 void SessionScript::restart(const PlotState &state)
@@ -46,6 +48,70 @@ std::int64_t ticksShownByFrame(std::int64_t index, std::int64_t frames, std::int
     return static_cast<std::int64_t>(Wide{totalTicks} * index / (frames - 1));
 }
 
+SessionRecorder::SessionRecorder(const PlotState &start)
+{
+    m_script.restart(start);
+}
+
+void SessionRecorder::commandStarting(Command command, const EntryTexts &texts)
+{
+    // Before it runs: whatever happens while it runs (ticks behind a message box) follows it.
+    switch (command) {
+    case Command::Ok:
+        m_script.addOk(texts.edit1, texts.edit2, texts.edit3);
+        break;
+    case Command::AddGraph:
+        m_script.addGraph();
+        break;
+    case Command::StartOver:
+        break;
+    }
+}
+
+void SessionRecorder::commandFinished(Command command, const CommandOutcome &, const PlotState &,
+                                      const PlotState &after)
+{
+    if (command == Command::StartOver)
+        m_script.restart(after);
+}
+
+void SessionRecorder::ticked(const TickOutcome &outcome, const PlotState &, const PlotState &)
+{
+    if (outcome.kind != TickOutcome::Idle)
+        m_script.addTicks(1);
+}
+
+FrameTaker::FrameTaker(RasterCanvas &canvas, std::int64_t frames, std::int64_t totalTicks,
+                       FrameSink sink)
+    : m_canvas(canvas), m_frames(frames < 1 ? 1 : frames), m_total(totalTicks),
+      m_sink(std::move(sink))
+{
+}
+
+void FrameTaker::tickStarting(const PlotState &)
+{
+    emitDue();
+}
+
+void FrameTaker::ticked(const TickOutcome &outcome, const PlotState &, const PlotState &)
+{
+    if (outcome.kind != TickOutcome::Idle)
+        ++m_done;
+}
+
+bool FrameTaker::emit(bool atEnd)
+{
+    while (!m_stopped && m_next < m_frames &&
+           (atEnd || ticksShownByFrame(m_next, m_frames, m_total) <= m_done)) {
+        Rect changed = m_canvas.takeDirtyRect();
+        if (m_next == 0)
+            changed = {0, 0, m_canvas.width(), m_canvas.height()};
+        if (!m_sink(m_canvas, changed, m_next++))
+            m_stopped = true;
+    }
+    return !m_stopped;
+}
+
 bool replaySession(const SessionScript &script, std::int64_t frames, const FrameSink &sink,
                    DrawingRecord *record, ReplayError *stopAtError)
 {
@@ -56,27 +122,10 @@ bool replaySession(const SessionScript &script, std::int64_t frames, const Frame
     plotter.state() = script.start();
     RasterCanvas &canvas = image.canvas();
     canvas.setRecord(record);
-    const std::int64_t total = script.totalTicks();
-    if (frames < 1)
-        frames = 1;
+    FrameTaker frameTaker(canvas, frames, script.totalTicks(), sink);
+    plotter.addObserver(&frameTaker);
 
-    std::int64_t next = 0; // the next frame to hand over
-    std::int64_t done = 0; // ticks replayed so far
-    bool first = true;
     std::size_t graph = 0; // OK steps so far
-    // Hands over every frame that shows exactly the ticks done so far.
-    const auto emitFrames = [&](bool atEnd) {
-        while (next < frames && (atEnd || ticksShownByFrame(next, frames, total) <= done)) {
-            Rect changed = canvas.takeDirtyRect();
-            if (first)
-                changed = {0, 0, canvas.width(), canvas.height()};
-            first = false;
-            if (!sink(canvas, changed, next++))
-                return false;
-        }
-        return true;
-    };
-
     for (const SessionStep &step : script.steps()) {
         try {
             switch (step.kind) {
@@ -85,10 +134,10 @@ bool replaySession(const SessionScript &script, std::int64_t frames, const Frame
                 edit1.setText(step.edit1);
                 edit2.setText(step.edit2);
                 edit3.setText(step.edit3);
-                plotter.Button1Click();
+                plotter.ok();
                 break;
             case SessionStep::AddGraph:
-                plotter.Button4Click();
+                plotter.addGraph();
                 break;
             case SessionStep::Ticks:
                 break;
@@ -97,10 +146,11 @@ bool replaySession(const SessionScript &script, std::int64_t frames, const Frame
             // The window reports it and goes on; what the command did so far stays.
         }
         for (std::int64_t k = 0; k < step.ticks; ++k) {
-            if (!emitFrames(false))
+            // A stopped sink stops the replay before the tick.
+            if (!frameTaker.emitDue())
                 return false;
             try {
-                plotter.Timer1Timer();
+                plotter.tick();
             } catch (const EMathError &e) {
                 if (stopAtError) {
                     *stopAtError = {graph, e.what()};
@@ -108,10 +158,9 @@ bool replaySession(const SessionScript &script, std::int64_t frames, const Frame
                 }
                 // A failing tick may have moved t before it failed; that stays too.
             }
-            ++done;
         }
     }
-    return emitFrames(true);
+    return frameTaker.finish();
 }
 
 } // namespace konchoida

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "plotobserver.h"
 #include "plotter.h"
 #include "rastercanvas.h"
 
@@ -50,6 +51,27 @@ private:
     std::int64_t m_totalTicks = 0;
 };
 
+// Keeps the session's script as the plotter it observes goes through it: a start over begins a
+// new script from the state it leaves, OK is recorded with its texts before it runs, and a tick
+// counts when its state traces or is finished, whether or not it fails: exactly the ticks that
+// can change the picture or raise an error, so that a replay does the same.
+class SessionRecorder : public PlotObserver
+{
+public:
+    explicit SessionRecorder(const PlotState &start = {});
+
+    const SessionScript &script() const { return m_script; }
+
+    void commandStarting(Command command, const EntryTexts &texts) override;
+    void commandFinished(Command command, const CommandOutcome &outcome, const PlotState &before,
+                         const PlotState &after) override;
+    void ticked(const TickOutcome &outcome, const PlotState &before,
+                const PlotState &after) override;
+
+private:
+    SessionScript m_script;
+};
+
 // Called with the picture as frame `index` shows it and the area changed since the previous
 // frame (all of it for the first); returns false to stop the replay.
 using FrameSink =
@@ -58,6 +80,36 @@ using FrameSink =
 // The total tick count that frame `index` of `frames` shows: evenly spread from none (the
 // first frame) to all of them (the last); a single frame shows the end.
 std::int64_t ticksShownByFrame(std::int64_t index, std::int64_t frames, std::int64_t totalTicks);
+
+// Takes the frames of an animation from a plotter it observes while that plotter traces
+// `totalTicks` counted ticks (counted as SessionRecorder counts them): frame k shows the
+// picture after ticksShownByFrame(k) of them and every command before the next tick.
+class FrameTaker : public PlotObserver
+{
+public:
+    FrameTaker(RasterCanvas &canvas, std::int64_t frames, std::int64_t totalTicks, FrameSink sink);
+
+    // Hands over every frame due before the next tick; false once the sink has stopped.
+    bool emitDue() { return emit(false); }
+    // Hands over the frames left, which show the picture as it is now.
+    bool finish() { return emit(true); }
+    bool stopped() const { return m_stopped; }
+
+    void tickStarting(const PlotState &before) override;
+    void ticked(const TickOutcome &outcome, const PlotState &before,
+                const PlotState &after) override;
+
+private:
+    bool emit(bool atEnd);
+
+    RasterCanvas &m_canvas;
+    std::int64_t m_frames;
+    std::int64_t m_total;
+    FrameSink m_sink;
+    std::int64_t m_next = 0; // the next frame to hand over
+    std::int64_t m_done = 0; // ticks counted so far
+    bool m_stopped = false;
+};
 
 // An arithmetic error that ended a replay: the graph it came in (the OK steps counted from 1)
 // and the error's text.

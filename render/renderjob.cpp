@@ -94,13 +94,13 @@ int runRenderJob(const RenderJob &job, std::ostream &err)
     try {
         for (const auto &[a, b] : job.graphs) {
             if (graph++ > 0) {
-                plotter.Button4Click();
+                plotter.addGraph();
                 script.addGraph();
             }
             edit2.setText(a);
             edit3.setText(b);
             script.addOk(edit1.text(), a, b);
-            const RejectedEntry rejected = plotter.Button1Click();
+            const RejectedEntry rejected = plotter.ok();
             if (rejected != RejectedEntry::None) {
                 progress.finish();
                 // The advice to press a button belongs to the window, not to a command line.
@@ -139,7 +139,7 @@ int runRenderJob(const RenderJob &job, std::ostream &err)
             const std::int64_t before = script.totalTicks();
             std::int64_t k = 0;
             for (; k < *limit && plotter.phase() == TracePhase::Tracing; ++k) {
-                plotter.Timer1Timer();
+                plotter.tick();
                 if ((k & 0xFFFF) == 0xFFFF)
                     progress.update(before + k + 1, jobTicks);
             }

@@ -202,14 +202,14 @@ TEST_P(RecordedPlot, ReplaysToTheSameRaster)
     bool first = true;
     for (const auto &[a, b] : GetParam().graphs) {
         if (!first)
-            plotter.Button4Click();
+            plotter.addGraph();
         first = false;
         edit2.setText(a);
         edit3.setText(b);
-        plotter.Button1Click();
+        plotter.ok();
         // Enough ticks for every curve here; a far-off one never ends by itself.
         for (int tick = 0; tick < 2000 && plotter.phase() == TracePhase::Tracing; ++tick)
-            plotter.Timer1Timer();
+            plotter.tick();
     }
     ASSERT_EQ(record.items().size(), GetParam().items);
     const RasterCanvas again = replay(record);
@@ -239,9 +239,9 @@ TEST(RecordedPlot, FarOffCurveKeepsAFewVertices)
     edit1.setText("100000000000");
     edit2.setText("0");
     edit3.setText("1");
-    plotter.Button1Click();
+    plotter.ok();
     for (int tick = 0; tick < 100'000; ++tick)
-        plotter.Timer1Timer();
+        plotter.tick();
     ASSERT_EQ(record.items().size(), 3u);
     EXPECT_LE(std::get<Polyline>(record.items()[2]).vertices.size(), 3u);
 }
@@ -257,9 +257,9 @@ TEST(RecordedPlot, RecommendedCurveIsOnePolylineFromEndToEnd)
     edit1.setText("1000");
     edit2.setText("1000");
     edit3.setText("50");
-    plotter.Button1Click();
+    plotter.ok();
     while (plotter.phase() == TracePhase::Tracing)
-        plotter.Timer1Timer();
+        plotter.tick();
     ASSERT_EQ(record.items().size(), 3u);
     EXPECT_EQ(std::get<Polyline>(record.items()[0]),
               (Polyline{clYellow, 1, {{10, 296}, {535, 296}}}));

@@ -225,7 +225,7 @@ TEST(BothWays, TicksAgreeWithTheCheckedTick)
         plotter.state() = start;
         std::string error;
         try {
-            plotter.Timer1Timer();
+            plotter.tick();
         } catch (const EMathError &e) {
             error = e.what();
         }

@@ -61,14 +61,14 @@ protected:
     void ok(const std::string &t, const std::string &a, const std::string &b)
     {
         enter(t, a, b);
-        plotter.Button1Click();
+        plotter.ok();
     }
     // Ticks until the phase leaves Tracing; returns the number of segments drawn.
     long traceToEnd(long limit = 10'000'000)
     {
         long segments = 0;
         while (plotter.phase() == TracePhase::Tracing && segments < limit) {
-            plotter.Timer1Timer();
+            plotter.tick();
             ++segments;
         }
         return segments;
@@ -194,7 +194,7 @@ TEST(TracePhase, FollowsFromTheStateAlone)
 TEST_F(PlotterTest, TicksBeforeAnyOkChangeNothing)
 {
     for (int i = 0; i < 5; ++i)
-        plotter.Timer1Timer();
+        plotter.tick();
     EXPECT_FALSE(image.hasRaster()) << "the canvas must not even be created";
     EXPECT_EQ(plotter.state().t, 0);
 }
@@ -206,7 +206,7 @@ TEST_F(PlotterTest, RecommendedValuesTraceTwoThousandSegmentsThenStop)
     EXPECT_EQ(plotter.state().t, -1000);
     EXPECT_EQ(plotter.phase(), TracePhase::Tracing);
 
-    plotter.Timer1Timer(); // first segment: (73, 287) to (73, 287), a 2 x 2 dot
+    plotter.tick(); // first segment: (73, 287) to (73, 287), a 2 x 2 dot
     for (auto [x, y] : {std::pair{73, 287}, {74, 287}, {73, 288}, {74, 288}})
         EXPECT_EQ(pixel(x, y), clBlack);
     EXPECT_EQ(plotter.state().t, -999);
@@ -221,7 +221,7 @@ TEST_F(PlotterTest, RecommendedValuesTraceTwoThousandSegmentsThenStop)
 
     const auto finished = snapshot();
     for (int i = 0; i < 10; ++i)
-        plotter.Timer1Timer();
+        plotter.tick();
     EXPECT_EQ(snapshot(), finished) << "a finished trace draws nothing more";
     EXPECT_EQ(plotter.state().t, 1000);
 }
@@ -236,15 +236,15 @@ TEST_F(PlotterTest, ANonWholeBoundOvershootsWithItsLastSegment)
 TEST_F(PlotterTest, AboveTwoToThe53TheParameterStopsClimbing)
 {
     ok("9007199254740996", "0", "1"); // 2^53 + 4: t + 1 rounds back to t
-    plotter.Timer1Timer();
+    plotter.tick();
     EXPECT_EQ(plotter.state().t, -9007199254740996.0);
 
     ok("9007199254740994", "0", "1"); // 2^53 + 2: one step of 2, then ones up to 2^53
-    plotter.Timer1Timer();
+    plotter.tick();
     EXPECT_EQ(plotter.state().t, -0x1p53);
     plotter.state().t = 0x1p53 - 1;
     for (int i = 0; i < 3; ++i)
-        EXPECT_NO_THROW(plotter.Timer1Timer());
+        EXPECT_NO_THROW(plotter.tick());
     EXPECT_EQ(plotter.state().t, 0x1p53) << "stuck below tMax for ever";
     EXPECT_EQ(plotter.phase(), TracePhase::Tracing);
 }
@@ -256,12 +256,12 @@ TEST_F(PlotterTest, AnErrorAtTheFirstPointLeavesTheStateAndFailsAgain)
         const PlotState before = plotter.state();
         const auto picture = snapshot();
         for (int i = 0; i < 3; ++i)
-            EXPECT_THROW(plotter.Timer1Timer(), EInvalidOp) << bound;
+            EXPECT_THROW(plotter.tick(), EInvalidOp) << bound;
         EXPECT_EQ(plotter.state().t, before.t) << "the error comes before t advances";
         EXPECT_EQ(snapshot(), picture) << "nothing is drawn";
     }
     ok("1000", "1000", "1e19");
-    EXPECT_THROW(plotter.Timer1Timer(), EInvalidOp);
+    EXPECT_THROW(plotter.tick(), EInvalidOp);
     EXPECT_EQ(plotter.state().t, -1000);
 }
 
@@ -272,21 +272,21 @@ TEST_F(PlotterTest, AnErrorAtTheSecondPointComesAfterTheMoveAndTheStep)
     ok("9003903333345573", "2147483647", "9223372034707293184");
     ASSERT_TRUE(box.messages.empty());
     const auto axes = snapshot();
-    EXPECT_THROW(plotter.Timer1Timer(), EInvalidOp);
+    EXPECT_THROW(plotter.tick(), EInvalidOp);
     EXPECT_EQ(plotter.state().t, -9003903333345572.0) << "t advanced before the failing point";
     const Pixel first = CurvePixel(-9003903333345573.0, plotter.state(), 272, 296);
     const RasterCanvas &canvas = *image.raster();
     EXPECT_EQ((Pixel{canvas.currentX(), canvas.currentY()}), first) << "the move was made";
     EXPECT_EQ(snapshot(), axes) << "nothing is drawn";
 
-    EXPECT_THROW(plotter.Timer1Timer(), EInvalidOp); // now at the first point of the tick
+    EXPECT_THROW(plotter.tick(), EInvalidOp); // now at the first point of the tick
     EXPECT_EQ(plotter.state().t, -9003903333345572.0);
     EXPECT_EQ(snapshot(), axes);
 }
 
 TEST_F(PlotterTest, AcceptedOkShowsThePictureWithTheAxes)
 {
-    plotter.Button3Click(); // hides the picture
+    plotter.startOver(); // hides the picture
     ok("1000", "1000", "50");
     EXPECT_TRUE(image.isImageVisible());
     for (int x = 0; x < 545; ++x)
@@ -302,7 +302,7 @@ TEST_F(PlotterTest, AxesAreDrawnOverEarlierCurves)
 {
     ok("1000", "1000", "50");
     traceToEnd();
-    plotter.Button4Click();
+    plotter.addGraph();
     ok("1000", "-1000", "50");
     EXPECT_EQ(pixel(272, 191), clYellow) << "the new axis lies on the old curve";
     EXPECT_EQ(pixel(73, 287), clBlack) << "the old curve stays";
@@ -343,17 +343,17 @@ TEST_P(OkOutcome, StoresEachValueBeforeCheckingIt)
     const OkCase &c = GetParam();
     ok("100", "500", "-20");
     traceToEnd();
-    plotter.Button4Click();
-    plotter.Button3Click();
+    plotter.addGraph();
+    plotter.startOver();
     const PlotState before = plotter.state(); // t = 1000, tMax = 0, a = 500, b = -20
     const auto picture = snapshot();
 
     enter(c.t, c.a, c.b);
     RejectedEntry rejected = RejectedEntry::None;
     if (c.overflow)
-        EXPECT_THROW(plotter.Button1Click(), EOverflow);
+        EXPECT_THROW(plotter.ok(), EOverflow);
     else
-        rejected = plotter.Button1Click();
+        rejected = plotter.ok();
 
     const PlotState &s = plotter.state();
     EXPECT_EQ(s.tMax, c.tMax.value_or(before.tMax));
@@ -412,7 +412,7 @@ TEST_F(PlotterTest, TicksTraceWhatARejectedRunLeftWhileTheBoxIsOpen)
 {
     ok("1000", "1000", "50");
     traceToEnd();
-    plotter.Button4Click();
+    plotter.addGraph();
     long tracedDuringBox = 0;
     box.whileOpen = [&] { tracedDuringBox = traceToEnd(100); };
     ok("1000", "abc", "");
@@ -429,7 +429,7 @@ TEST_F(PlotterTest, ARejectedBoundResumesTheFormerCurveFromTheLeftOverT)
 {
     ok("1000", "1000", "50");
     traceToEnd();
-    plotter.Button4Click();
+    plotter.addGraph();
     ok("12 ", "", ""); // rejected, but stores 12
     EXPECT_EQ(box.messages, std::vector<std::string>{kEdit1Message});
     EXPECT_EQ(plotter.state().t, -1000);
@@ -440,8 +440,8 @@ TEST_F(PlotterTest, StartOverStopsWipesHidesAndEmpties)
 {
     ok("1000", "1000", "50");
     for (int i = 0; i < 700; ++i)
-        plotter.Timer1Timer();
-    plotter.Button3Click();
+        plotter.tick();
+    plotter.startOver();
     const PlotState &s = plotter.state();
     EXPECT_EQ(s.t, -1000);
     EXPECT_EQ(s.tMax, 0);
@@ -454,7 +454,7 @@ TEST_F(PlotterTest, StartOverStopsWipesHidesAndEmpties)
     EXPECT_EQ(countPixels(clWhite), 545 * 593);
     EXPECT_EQ(plotter.phase(), TracePhase::Idle);
 
-    plotter.Button3Click(); // twice in a row
+    plotter.startOver(); // twice in a row
     EXPECT_EQ(plotter.state().t, 0);
     EXPECT_EQ(plotter.state().tMax, 0);
 
@@ -465,7 +465,7 @@ TEST_F(PlotterTest, StartOverStopsWipesHidesAndEmpties)
 
 TEST_F(PlotterTest, StartOverBeforeAnyOkCreatesTheWhiteRaster)
 {
-    plotter.Button3Click();
+    plotter.startOver();
     ASSERT_TRUE(image.hasRaster());
     EXPECT_EQ(countPixels(clWhite), 545 * 593);
     EXPECT_EQ(plotter.state().t, 0);
@@ -476,10 +476,10 @@ TEST_F(PlotterTest, AddGraphKeepsThePictureAndTheBound)
 {
     ok("1000", "1000", "50");
     for (int i = 0; i < 700; ++i)
-        plotter.Timer1Timer();
+        plotter.tick();
     const auto partial = snapshot();
     const Color pen = image.raster()->penColor();
-    plotter.Button4Click();
+    plotter.addGraph();
     EXPECT_EQ(plotter.state().t, -1000.0);
     EXPECT_EQ(plotter.state().tMax, 0);
     EXPECT_EQ(plotter.state().a, 1000);
@@ -490,12 +490,12 @@ TEST_F(PlotterTest, AddGraphKeepsThePictureAndTheBound)
     EXPECT_TRUE(image.isImageVisible());
     EXPECT_EQ(snapshot(), partial);
     EXPECT_EQ(image.raster()->penColor(), pen);
-    plotter.Timer1Timer();
+    plotter.tick();
     EXPECT_EQ(snapshot(), partial) << "tracing has stopped";
 
     edit2.setText("-1000");
     edit3.setText("50");
-    plotter.Button1Click(); // Edit1 left as it was
+    plotter.ok(); // Edit1 left as it was
     EXPECT_EQ(plotter.state().t, -1000);
     EXPECT_EQ(traceToEnd(), 2000);
     EXPECT_EQ(pixel(272, 391), clBlack) << "the new curve";
@@ -504,7 +504,7 @@ TEST_F(PlotterTest, AddGraphKeepsThePictureAndTheBound)
 
 TEST_F(PlotterTest, AddGraphBeforeAnyOkTouchesNoPicture)
 {
-    plotter.Button4Click();
+    plotter.addGraph();
     EXPECT_EQ(plotter.state().t, -1000.0);
     EXPECT_EQ(plotter.state().tMax, 0);
     EXPECT_FALSE(image.hasRaster());
@@ -513,7 +513,7 @@ TEST_F(PlotterTest, AddGraphBeforeAnyOkTouchesNoPicture)
 TEST_F(PlotterTest, ATraceFirstCreatingTheRasterDrawsOnWhiteWithoutAxes)
 {
     plotter.state() = PlotState{-1000, 1000, 1000, 50};
-    plotter.Timer1Timer();
+    plotter.tick();
     ASSERT_TRUE(image.hasRaster());
     EXPECT_EQ(countPixels(clYellow), 0);
     EXPECT_EQ(countPixels(clBlack), 4);

@@ -82,17 +82,17 @@ TEST_P(Replay, LastFrameIsThePictureDrawnLive)
                 edit2.setText(action.a);
                 edit3.setText(action.b);
                 script.addOk(action.t, action.a, action.b);
-                live.Button1Click();
+                live.ok();
             } else if (action.kind == SessionStep::AddGraph) {
                 script.addGraph();
-                live.Button4Click();
+                live.addGraph();
             }
         } catch (const EMathError &) {
         }
         for (std::int64_t k = 0; k < action.ticks; ++k) {
             script.addTicks();
             try {
-                live.Timer1Timer();
+                live.tick();
             } catch (const EMathError &) {
             }
         }
