@@ -17,31 +17,6 @@
 #include <QFileDialog>
 #include <QProgressDialog>
 
-PictureExporter::PictureExporter()
-{
-    m_script.restart({});
-}
-
-void PictureExporter::restart(const konchoida::PlotState &state)
-{
-    m_script.restart(state);
-}
-
-void PictureExporter::ok(const QString &edit1, const QString &edit2, const QString &edit3)
-{
-    m_script.addOk(edit1.toStdString(), edit2.toStdString(), edit3.toStdString());
-}
-
-void PictureExporter::addGraph()
-{
-    m_script.addGraph();
-}
-
-void PictureExporter::tick()
-{
-    m_script.addTicks(1);
-}
-
 bool PictureExporter::saveAnimation(const QString &path, QWidget *parent, std::string *error,
                                     const konchoida::AnimationTiming &timing)
 {
@@ -53,7 +28,7 @@ bool PictureExporter::saveAnimation(const QString &path, QWidget *parent, std::s
         return false;
     }
     // The ticks go on while the dialog runs the event loop: replay the session as it is now.
-    const konchoida::SessionScript snapshot = m_script;
+    const konchoida::SessionScript snapshot = script();
     // A session too long for the frame limit grows faster instead of being refused.
     const konchoida::AnimationTiming chosen =
         konchoida::fitAnimationTiming(timing, snapshot.totalTicks());
@@ -105,7 +80,7 @@ bool PictureExporter::saveVectors(const QString &path, std::string *error,
     // The replay draws the same picture and records it as vectors on the way.
     konchoida::DrawingRecord record(konchoida::kPictureWidth, konchoida::kPictureHeight);
     konchoida::replaySession(
-        m_script, 1,
+        script(), 1,
         [&](const konchoida::RasterCanvas &, const konchoida::Rect &, std::int64_t) {
             return true;
         },
@@ -131,23 +106,20 @@ void PictureExporter::askAndSaveAnimation(QWidget *parent)
         return filter == gif ? QStringLiteral("gif") : QStringLiteral("webp");
     };
     dialog.setDefaultSuffix(QStringLiteral("gif"));
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
-                     [&dialog, suffixOf](const QString &filter) {
-                         dialog.setDefaultSuffix(suffixOf(filter));
-                     });
+    QObject::connect(
+        &dialog, &QFileDialog::filterSelected, &dialog,
+        [&dialog, suffixOf](const QString &filter) { dialog.setDefaultSuffix(suffixOf(filter)); });
     dialog.setDirectory(SaveFolder::start());
     dialog.selectFile(QStringLiteral("konchoida.gif"));
     const SaveFileName::Writable writable = [](const QString &path) {
-        return konchoida::animationFormatForPath(QFile::encodeName(path).toStdString())
-            .has_value();
+        return konchoida::animationFormatForPath(QFile::encodeName(path).toStdString()).has_value();
     };
     // A refused name brings the dialog back, as the user left it.
     while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
         QString refusal;
         const QString path = SaveFileName::checked(dialog.selectedFiles().constFirst(),
-                                                   suffixOf(dialog.selectedNameFilter()),
-                                                   writable, WindowTexts::animationTypes(),
-                                                   &refusal);
+                                                   suffixOf(dialog.selectedNameFilter()), writable,
+                                                   WindowTexts::animationTypes(), &refusal);
         if (path.isEmpty()) {
             CentredMessageBox::saveFailed(parent, QStringLiteral("Animaci"), refusal);
             continue;

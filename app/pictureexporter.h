@@ -12,25 +12,13 @@
 
 class QWidget;
 
-// Keeps what happened to the picture since it was last wiped or first shown, and writes it as
-// an animation of its growth or as vectors, replayed headlessly through the plotter: the core
-// is deterministic, so the replay ends on the picture on the screen.
-class PictureExporter
+// Keeps what happened to the picture since it was last wiped or first shown, recorded as the
+// window's plotter goes through it, and writes it as an animation of its growth or as vectors,
+// replayed headlessly through the plotter: the core is deterministic, so the replay ends on the
+// picture on the screen.
+class PictureExporter : public konchoida::SessionRecorder
 {
 public:
-    PictureExporter();
-
-    // The picture was wiped white; `state` is the plot state the wipe left.
-    void restart(const konchoida::PlotState &state);
-    // OK pressed with these entry texts, before it runs.
-    void ok(const QString &edit1, const QString &edit2, const QString &edit3);
-    // "Přidat další graf" pressed.
-    void addGraph();
-    // One tick ran (whether or not it failed).
-    void tick();
-
-    const konchoida::SessionScript &script() const { return m_script; }
-
     // Writes the animation of everything since the last wipe to `path` (GIF or WebP, by
     // suffix), showing a cancellable progress dialog over `parent` while it takes long. Nothing
     // is written when it fails or is cancelled; `error` then says why, in Czech (empty when
@@ -43,7 +31,4 @@ public:
 
     // The dialogs of the window's menu: ask for a file, write it, report a failure.
     void askAndSaveAnimation(QWidget *parent);
-
-private:
-    konchoida::SessionScript m_script;
 };

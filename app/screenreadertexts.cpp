@@ -14,7 +14,6 @@
 #include <QStringList>
 
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -50,14 +49,6 @@ QAccessibleInterface *pictureInterface(const QString &className, QObject *object
     return nullptr;
 }
 
-bool sameState(const konchoida::PlotState &x, const konchoida::PlotState &y)
-{
-    // Bitwise alike, so that -0 and 0 count as a change as the plotter would see one.
-    return std::memcmp(&x.t, &y.t, sizeof x.t) == 0 &&
-           std::memcmp(&x.tMax, &y.tMax, sizeof x.tMax) == 0 && x.a == y.a &&
-           std::memcmp(&x.b, &y.b, sizeof x.b) == 0;
-}
-
 } // namespace
 
 QString ScreenReaderTexts::pictureName()
@@ -71,10 +62,10 @@ QString ScreenReaderTexts::pictureDescription(const QList<Curve> &curves)
         return WindowTexts::noCurveYet();
     QStringList parts;
     for (const Curve &curve : curves) {
-        parts.append(WindowTexts::curveDescription(
-            WindowTexts::curveName(curve.a, number(curve.b), number(-curve.tMax),
-                                   number(curve.tMax)),
-            progressText(curve.progress)));
+        parts.append(WindowTexts::curveDescription(WindowTexts::curveName(curve.a, number(curve.b),
+                                                                          number(-curve.tMax),
+                                                                          number(curve.tMax)),
+                                                   progressText(curve.progress)));
     }
     const QString heading = WindowTexts::curvesHeading(curves.size());
     return heading + parts.join(QStringLiteral("; ")) + QLatin1Char('.');
@@ -82,8 +73,8 @@ QString ScreenReaderTexts::pictureDescription(const QList<Curve> &curves)
 
 QString ScreenReaderTexts::announcement(const Curve &curve)
 {
-    const QString name = WindowTexts::curveName(curve.a, number(curve.b), number(-curve.tMax),
-                                                number(curve.tMax));
+    const QString name =
+        WindowTexts::curveName(curve.a, number(curve.b), number(-curve.tMax), number(curve.tMax));
     switch (curve.progress) {
     case Progress::Tracing:
         return WindowTexts::announceTracing(name);
@@ -115,45 +106,62 @@ ScreenReaderTexts::ScreenReaderTexts(QWidget *picture, Announcer *announcer)
     describe();
 }
 
-void ScreenReaderTexts::commandRan(const konchoida::PlotState &after, bool wiped)
+void ScreenReaderTexts::commandFinished(konchoida::Command command,
+                                        const konchoida::CommandOutcome &outcome,
+                                        const konchoida::PlotState &, const konchoida::PlotState &)
 {
-    if (wiped)
+    if (command == konchoida::Command::StartOver) {
+        if (m_curves.isEmpty())
+            return;
         m_curves.clear();
-    else if (!m_curves.isEmpty() && m_curves.last().progress == Progress::Tracing &&
-             !sameState(after, m_lastSegmentEnd))
+    } else if (!m_curves.isEmpty() && m_curves.last().progress == Progress::Tracing &&
+               !outcome.curveGoesOn) {
         m_curves.last().progress = Progress::Stopped;
+    } else {
+        return;
+    }
     describe();
 }
 
-void ScreenReaderTexts::segmentDrawn(const konchoida::PlotState &before,
-                                     const konchoida::PlotState &after)
+void ScreenReaderTexts::ticked(const konchoida::TickOutcome &outcome, const konchoida::PlotState &,
+                               const konchoida::PlotState &after)
 {
-    if (m_curves.isEmpty() || !sameState(before, m_lastSegmentEnd)) {
+    switch (outcome.kind) {
+    case konchoida::TickOutcome::Drew:
+        break;
+    case konchoida::TickOutcome::Failed:
+        if (m_curves.isEmpty() || m_curves.last().progress != Progress::Tracing)
+            return;
+        m_curves.last().progress = Progress::Stopped;
+        m_announcer->announce(announcement(m_curves.last()));
+        describe();
+        return;
+    case konchoida::TickOutcome::Idle:
+    case konchoida::TickOutcome::AtFinishedPoint:
+        return;
+    }
+    bool changed = false;
+    if (m_curves.isEmpty() || !outcome.curveGoesOn) {
         if (!m_curves.isEmpty() && m_curves.last().progress == Progress::Tracing)
             m_curves.last().progress = Progress::Stopped;
         m_curves.append({after.tMax, after.a, after.b, Progress::Tracing});
         m_announcer->announce(announcement(m_curves.last()));
+        changed = true;
     }
-    m_lastSegmentEnd = after;
     if (konchoida::tracePhase(after) == konchoida::TracePhase::Finished) {
         m_curves.last().progress = Progress::Finished;
         m_announcer->announce(announcement(m_curves.last()));
+        changed = true;
     }
-    describe();
-}
-
-void ScreenReaderTexts::tickFailed()
-{
-    if (m_curves.isEmpty() || m_curves.last().progress != Progress::Tracing)
-        return;
-    m_curves.last().progress = Progress::Stopped;
-    m_announcer->announce(announcement(m_curves.last()));
-    describe();
+    // A segment that only goes on with its curve changes nothing a screen reader is told.
+    if (changed)
+        describe();
 }
 
 void ScreenReaderTexts::describe()
 {
     const QString text = pictureDescription(m_curves);
+    ++m_descriptionsBuilt;
     // Told only when it changes, not at every segment.
     if (m_picture->accessibleDescription() != text)
         m_picture->setAccessibleDescription(text);

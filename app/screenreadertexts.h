@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "plotobserver.h"
 #include "plotter.h"
 
 #include <QList>
@@ -17,8 +18,10 @@ class QWidget;
 
 // What a screen reader hears: each entry field named after its label and described by its
 // hint, and the picture named and described by the curves it shows. Nothing on the screen
-// changes for it.
-class ScreenReaderTexts
+// changes for it. It follows the window's plotter: the picture's description is built again
+// only when a curve starts, finishes or stops, so a tick costs the same however many curves
+// the picture holds.
+class ScreenReaderTexts : public konchoida::PlotObserver
 {
 public:
     enum class Progress { Tracing, Finished, Stopped };
@@ -47,14 +50,18 @@ public:
     // each curve's tracing go to the announcer.
     ScreenReaderTexts(QWidget *picture, Announcer *announcer);
 
-    // After a command, with the state it left: a curve being traced that the command cut
-    // off is no longer traced; one that wiped the picture forgets every curve.
-    void commandRan(const konchoida::PlotState &after, bool wiped);
-    // After a tick that drew a segment, with the states before and after it: a segment that
-    // does not go on from the last one begins a new curve.
-    void segmentDrawn(const konchoida::PlotState &before, const konchoida::PlotState &after);
-    // After a tick that failed: the curve being traced stops there.
-    void tickFailed();
+    // A start over forgets every curve; another command that moved the state away from where
+    // the last segment ended stops the curve being traced.
+    void commandFinished(konchoida::Command command, const konchoida::CommandOutcome &outcome,
+                         const konchoida::PlotState &before,
+                         const konchoida::PlotState &after) override;
+    // A segment that does not go on from the last one begins a new curve; one that reaches
+    // the end finishes it; a failed tick stops it.
+    void ticked(const konchoida::TickOutcome &outcome, const konchoida::PlotState &before,
+                const konchoida::PlotState &after) override;
+
+    // How often the picture's description has been built, for its cost to be checked.
+    int descriptionsBuilt() const { return m_descriptionsBuilt; }
 
 private:
     void describe();
@@ -62,5 +69,5 @@ private:
     QWidget *m_picture;
     Announcer *m_announcer;
     QList<Curve> m_curves;
-    konchoida::PlotState m_lastSegmentEnd;
+    int m_descriptionsBuilt = 0;
 };

@@ -119,8 +119,12 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     m_plotter = std::make_unique<konchoida::Plotter>(*Image1, *m_edit1Field, *m_edit2Field,
                                                      *m_edit3Field, *m_infoBox);
     m_exporter = std::make_unique<PictureExporter>();
-
     m_screenReaderTexts = std::make_unique<ScreenReaderTexts>(Image1, new Announcer(this));
+    // The gate first: a box that a failed tick or command opens runs the timer by it.
+    m_plotter->addObserver(this);
+    m_plotter->addObserver(m_exporter.get());
+    m_plotter->addObserver(m_screenReaderTexts.get());
+
     m_pictureMenu = new PictureMenu(Image1, this, [this] { prepareForBox(); });
     m_pictureMenu->setVectorWriter(
         [this](const QString &path, const QString &format, std::string *error) {
@@ -281,24 +285,7 @@ void TForm1::closeEvent(QCloseEvent *event)
 
 void TForm1::Timer1Timer()
 {
-    const konchoida::PlotState before = m_plotter->state();
-    const bool draws = m_plotter->phase() == konchoida::TracePhase::Tracing;
-    if (m_plotter->phase() != konchoida::TracePhase::Idle)
-        m_exporter->tick();
-    const bool ticked = runGuarded([this] {
-        try {
-            m_plotter->Timer1Timer();
-            m_finishedPointChecked = m_plotter->phase() == konchoida::TracePhase::Finished;
-        } catch (...) {
-            // The state is unchanged, so every further tick would fail alike: stop ticking
-            // until a command, and report this failure once.
-            m_tickFailed = true;
-            m_screenReaderTexts->tickFailed();
-            throw;
-        }
-    });
-    if (ticked && draws)
-        m_screenReaderTexts->segmentDrawn(before, m_plotter->state());
+    runGuarded([this] { m_plotter->tick(); });
     Image1->updateChangedArea();
     updateTimer();
 }
@@ -310,8 +297,7 @@ void TForm1::FormActivate()
 
 void TForm1::Button1Click()
 {
-    m_exporter->ok(Edit1->text(), Edit2->text(), Edit3->text());
-    runCommand([this] { m_plotter->Button1Click(); });
+    runCommand([this] { m_plotter->ok(); });
 }
 
 void TForm1::Button2Click()
@@ -326,23 +312,17 @@ void TForm1::FormCloseQuery(bool &CanClose)
 
 void TForm1::Button3Click()
 {
-    runCommand([this] { m_plotter->Button3Click(); }, true);
-    m_exporter->restart(m_plotter->state());
+    runCommand([this] { m_plotter->startOver(); });
 }
 
 void TForm1::Button4Click()
 {
-    m_exporter->addGraph();
-    runCommand([this] { m_plotter->Button4Click(); });
+    runCommand([this] { m_plotter->addGraph(); });
 }
 
-void TForm1::runCommand(const std::function<void()> &command, bool wipesPicture)
+void TForm1::runCommand(const std::function<void()> &command)
 {
-    // A command may change the plot state, so a tick that failed gets another chance.
-    m_tickFailed = false;
-    m_finishedPointChecked = false;
     runGuarded(command);
-    m_screenReaderTexts->commandRan(m_plotter->state(), wipesPicture);
     Image1->updateChangedArea();
     updateTimer();
 }
@@ -372,12 +352,20 @@ void TForm1::prepareForBox()
 
 void TForm1::updateTimer()
 {
-    const konchoida::TracePhase phase = m_plotter->phase();
-    const bool canTrace =
-        !m_tickFailed && (phase == konchoida::TracePhase::Tracing ||
-                          (phase == konchoida::TracePhase::Finished && !m_finishedPointChecked));
-    if (!canTrace)
+    if (!m_tickGate.mayTick(m_plotter->phase()))
         Timer1->stop();
     else if (!Timer1->isActive())
         Timer1->start();
+}
+
+void TForm1::commandStarting(konchoida::Command, const konchoida::EntryTexts &)
+{
+    // Before the command runs: a box it opens runs the timer by the gate.
+    m_tickGate = konchoida::TickGate::afterCommand();
+}
+
+void TForm1::ticked(const konchoida::TickOutcome &outcome, const konchoida::PlotState &,
+                    const konchoida::PlotState &after)
+{
+    m_tickGate = m_tickGate.afterTick(outcome, konchoida::tracePhase(after));
 }

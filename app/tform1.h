@@ -3,6 +3,9 @@
 
 #pragma once
 
+#include "plotobserver.h"
+#include "tickgate.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -21,14 +24,11 @@ class QPushButton;
 class QTimer;
 class ScreenReaderTexts;
 
-namespace konchoida {
-class Plotter;
-}
-
 // The one window: the parameter fields, the buttons, the picture and the timer that traces the
 // curve. The plotter does the work; the window only wires its events to it and decides what to
-// show, above all how an error is reported.
-class TForm1 : public QWidget
+// show, above all how an error is reported. It hears the plotter's commands and ticks to keep
+// the timer's gate.
+class TForm1 : public QWidget, private konchoida::PlotObserver
 {
     Q_OBJECT
 
@@ -65,10 +65,14 @@ private:
     void Button4Click();
 
     void createControls();
-    void runCommand(const std::function<void()> &command, bool wipesPicture = false);
+    void runCommand(const std::function<void()> &command);
     bool runGuarded(const std::function<void()> &handler);
     void prepareForBox();
     void updateTimer();
+
+    void commandStarting(konchoida::Command command, const konchoida::EntryTexts &texts) override;
+    void ticked(const konchoida::TickOutcome &outcome, const konchoida::PlotState &before,
+                const konchoida::PlotState &after) override;
 
     QTimer *Timer1 = nullptr;
     ImageWidget *Image1 = nullptr;
@@ -92,12 +96,7 @@ private:
 
     bool m_placed = false;
     bool m_activated = false;
-    // A tick failed since the last command: the same state would fail again at every tick.
-    bool m_tickFailed = false;
-    // The point of a finished trace has been evaluated since the last command. A finished
-    // tick only moves there, so one that succeeded once would succeed for ever; a command
-    // that leaves the state finished straight away still gets one tick, for its error.
-    bool m_finishedPointChecked = false;
+    konchoida::TickGate m_tickGate;
 
     std::unique_ptr<LineEditField> m_edit1Field;
     std::unique_ptr<LineEditField> m_edit2Field;

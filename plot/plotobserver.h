@@ -27,6 +27,8 @@ struct CommandOutcome
 {
     RejectedEntry rejected = RejectedEntry::None;
     std::string error;
+    // The state is still where the last segment drawn ended: the curve being traced goes on.
+    bool curveGoesOn = false;
 };
 
 // What a tick did.
@@ -40,6 +42,9 @@ struct TickOutcome
     };
     Kind kind = Idle;
     std::string error;
+    // Drew: the segment starts where the last one drawn ended, so it goes on with that curve;
+    // otherwise it begins a new one.
+    bool curveGoesOn = false;
     bool operator==(const TickOutcome &) const = default;
 };
 

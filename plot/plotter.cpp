@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <limits>
 
@@ -201,6 +202,16 @@ void Plotter::removeObserver(PlotObserver *observer)
                       m_observers.end());
 }
 
+bool Plotter::curveGoesOn() const
+{
+    // Bitwise alike, so that -0 and 0 count as a change, as the arithmetic sees one.
+    const auto same = [](const auto &x, const auto &y) {
+        return std::memcmp(&x, &y, sizeof x) == 0;
+    };
+    return same(m_state.t, m_lastSegmentEnd.t) && same(m_state.tMax, m_lastSegmentEnd.tMax) &&
+           m_state.a == m_lastSegmentEnd.a && same(m_state.b, m_lastSegmentEnd.b);
+}
+
 void Plotter::tick()
 {
     // The tool ticks millions of times with nobody listening.
@@ -218,6 +229,7 @@ void Plotter::tick()
         break;
     case TracePhase::Tracing:
         outcome.kind = TickOutcome::Drew;
+        outcome.curveGoesOn = curveGoesOn();
         break;
     case TracePhase::Finished:
         outcome.kind = TickOutcome::AtFinishedPoint;
@@ -231,6 +243,8 @@ void Plotter::tick()
             observer->ticked(outcome, before, m_state);
         throw;
     }
+    if (outcome.kind == TickOutcome::Drew)
+        m_lastSegmentEnd = m_state;
     for (PlotObserver *observer : m_observers)
         observer->ticked(outcome, before, m_state);
 }
@@ -248,10 +262,12 @@ template <class Body> RejectedEntry Plotter::runCommand(Command command, Body bo
         outcome.rejected = body();
     } catch (const std::exception &error) {
         outcome.error = error.what();
+        outcome.curveGoesOn = curveGoesOn();
         for (PlotObserver *observer : m_observers)
             observer->commandFinished(command, outcome, before, m_state);
         throw;
     }
+    outcome.curveGoesOn = curveGoesOn();
     for (PlotObserver *observer : m_observers)
         observer->commandFinished(command, outcome, before, m_state);
     return outcome.rejected;

@@ -103,11 +103,15 @@ public:
 private:
     void traceStep();
     RejectedEntry readEntries();
+    bool curveGoesOn() const;
     template <class Body> RejectedEntry runCommand(Command command, Body body);
     RejectedEntry reject(RejectedEntry entry);
     void drawAxes();
 
     std::vector<PlotObserver *> m_observers;
+    // Where the last segment drawn under observation ended: a segment or command that leaves
+    // the state there goes on with the same curve.
+    PlotState m_lastSegmentEnd;
 
     PlotState m_state;
     DrawingSurface &m_image;

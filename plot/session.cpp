@@ -99,7 +99,7 @@ void FrameTaker::ticked(const TickOutcome &outcome, const PlotState &, const Plo
         ++m_done;
 }
 
-bool FrameTaker::emit(bool atEnd)
+bool FrameTaker::handOver(bool atEnd)
 {
     while (!m_stopped && m_next < m_frames &&
            (atEnd || ticksShownByFrame(m_next, m_frames, m_total) <= m_done)) {

@@ -90,9 +90,9 @@ public:
     FrameTaker(RasterCanvas &canvas, std::int64_t frames, std::int64_t totalTicks, FrameSink sink);
 
     // Hands over every frame due before the next tick; false once the sink has stopped.
-    bool emitDue() { return emit(false); }
+    bool emitDue() { return handOver(false); }
     // Hands over the frames left, which show the picture as it is now.
-    bool finish() { return emit(true); }
+    bool finish() { return handOver(true); }
     bool stopped() const { return m_stopped; }
 
     void tickStarting(const PlotState &before) override;
@@ -100,7 +100,7 @@ public:
                 const PlotState &after) override;
 
 private:
-    bool emit(bool atEnd);
+    bool handOver(bool atEnd);
 
     RasterCanvas &m_canvas;
     std::int64_t m_frames;

@@ -29,6 +29,9 @@ using konchoida::TracePhase;
 
 namespace {
 
+// A tick that drew, as the recorder hears it.
+const konchoida::TickOutcome kDrew{konchoida::TickOutcome::Drew, {}, true};
+
 // Closes every message box shortly after it opens, so that ticks run in its loop first.
 class BoxCloser : public QObject
 {
@@ -273,7 +276,7 @@ void TestPictureExporter::cancelLeavesNothing()
     // A long session, so the replay takes long enough for the progress dialog to show: frames
     // that change nothing cost next to nothing, so many frames alone would not do.
     for (int tick = 0; tick < 40'000'000; ++tick)
-        m_form->exporter().tick();
+        m_form->exporter().ticked(kDrew, {}, {});
     click("Button4");
     // The dialog is cancelled as soon as it shows.
     QTimer poll;
@@ -321,10 +324,11 @@ void TestPictureExporter::longSessionsAreNeverRefused()
     PictureExporter exporter;
     for (int g = 0; g < graphs; ++g) {
         if (g > 0)
-            exporter.addGraph();
-        exporter.ok("100000", g % 2 ? "-1000" : "1000", "50");
+            exporter.commandStarting(konchoida::Command::AddGraph, {});
+        exporter.commandStarting(konchoida::Command::Ok,
+                                 {"100000", g % 2 ? "-1000" : "1000", "50"});
         for (int k = 0; k < 200'000; ++k)
-            exporter.tick();
+            exporter.ticked(kDrew, {}, {});
     }
     QImage atTheEnd;
     konchoida::replaySession(
