@@ -7,6 +7,7 @@
 #include "filewrite.h"
 #include "imagefile.h"
 #include "matherror.h"
+#include "plotobserver.h"
 #include "plotter.h"
 #include "progressline.h"
 #include "session.h"
@@ -19,6 +20,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <iomanip>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <unistd.h>
@@ -79,33 +81,54 @@ int runRenderJob(const RenderJob &job, std::ostream &err)
     NullInfoBox infoBox;
     Plotter plotter(image, edit1, edit2, edit3, infoBox);
     edit1.setText(job.upperBound);
-    // One line for the whole job, counted in ticks: the tracing, and for an animation its
-    // replay while the frames are encoded.
+    // One line for the whole job, counted in ticks: the tracing, which for an animation is
+    // also the encoding of its frames.
     ProgressLine progress(err, job.showProgress, job.clock);
     std::int64_t jobTicks = 0;
     const bool vectors = !job.animation && isVectorFormat(job.format);
     DrawingRecord record(image.clientWidth(), image.clientHeight());
     if (vectors)
         image.canvas().setRecord(&record);
-    // What the animation replays: every command and the ticks between them.
-    SessionScript script;
+    // The session's record, for a caller that asks for it, however the job ends.
+    struct Journal
+    {
+        SessionScript *out;
+        SessionRecorder recorder;
+        ~Journal()
+        {
+            if (out)
+                *out = recorder.script();
+        }
+    } journal{job.journal, SessionRecorder()};
+    if (job.journal)
+        plotter.addObserver(&journal.recorder);
+    // An animation takes its frames from the trace as it goes on: the one trace of the job.
+    std::optional<AnimationEncoding> animation;
+    std::optional<FrameTaker> frameTaker;
+    const auto startAnimation = [&](std::int64_t totalTicks) {
+        animation.emplace(job.format, job.timing, totalTicks,
+                          [&progress, totalTicks](std::int64_t done, std::int64_t frames) {
+                              progress.update(ticksShownByFrame(done - 1, frames, totalTicks),
+                                              totalTicks);
+                              return true;
+                          });
+        frameTaker.emplace(image.canvas(), animation->frames(), totalTicks, animation->sink());
+        plotter.addObserver(&*frameTaker);
+    };
 
     std::size_t graph = 0;
+    std::int64_t ticksDone = 0;
     try {
         for (const auto &[a, b] : job.graphs) {
-            if (graph++ > 0) {
+            if (graph++ > 0)
                 plotter.addGraph();
-                script.addGraph();
-            }
             edit2.setText(a);
             edit3.setText(b);
-            script.addOk(edit1.text(), a, b);
             const RejectedEntry rejected = plotter.ok();
             if (rejected != RejectedEntry::None) {
                 progress.finish();
                 // The advice to press a button belongs to the window, not to a command line.
-                report(err, graph, texts::entryName(rejected))
-                    << rejectionReason(rejected) << '\n';
+                report(err, graph, texts::entryName(rejected)) << rejectionReason(rejected) << '\n';
                 return ExitRejected;
             }
             if (plotter.phase() != TracePhase::Tracing)
@@ -132,18 +155,21 @@ int runRenderJob(const RenderJob &job, std::ostream &err)
                 }
             }
             if (job.animation) {
-                // The animation's replay is the one trace: it draws every tick once.
-                script.addTicks(*limit);
+                if (!animation)
+                    startAnimation(jobTicks);
+                // All the graph's ticks, the finished ones too, as a replay of them would run;
+                // none once the encoding has failed, whose report waits for the commands.
+                for (std::int64_t k = 0; k < *limit && !frameTaker->stopped(); ++k)
+                    plotter.tick();
                 continue;
             }
-            const std::int64_t before = script.totalTicks();
             std::int64_t k = 0;
             for (; k < *limit && plotter.phase() == TracePhase::Tracing; ++k) {
                 plotter.tick();
                 if ((k & 0xFFFF) == 0xFFFF)
-                    progress.update(before + k + 1, jobTicks);
+                    progress.update(ticksDone + k + 1, jobTicks);
             }
-            script.addTicks(k);
+            ticksDone += k;
         }
     } catch (const EMathError &e) {
         progress.finish();
@@ -156,21 +182,10 @@ int runRenderJob(const RenderJob &job, std::ostream &err)
     QByteArray bytes;
     bool encoded = true;
     if (job.animation) {
-        // The replay is the trace: the progress goes on in ticks, as far as each frame shows.
-        const std::int64_t ticks = script.totalTicks();
-        ReplayError tickError;
-        encoded = encodeAnimation(
-            script, job.timing, job.format, bytes, &error,
-            [&](std::int64_t done, std::int64_t frames) {
-                progress.update(ticksShownByFrame(done - 1, frames, ticks), ticks);
-                return true;
-            },
-            &tickError);
-        if (!tickError.text.empty()) {
-            progress.finish();
-            report(err, tickError.graph) << errorReportText(tickError.text) << '\n';
-            return ExitArithmetic;
-        }
+        if (!animation)
+            startAnimation(0); // nothing traced: the picture as the commands left it
+        encoded = animation->why().empty() && frameTaker->finish() && animation->finish(bytes);
+        error = animation->why();
     } else if (vectors) {
         encoded = encodeVectorPicture(record, job.format, bytes, &error);
     }

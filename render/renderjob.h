@@ -4,6 +4,7 @@
 #pragma once
 
 #include "animationfile.h"
+#include "session.h"
 
 #include <cstdint>
 #include <functional>
@@ -40,6 +41,8 @@ struct RenderJob
     std::int64_t maxSegments = 10'000'000; // refuse graphs that need more ticks
     std::string upperBound;                // the text of Edit1, shared by all graphs
     std::vector<std::pair<std::string, std::string>> graphs; // texts of Edit2 and Edit3
+    SessionScript *journal = nullptr; // given: receives the session's record, as the window
+                                      // records it, however the job ends
 };
 
 // The outcome of reading the command line: a job, or an exit code with what to print.

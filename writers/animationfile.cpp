@@ -15,6 +15,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace konchoida {
@@ -69,6 +70,9 @@ void show(const RasterCanvas &canvas, std::vector<std::uint32_t> &shown, const R
     }
 }
 
+} // namespace
+
+// One animation format's encoder.
 class FrameEncoder
 {
 public:
@@ -80,6 +84,8 @@ public:
     virtual bool finish(std::int64_t endMs, QByteArray &bytes) = 0;
     std::string error;
 };
+
+namespace {
 
 // The program draws in these colours only; the GIF's palette holds them all.
 constexpr Color kPalette[4] = {clWhite, clBlack, clYellow, clRed};
@@ -452,54 +458,84 @@ std::int64_t frameEndMilliseconds(const AnimationTiming &timing, std::int64_t in
     return index == frames - 1 ? end + std::llround(1000.0 * timing.hold) : end;
 }
 
+AnimationEncoding::AnimationEncoding(const std::string &format, const AnimationTiming &timing,
+                                     std::int64_t totalTicks, AnimationProgress progress)
+    : m_timing(timing), m_progress(std::move(progress))
+{
+    if (!isAnimationFormat(format)) {
+        m_why = texts::unknownAnimationFormat(format);
+        return;
+    }
+    // The callers refuse or fit a longer one before they get here.
+    m_frames = animationFrameCount(timing, totalTicks);
+    if (m_frames > kMaxAnimationFrames) {
+        m_why = texts::animationTooLong(m_frames, kMaxAnimationFrames);
+        return;
+    }
+    if (format == "gif")
+        m_encoder = std::make_unique<GifEncoder>(kPictureWidth, kPictureHeight);
+    else
+        m_encoder = std::make_unique<WebpEncoder>(kPictureWidth, kPictureHeight);
+    if (!m_encoder->error.empty())
+        m_why = m_encoder->error;
+}
+
+AnimationEncoding::~AnimationEncoding() = default;
+
+bool AnimationEncoding::addFrame(const RasterCanvas &canvas, const Rect &changed,
+                                 std::int64_t index)
+{
+    if (!m_why.empty())
+        return false;
+    const std::int64_t end = frameEndMilliseconds(m_timing, index, m_frames);
+    if (!m_encoder->addFrame(canvas, changed, m_start, end, index == m_frames - 1)) {
+        m_why = texts::cannotEncodeAnimation(m_encoder->error);
+        return false;
+    }
+    m_start = end;
+    if (m_progress && !m_progress(index + 1, m_frames)) {
+        m_cancelled = true;
+        m_why = "zrušeno";
+        return false;
+    }
+    return true;
+}
+
+FrameSink AnimationEncoding::sink()
+{
+    return [this](const RasterCanvas &canvas, const Rect &changed, std::int64_t index) {
+        return addFrame(canvas, changed, index);
+    };
+}
+
+bool AnimationEncoding::finish(QByteArray &bytes)
+{
+    if (!m_why.empty())
+        return false;
+    if (!m_encoder->finish(m_start, bytes)) {
+        m_why = texts::cannotEncodeAnimation(m_encoder->error);
+        return false;
+    }
+    return true;
+}
+
 bool encodeAnimation(const SessionScript &script, const AnimationTiming &timing,
                      const std::string &format, QByteArray &bytes, std::string *why,
                      const AnimationProgress &progress, ReplayError *stopAtError)
 {
+    AnimationEncoding encoding(format, timing, script.totalTicks(), progress);
     const auto fail = [why](const std::string &text) {
         if (why)
             *why = text;
         return false;
     };
-    if (!isAnimationFormat(format))
-        return fail(texts::unknownAnimationFormat(format));
-    // The callers refuse or fit a longer one before they get here.
-    const std::int64_t frames = animationFrameCount(timing, script.totalTicks());
-    if (frames > kMaxAnimationFrames)
-        return fail(texts::animationTooLong(frames, kMaxAnimationFrames));
-
-    std::unique_ptr<FrameEncoder> encoder;
-    if (format == "gif")
-        encoder = std::make_unique<GifEncoder>(kPictureWidth, kPictureHeight);
-    else
-        encoder = std::make_unique<WebpEncoder>(kPictureWidth, kPictureHeight);
-    if (!encoder->error.empty())
-        return fail(encoder->error);
-
-    bool cancelled = false;
-    std::int64_t start = 0;
-    const bool replayed = replaySession(
-        script, frames,
-        [&](const RasterCanvas &canvas, const Rect &changed, std::int64_t index) {
-            const std::int64_t end = frameEndMilliseconds(timing, index, frames);
-            if (!encoder->addFrame(canvas, changed, start, end, index == frames - 1))
-                return false;
-            start = end;
-            if (progress && !progress(index + 1, frames)) {
-                cancelled = true;
-                return false;
-            }
-            return true;
-        },
-        nullptr, stopAtError);
+    if (!encoding.why().empty())
+        return fail(encoding.why());
+    replaySession(script, encoding.frames(), encoding.sink(), nullptr, stopAtError);
     if (stopAtError && !stopAtError->text.empty())
         return fail(stopAtError->text);
-    if (cancelled)
-        return fail("zrušeno");
-    if (!replayed)
-        return fail(texts::cannotEncodeAnimation(encoder->error));
-    if (!encoder->finish(start, bytes))
-        return fail(texts::cannotEncodeAnimation(encoder->error));
+    if (!encoding.finish(bytes))
+        return fail(encoding.why());
     return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -48,6 +49,40 @@ std::int64_t frameEndMilliseconds(const AnimationTiming &timing, std::int64_t in
 // Called after each frame with the frames encoded so far and the total; returns false to
 // cancel.
 using AnimationProgress = std::function<bool(std::int64_t done, std::int64_t total)>;
+
+class FrameEncoder;
+
+// An animation being encoded frame by frame while a trace of `totalTicks` ticks goes on: a
+// FrameTaker hands it the frames, from a replay or from the tool's own trace.
+class AnimationEncoding
+{
+public:
+    // why() tells when the animation cannot be made at all.
+    AnimationEncoding(const std::string &format, const AnimationTiming &timing,
+                      std::int64_t totalTicks, AnimationProgress progress = {});
+    ~AnimationEncoding();
+
+    std::int64_t frames() const { return m_frames; }
+    // Takes frame `index`, as a FrameSink does; false when encoding failed or was cancelled.
+    bool addFrame(const RasterCanvas &canvas, const Rect &changed, std::int64_t index);
+    // The sink that hands the frames to addFrame().
+    FrameSink sink();
+    // Ends the animation into `bytes`; false when it fails.
+    bool finish(QByteArray &bytes);
+
+    // Why the animation failed, in Czech; empty while it goes on.
+    const std::string &why() const { return m_why; }
+    bool cancelled() const { return m_cancelled; }
+
+private:
+    AnimationTiming m_timing;
+    std::int64_t m_frames = 1;
+    AnimationProgress m_progress;
+    std::unique_ptr<FrameEncoder> m_encoder;
+    std::int64_t m_start = 0; // when the next frame starts, in milliseconds
+    std::string m_why;
+    bool m_cancelled = false;
+};
 
 // Replays the script and encodes its growth as an animated GIF (four colours, every frame
 // exact, no delay under two hundredths of a second) or a lossless animated WebP. Each frame
