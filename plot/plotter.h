@@ -20,6 +20,7 @@ struct PlotState
     double tMax = 0.0; // upper bound of t
     std::int32_t a = 0;
     double b = 0.0;
+    bool operator==(const PlotState &) const = default;
 };
 
 // What a tick does in a given state.

@@ -519,4 +519,89 @@ TEST_F(PlotterTest, ATraceFirstCreatingTheRasterDrawsOnWhiteWithoutAxes)
     EXPECT_EQ(countPixels(clBlack), 4);
 }
 
+// Writes down what the plotter tells its observers, one line an event.
+class EventLog : public PlotObserver
+{
+public:
+    void commandStarting(Command command, const EntryTexts &texts) override
+    {
+        lines.push_back(name(command) + " starts " + texts.edit1 + "/" + texts.edit2 + "/" +
+                        texts.edit3);
+    }
+    void commandFinished(Command command, const CommandOutcome &outcome, const PlotState &before,
+                         const PlotState &after) override
+    {
+        lines.push_back(name(command) + " ends" +
+                        (outcome.rejected != RejectedEntry::None ? " rejected" : "") +
+                        (outcome.error.empty() ? "" : " " + outcome.error) +
+                        (outcome.curveGoesOn ? ", curve goes on" : "") +
+                        (before.tMax != after.tMax ? ", bound changed" : ""));
+    }
+    void tickStarting(const PlotState &) override { ++ticksStarted; }
+    void ticked(const TickOutcome &outcome, const PlotState &before,
+                const PlotState &after) override
+    {
+        static const char *const kinds[] = {"idle", "drew", "at finished point", "failed"};
+        lines.push_back(
+            std::string("tick ") + kinds[outcome.kind] +
+            (outcome.error.empty() ? "" : " " + outcome.error) +
+            (outcome.kind == TickOutcome::Drew && !outcome.curveGoesOn ? ", new curve" : "") +
+            (before.t != after.t ? ", t moved" : ""));
+    }
+    static std::string name(Command command)
+    {
+        return command == Command::Ok ? "OK" : command == Command::AddGraph ? "add" : "start over";
+    }
+    std::vector<std::string> lines;
+    int ticksStarted = 0;
+};
+
+// Each command and tick reaches every observer as it happens: what a box runs while OK is open
+// comes between its start and its end, and an error is told before it is raised again.
+TEST_F(PlotterTest, ObserversHearEveryCommandAndTick)
+{
+    EventLog log, second;
+    plotter.addObserver(&log);
+    plotter.addObserver(&second);
+    ok("2", "5", "5");
+    for (int k = 0; k < 6; ++k)
+        plotter.tick();
+    box.whileOpen = [&] { plotter.tick(); };
+    ok("2", "x", "5"); // rejected, but t starts again from -2 behind the box
+    box.whileOpen = nullptr;
+    plotter.addGraph();
+    plotter.tick();
+    enter("1e400", "7", "3");
+    EXPECT_THROW(plotter.ok(), EOverflow);
+    ok("1e19", "1", "1");
+    EXPECT_THROW(plotter.tick(), EInvalidOp);
+    plotter.removeObserver(&second);
+    plotter.startOver();
+    EXPECT_EQ(log.lines, (std::vector<std::string>{
+                             "OK starts 2/5/5",
+                             "OK ends, bound changed",
+                             "tick drew, new curve, t moved",
+                             "tick drew, t moved",
+                             "tick drew, t moved",
+                             "tick drew, t moved", // now finished
+                             "tick at finished point",
+                             "tick at finished point",
+                             "OK starts 2/x/5",
+                             "tick drew, new curve, t moved",
+                             "OK ends rejected, curve goes on",
+                             "add starts 2/x/5",
+                             "add ends, bound changed",
+                             "tick idle",
+                             "OK starts 1e400/7/3",
+                             "OK ends Floating point overflow",
+                             "OK starts 1e19/1/1",
+                             "OK ends, bound changed",
+                             "tick failed Invalid floating point operation",
+                             "start over starts 1e19/1/1",
+                             "start over ends, bound changed",
+                         }));
+    EXPECT_EQ(log.ticksStarted, 9);
+    EXPECT_EQ(second.lines.size(), log.lines.size() - 2);
+}
+
 } // namespace

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,52 @@ TEST(Replay, StopsAtAFailingTickWhenAsked)
     EXPECT_EQ(lastFrame, 40);
     EXPECT_TRUE(replaySession(script, 83, sink));
     EXPECT_EQ(lastFrame, 82);
+}
+
+// The one rule for the ticks of a record: those whose state traces or is finished count,
+// failing ones included, idle ones not; OK is recorded before what its box lets run.
+TEST(SessionRecorder, RecordsWhatThePlotterDoes)
+{
+    struct TickingBox : InfoBox
+    {
+        std::function<void()> whileOpen;
+        void showMessage(const std::string &) override { whileOpen(); }
+    } box;
+    OffscreenSurface image;
+    TextField edit1, edit2, edit3;
+    Plotter plotter(image, edit1, edit2, edit3, box);
+    SessionRecorder recorder;
+    plotter.addObserver(&recorder);
+    const auto ok = [&](const char *t, const char *a, const char *b) {
+        edit1.setText(t);
+        edit2.setText(a);
+        edit3.setText(b);
+        plotter.ok();
+    };
+    ok("2", "5", "5");
+    for (int k = 0; k < 6; ++k)
+        plotter.tick(); // four segments, then the finished point twice
+    plotter.addGraph();
+    plotter.tick(); // idle
+    box.whileOpen = [&] { plotter.tick(); };
+    ok("2", "x", "5");
+    ok("1e19", "1", "1");
+    EXPECT_THROW(plotter.tick(), EInvalidOp);
+
+    using S = SessionStep;
+    EXPECT_EQ(recorder.script().start(), PlotState{});
+    EXPECT_EQ(recorder.script().steps(), (std::vector<S>{{S::Ok, "2", "5", "5", 0},
+                                                         {S::Ticks, {}, {}, {}, 6},
+                                                         {S::AddGraph, {}, {}, {}, 0},
+                                                         {S::Ok, "2", "x", "5", 0},
+                                                         {S::Ticks, {}, {}, {}, 1},
+                                                         {S::Ok, "1e19", "1", "1", 0},
+                                                         {S::Ticks, {}, {}, {}, 1}}));
+    EXPECT_EQ(recorder.script().totalTicks(), 8);
+
+    plotter.startOver();
+    EXPECT_EQ(recorder.script().start(), plotter.state());
+    EXPECT_TRUE(recorder.script().steps().empty());
 }
 
 } // namespace
