@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The Konchoida developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Instructions per tracing tick, counted by callgrind: the tick (Plotter::Timer1Timer with all
+# Instructions per tracing tick, counted by callgrind: the tick (Plotter::tick with all
 # it calls) over `konchoida-render 1e6 1000 50`, its floor from tick_floor (the same points and
 # the same 2-pixel lines drawn into a byte buffer), and their ratio. With a second build folder
 # of the software back end (KONCHOIDA_ARITHMETIC=soft) it also counts that back end's tick,
@@ -23,7 +23,7 @@ instructions() {
 }
 
 ticks=2000000
-tick=$(instructions 'konchoida::Plotter::Timer1Timer()' \
+tick=$(instructions 'konchoida::Plotter::tick()' \
     "$build/render/konchoida-render" -q -o "$work/c.png" 1e6 1000 50)
 floor=$(instructions 'konchoidaFloorTick' "$build/bench/tick_floor" 1e6)
 awk -v t="$tick" -v f="$floor" -v n="$ticks" 'BEGIN {
@@ -34,7 +34,7 @@ awk -v t="$tick" -v f="$floor" -v n="$ticks" 'BEGIN {
 
 if [ -n "$soft" ]; then
     softTicks=20000
-    softTick=$(instructions 'konchoida::Plotter::Timer1Timer()' \
+    softTick=$(instructions 'konchoida::Plotter::tick()' \
         "$soft/render/konchoida-render" -q -o "$work/s.png" 1e4 1000 50)
     TIMEFORMAT='%U %S'
     seconds=$({ time "$soft/render/konchoida-render" -q -o "$work/t.png" 1e6 1000 50; } 2>&1)

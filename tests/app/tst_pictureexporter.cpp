@@ -6,6 +6,7 @@
 #include "picturemenu.h"
 #include "plotter.h"
 #include "privatehome.h"
+#include "renderjob.h"
 #include "tform1.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@
 #include <gif_lib.h>
 
 #include <memory>
+#include <sstream>
 
 using konchoida::TracePhase;
 
@@ -127,6 +129,7 @@ private slots:
     void cancelLeavesNothing();
     void longSessionsAreNeverRefused_data();
     void longSessionsAreNeverRefused();
+    void journalMatchesTheTool();
 
 private:
     template <class T = QWidget> T *control(const char *name) const
@@ -367,4 +370,37 @@ void TestPictureExporter::longSessionsAreNeverRefused()
 }
 
 QTEST_MAIN(TestPictureExporter)
+// The window and the tool keep one record of the same commands: the window's exporter, fed by
+// its plotter, against the tool's recorder for the job of the same graphs.
+void TestPictureExporter::journalMatchesTheTool()
+{
+    const auto traceToRest = [this] {
+        click("Button1");
+        QTRY_COMPARE(m_form->plotter().phase(), konchoida::TracePhase::Finished);
+        QTRY_VERIFY(!m_form->findChild<QTimer *>(QStringLiteral("Timer1"))->isActive());
+    };
+    enter("20", "5", "5");
+    traceToRest();
+    click("Button4");
+    enter("20", "-7", "3");
+    traceToRest();
+
+    const QTemporaryDir dir;
+    konchoida::RenderJob job;
+    job.output = dir.filePath("journal.png").toStdString();
+    job.quiet = true;
+    job.upperBound = "20";
+    job.graphs = {{"5", "5"}, {"-7", "3"}};
+    konchoida::SessionScript tool;
+    job.journal = &tool;
+    std::ostringstream err;
+    QCOMPARE(konchoida::runRenderJob(job, err), int(konchoida::ExitWritten));
+
+    const konchoida::SessionScript &window = m_form->exporter().script();
+    QCOMPARE(window.totalTicks(), 80);
+    QVERIFY(window.start() == tool.start());
+    QVERIFY(window.steps() == tool.steps());
+    QCOMPARE(tool.totalTicks(), window.totalTicks());
+}
+
 #include "tst_pictureexporter.moc"

@@ -1,7 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Konchoida developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "announcer.h"
 #include "formfixture.h"
+#include "plotter.h"
 #include "screenreadertexts.h"
 
 #include <QAccessible>
@@ -24,6 +26,7 @@ private slots:
     void pictureDescription_data();
     void pictureDescription();
     void pictureDescriptionFollowsTheCurves();
+    void aTickCostsTheSameHoweverManyCurves();
 };
 
 void TestScreenReaderTexts::screenReaderTexts_data()
@@ -146,6 +149,48 @@ void TestScreenReaderTexts::pictureDescriptionFollowsTheCurves()
 
     click("Button3");
     QCOMPARE(described(), QStringLiteral("Zatím není nakreslena žádná křivka."));
+}
+
+// The description is built when a curve starts, finishes or stops, never for a segment that only
+// goes on with its curve: a tick costs the same with one curve on the picture as with hundreds.
+void TestScreenReaderTexts::aTickCostsTheSameHoweverManyCurves()
+{
+    QWidget window;
+    auto *picture = new QWidget(&window);
+    konchoida::OffscreenSurface image;
+    konchoida::TextField edit1, edit2, edit3;
+    konchoida::NullInfoBox box;
+    konchoida::Plotter plotter(image, edit1, edit2, edit3, box);
+    ScreenReaderTexts texts(picture, new Announcer(&window));
+    plotter.addObserver(&texts);
+    const auto ok = [&](const char *t) {
+        edit1.setText(t);
+        edit2.setText("1000");
+        edit3.setText("50");
+        plotter.ok();
+    };
+    QCOMPARE(texts.descriptionsBuilt(), 1); // the empty picture's
+    constexpr int curves = 300;
+    for (int curve = 0; curve < curves; ++curve) {
+        ok("3");
+        while (plotter.phase() == TracePhase::Tracing)
+            plotter.tick();
+        plotter.addGraph();
+    }
+    QCOMPARE(texts.descriptionsBuilt(), 1 + 2 * curves); // each curve's start and end
+
+    ok("1000");
+    plotter.tick();
+    const int atStart = texts.descriptionsBuilt();
+    for (int tick = 0; tick < 1000; ++tick)
+        plotter.tick();
+    QCOMPARE(texts.descriptionsBuilt(), atStart);
+    QVERIFY(picture->accessibleDescription().endsWith(
+        QStringLiteral("a = 1000, b = 50, t od -1000 do 1000, kreslí se.")));
+
+    plotter.addGraph(); // stops the curve being traced
+    QCOMPARE(texts.descriptionsBuilt(), atStart + 1);
+    QVERIFY(picture->accessibleDescription().endsWith(QStringLiteral("nedokončena.")));
 }
 
 KONCHOIDA_FORM_TEST_MAIN(TestScreenReaderTexts)
