@@ -212,13 +212,38 @@ bool Plotter::curveGoesOn() const
            m_state.a == m_lastSegmentEnd.a && same(m_state.b, m_lastSegmentEnd.b);
 }
 
+// Inlined into the tick, which the tool runs millions of times.
+[[gnu::always_inline]] inline void Plotter::traceStep()
+{
+    if (phase() == TracePhase::Idle)
+        return;
+    RasterCanvas &canvas = m_image.canvas();
+    canvas.setPenColor(clBlack);
+    canvas.setPenWidth(2);
+    const std::int32_t centreX = m_image.clientWidth() / 2;
+    const std::int32_t centreY = m_image.clientHeight() / 2;
+
+    const Pixel from = curvePixelInline<Extended>(m_state.t, m_state, centreX, centreY);
+    canvas.moveTo(from.x, from.y);
+    if (!(m_state.t < m_state.tMax))
+        return;
+    m_state.t = nextTInline<Extended>(m_state.t); // an overflow leaves t as it was
+    const Pixel to = curvePixelInline<Extended>(m_state.t, m_state, centreX, centreY);
+    canvas.lineTo(to.x, to.y);
+}
+
 void Plotter::tick()
 {
-    // The tool ticks millions of times with nobody listening.
-    if (m_observers.empty()) {
-        traceStep();
+    // The tool ticks millions of times with nobody listening: that tick stays lean.
+    if (!m_observers.empty()) [[unlikely]] {
+        observedTick();
         return;
     }
+    traceStep();
+}
+
+[[gnu::noinline]] void Plotter::observedTick()
+{
     const PlotState before = m_state;
     for (PlotObserver *observer : m_observers)
         observer->tickStarting(before);
@@ -271,25 +296,6 @@ template <class Body> RejectedEntry Plotter::runCommand(Command command, Body bo
     for (PlotObserver *observer : m_observers)
         observer->commandFinished(command, outcome, before, m_state);
     return outcome.rejected;
-}
-
-void Plotter::traceStep()
-{
-    if (phase() == TracePhase::Idle)
-        return;
-    RasterCanvas &canvas = m_image.canvas();
-    canvas.setPenColor(clBlack);
-    canvas.setPenWidth(2);
-    const std::int32_t centreX = m_image.clientWidth() / 2;
-    const std::int32_t centreY = m_image.clientHeight() / 2;
-
-    const Pixel from = curvePixelInline<Extended>(m_state.t, m_state, centreX, centreY);
-    canvas.moveTo(from.x, from.y);
-    if (!(m_state.t < m_state.tMax))
-        return;
-    m_state.t = nextTInline<Extended>(m_state.t); // an overflow leaves t as it was
-    const Pixel to = curvePixelInline<Extended>(m_state.t, m_state, centreX, centreY);
-    canvas.lineTo(to.x, to.y);
 }
 
 RejectedEntry Plotter::ok()

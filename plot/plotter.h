@@ -103,6 +103,7 @@ public:
 
 private:
     void traceStep();
+    void observedTick();
     RejectedEntry readEntries();
     bool curveGoesOn() const;
     template <class Body> RejectedEntry runCommand(Command command, Body body);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 using namespace konchoida;
@@ -25,6 +26,7 @@ struct GateCase
     TickGate to;
     bool mayTrace = false;
     bool mayFinish = false;
+    friend void PrintTo(const GateCase &row, std::ostream *os) { *os << row.name; }
 };
 
 class TickGateCase : public testing::TestWithParam<GateCase>
