@@ -5,6 +5,7 @@
 #include "renderjob.h"
 
 #include "animationfile.h"
+#include "formats.h"
 #include "imagefile.h"
 #include "tooltexts.h"
 #include "vectorfile.h"
@@ -23,15 +24,10 @@ ParsedCommandLine usageError(const std::string &what)
     return {std::nullopt, ExitUsage, texts::usageError(what)};
 }
 
-// The formats this build can write, as a list: "png, bmp nebo ppm"; with a prefix "." each.
+// The names of the still formats, as a list: "png, bmp nebo ppm"; with a prefix "." each.
 std::string formatList(const std::string &prefix = {})
 {
-    std::vector<std::string> formats = imageFormats();
-    formats.insert(formats.end(), {"svg", "pdf"});
-    std::string list;
-    for (std::size_t k = 0; k < formats.size(); ++k)
-        list += (k == 0 ? "" : k + 1 == formats.size() ? " nebo " : ", ") + prefix + formats[k];
-    return list;
+    return texts::alternatives(formatSuffixes({FormatKind::Raster, FormatKind::Vector}, prefix));
 }
 
 // The options the tool knows: one list for reading them and for telling one written after T
@@ -43,10 +39,10 @@ struct OptionName
     bool takesValue;
 };
 constexpr OptionName kOptions[] = {
-    {"-o", "--output", true},        {nullptr, "--format", true}, {nullptr, "--ticks", true},
-    {nullptr, "--max-segments", true}, {nullptr, "--animate", true}, {nullptr, "--fps", true},
-    {nullptr, "--duration", true},   {nullptr, "--hold", true},   {"-q", "--quiet", false},
-    {"-h", "--help", false},         {nullptr, "--version", false},
+    {"-o", "--output", true},          {nullptr, "--format", true},   {nullptr, "--ticks", true},
+    {nullptr, "--max-segments", true}, {nullptr, "--animate", true},  {nullptr, "--fps", true},
+    {nullptr, "--duration", true},     {nullptr, "--hold", true},     {"-q", "--quiet", false},
+    {"-h", "--help", false},           {nullptr, "--version", false},
 };
 
 const OptionName *findOption(const std::string &name)
@@ -208,7 +204,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string> &args)
             job.format = *format;
         }
         if (job.format.empty())
-            job.format = "gif";
+            job.format = defaultFormat(FormatKind::Animation).name;
         if (!isAnimationFormat(job.format))
             return usageError(texts::animationFormatOnly(job.format));
     } else {
@@ -221,10 +217,10 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string> &args)
                 format = vectorFormatForPath(job.output);
             if (!suffix.empty() && !format)
                 return usageError(texts::unknownFileSuffix(job.output, formatList(".")));
-            job.format = format.value_or("png");
+            job.format = format.value_or(defaultFormat(FormatKind::Raster).name);
         }
         if (job.format.empty())
-            job.format = "png";
+            job.format = defaultFormat(FormatKind::Raster).name;
         if (!isImageFormat(job.format) && !isVectorFormat(job.format))
             return usageError(texts::stillFormatOnlyAnimated(job.format));
     }
