@@ -137,7 +137,8 @@ void PictureExporter::askAndSaveAnimation(QWidget *parent)
     dialog.setDirectory(SaveFolder::start());
     dialog.selectFile(QStringLiteral("konchoida.") + formats.defaultFormat());
     const SaveFileName::Writable writable = [](const QString &path) {
-        return konchoida::animationFormatForPath(QFile::encodeName(path).toStdString()).has_value();
+        return konchoida::animationFormatForPath(QFile::encodeName(path).toStdString())
+            .has_value();
     };
     // A refused name brings the dialog back, as the user left it.
     while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {

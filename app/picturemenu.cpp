@@ -36,8 +36,10 @@ PictureMenu::PictureMenu(ImageWidget *picture, QWidget *window, std::function<vo
 {
     m_menu->setObjectName(QStringLiteral("PictureMenu"));
     m_menu->setAccessibleName(WindowTexts::pictureMenuName());
-    m_save = m_menu->addAction(WindowTexts::savePictureAction(), this, &PictureMenu::savePictureAs);
-    m_copy = m_menu->addAction(WindowTexts::copyPictureAction(), this, &PictureMenu::copyPicture);
+    m_save = m_menu->addAction(WindowTexts::savePictureAction(), this,
+                               &PictureMenu::savePictureAs);
+    m_copy =
+        m_menu->addAction(WindowTexts::copyPictureAction(), this, &PictureMenu::copyPicture);
     needsPicture(m_save);
     needsPicture(m_copy);
     connect(m_menu, &QMenu::aboutToShow, this, &PictureMenu::updateActions);

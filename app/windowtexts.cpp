@@ -19,108 +19,39 @@ const char *const kHelp =
     "\n"
     "Jiné argumenty program nepoužívá.\n";
 
-QString windowTitle()
-{
-    return QStringLiteral("Konchoida Nicomédova");
-}
+QString windowTitle() { return QStringLiteral("Konchoida Nicomédova"); }
 QString equationsHeading()
 {
     return QStringLiteral("Rovnice Nicomédovy konchoidy jsou dány parametricky");
 }
-QString equationX()
-{
-    return QStringLiteral("x = t + a*t/sqrt(b^2 + t^2),");
-}
-QString equationY()
-{
-    return QStringLiteral("y  = b + a*b/sqrt(b^2 + t^2)");
-}
-QString copyright()
-{
-    return QStringLiteral("© 2026 Konchoida – projekt otevřeného softwaru");
-}
+QString equationX() { return QStringLiteral("x = t + a*t/sqrt(b^2 + t^2),"); }
+QString equationY() { return QStringLiteral("y  = b + a*b/sqrt(b^2 + t^2)"); }
+QString copyright() { return QStringLiteral("© 2026 Konchoida – projekt otevřeného softwaru"); }
 QString recommendedValues()
 {
     return QStringLiteral("Hodnoty uvedené v hranatých závorkách jsou pouze "
                           "doporučené pro první kreslení.");
 }
-QString groupTitle()
-{
-    return QStringLiteral("Konchoida Nicomédova");
-}
-QString upperBoundLabel()
-{
-    return QStringLiteral("Zadejte horní hodnotu parametru  t [1000] ");
-}
-QString aLabel()
-{
-    return QStringLiteral("Zadejte a [1000]");
-}
-QString bLabel()
-{
-    return QStringLiteral("Zadejte b [50]");
-}
-QString bNonZero()
-{
-    return QStringLiteral("Vše funguje pro b<>0.");
-}
-QString okButton()
-{
-    return QStringLiteral("OK");
-}
-QString startOverButton()
-{
-    return QStringLiteral("Nové zadání");
-}
-QString addGraphButton()
-{
-    return QStringLiteral("Přidat další graf");
-}
-QString quitButton()
-{
-    return QStringLiteral("Konec");
-}
-QString quitQuestion()
-{
-    return QStringLiteral("Opravdu chcete skončit?");
-}
-QString yesButton()
-{
-    return QStringLiteral("&Yes");
-}
-QString noButton()
-{
-    return QStringLiteral("&No");
-}
+QString groupTitle() { return QStringLiteral("Konchoida Nicomédova"); }
+QString upperBoundLabel() { return QStringLiteral("Zadejte horní hodnotu parametru  t [1000] "); }
+QString aLabel() { return QStringLiteral("Zadejte a [1000]"); }
+QString bLabel() { return QStringLiteral("Zadejte b [50]"); }
+QString bNonZero() { return QStringLiteral("Vše funguje pro b<>0."); }
+QString okButton() { return QStringLiteral("OK"); }
+QString startOverButton() { return QStringLiteral("Nové zadání"); }
+QString addGraphButton() { return QStringLiteral("Přidat další graf"); }
+QString quitButton() { return QStringLiteral("Konec"); }
+QString quitQuestion() { return QStringLiteral("Opravdu chcete skončit?"); }
+QString yesButton() { return QStringLiteral("&Yes"); }
+QString noButton() { return QStringLiteral("&No"); }
 
-QString pictureMenuName()
-{
-    return QStringLiteral("Nabídka obrázku");
-}
-QString savePictureAction()
-{
-    return QStringLiteral("Uložit obrázek jako…");
-}
-QString copyPictureAction()
-{
-    return QStringLiteral("Kopírovat obrázek");
-}
-QString saveAnimationAction()
-{
-    return QStringLiteral("Uložit animaci…");
-}
-QString savePictureTitle()
-{
-    return QStringLiteral("Uložit obrázek jako");
-}
-QString saveAnimationTitle()
-{
-    return QStringLiteral("Uložit animaci");
-}
-QString pictureWhat()
-{
-    return QStringLiteral("Obrázek");
-}
+QString pictureMenuName() { return QStringLiteral("Nabídka obrázku"); }
+QString savePictureAction() { return QStringLiteral("Uložit obrázek jako…"); }
+QString copyPictureAction() { return QStringLiteral("Kopírovat obrázek"); }
+QString saveAnimationAction() { return QStringLiteral("Uložit animaci…"); }
+QString savePictureTitle() { return QStringLiteral("Uložit obrázek jako"); }
+QString saveAnimationTitle() { return QStringLiteral("Uložit animaci"); }
+QString pictureWhat() { return QStringLiteral("Obrázek"); }
 QString cannotSave(const QString &what, const QString &reason)
 {
     return what + QStringLiteral(" nelze uložit: ") + reason;
@@ -135,10 +66,7 @@ QString unknownSuffixRefusal(const QString &suffix, const QString &offered)
                           "zvolte %2")
         .arg(suffix, offered);
 }
-QString savingAnimation()
-{
-    return QStringLiteral("Ukládám animaci…");
-}
+QString savingAnimation() { return QStringLiteral("Ukládám animaci…"); }
 QString animationFaster(const QString &chosen, const QString &asked, int maxFrames)
 {
     return QStringLiteral("\n\nKreslení bylo na animaci příliš dlouhé, proto v ní křivka "
@@ -146,35 +74,17 @@ QString animationFaster(const QString &chosen, const QString &asked, int maxFram
         .arg(chosen, asked)
         .arg(maxFrames);
 }
-QString cancelButton()
-{
-    return QStringLiteral("Zrušit");
-}
+QString cancelButton() { return QStringLiteral("Zrušit"); }
 
 QString infinity(bool negative)
 {
     return negative ? QStringLiteral("minus nekonečno") : QStringLiteral("nekonečno");
 }
-QString curveTracing()
-{
-    return QStringLiteral("kreslí se");
-}
-QString curveFinished()
-{
-    return QStringLiteral("dokončena");
-}
-QString curveStopped()
-{
-    return QStringLiteral("nedokončena");
-}
-QString pictureName()
-{
-    return QStringLiteral("Obrázek konchoidy");
-}
-QString noCurveYet()
-{
-    return QStringLiteral("Zatím není nakreslena žádná křivka.");
-}
+QString curveTracing() { return QStringLiteral("kreslí se"); }
+QString curveFinished() { return QStringLiteral("dokončena"); }
+QString curveStopped() { return QStringLiteral("nedokončena"); }
+QString pictureName() { return QStringLiteral("Obrázek konchoidy"); }
+QString noCurveYet() { return QStringLiteral("Zatím není nakreslena žádná křivka."); }
 QString curveDescription(const QString &name, const QString &progress)
 {
     return name + QStringLiteral(", ") + progress;

@@ -10,44 +10,69 @@
 
 namespace konchoida::texts {
 
-const char *const kUsage =
-    "Použití: konchoida-render [volby] T A B [A B]...\n"
-    "        konchoida-render --animate SOUBOR [--fps N] [--duration S] [--hold S]\n"
-    "                         [volby] T A B [A B]...\n"
-    "\n"
-    "Nakreslí Nicomédovu konchoidu bez okna a uloží obrázek 545 × 593 bodů.\n"
-    "T, A a B jsou texty polí horní hodnoty t, a a b, přesně jak by je uživatel\n"
-    "napsal do okna; každá další dvojice A B je další graf přes tentýž obrázek.\n"
-    "\n"
-    "Volby (před T; \"--\" volby ukončí, záporné T tedy patří za \"--\"):\n"
-    "  -o, --output SOUBOR    výstupní soubor (výchozí konchoida.png); \"-\" je\n"
-    "                         standardní výstup\n"
-    "      --format FORMÁT    formát obrázku: png, bmp, ppm, jpg nebo webp, vektorově\n"
-    "                         svg nebo pdf (výchozí podle přípony souboru, jinak png);\n"
-    "                         s --animate gif nebo webp\n"
-    "      --animate SOUBOR   místo obrázku uložit animaci kreslení (.gif, .webp);\n"
-    "                         nejvýš 360000 snímků\n"
-    "      --fps N            snímků za sekundu animace, 1 až 100 (výchozí 25)\n"
-    "      --duration S       délka růstu křivky v sekundách, 0 až 3600 (výchozí\n"
-    "                         tempo okna, jeden úsek za 10 ms)\n"
-    "      --hold S           jak dlouho zůstane poslední snímek, 0 až 3600 s\n"
-    "                         (výchozí 2)\n"
-    "      --ticks N          každý graf zastavit po N krocích\n"
-    "      --max-segments N   odmítnout graf, který by potřeboval víc než N kroků\n"
-    "                         (výchozí 10000000)\n"
-    "  -q, --quiet            nevypisovat průběh dlouhé práce na terminál\n"
-    "  -h, --help             vypsat tuto nápovědu\n"
-    "      --version          vypsat verzi\n"
-    "\n"
-    "Návratové kódy: 0 obrázek uložen, 2 odmítnutý údaj, 3 chyba výpočtu,\n"
-    "4 graf příliš dlouhý, 64 chybné použití, 73 soubor nelze vytvořit,\n"
-    "74 chyba při zápisu (například plný disk).\n"
-    "\n"
-    "Příklady:\n"
-    "  konchoida-render -o konchoida.png 1000 1000 50\n"
-    "      doporučené hodnoty: t do 1000, a = 1000, b = 50\n"
-    "  konchoida-render --format bmp -o - 1000 1000 50 -1000 50 > dva.bmp\n"
-    "      dva grafy přes sebe, obrázek BMP na standardní výstup\n";
+std::string usage(const std::string &optionLines)
+{
+    return "Použití: konchoida-render [volby] T A B [A B]...\n"
+           "        konchoida-render --animate SOUBOR [--fps N] [--duration S] [--hold S]\n"
+           "                         [volby] T A B [A B]...\n"
+           "\n"
+           "Nakreslí Nicomédovu konchoidu bez okna a uloží obrázek 545 × 593 bodů.\n"
+           "T, A a B jsou texty polí horní hodnoty t, a a b, přesně jak by je uživatel\n"
+           "napsal do okna; každá další dvojice A B je další graf přes tentýž obrázek.\n"
+           "\n"
+           "Volby (před T; \"--\" volby ukončí, záporné T tedy patří za \"--\"):\n" +
+           optionLines +
+           "\n"
+           "Návratové kódy: 0 obrázek uložen, 2 odmítnutý údaj, 3 chyba výpočtu,\n"
+           "4 graf příliš dlouhý, 64 chybné použití, 73 soubor nelze vytvořit,\n"
+           "74 chyba při zápisu (například plný disk).\n"
+           "\n"
+           "Příklady:\n"
+           "  konchoida-render -o konchoida.png 1000 1000 50\n"
+           "      doporučené hodnoty: t do 1000, a = 1000, b = 50\n"
+           "  konchoida-render --format bmp -o - 1000 1000 50 -1000 50 > dva.bmp\n"
+           "      dva grafy přes sebe, obrázek BMP na standardní výstup\n";
+}
+
+OptionHelp optionHelp(Option option)
+{
+    using enum FormatKind;
+    switch (option) {
+    case Option::Output:
+        return {"SOUBOR", "výstupní soubor (výchozí konchoida.png); \"-\" je\nstandardní výstup"};
+    case Option::Format:
+        return {"FORMÁT", "formát obrázku: " + alternatives(formatNames({Raster})) +
+                              ", vektorově\n" + alternatives(formatNames({Vector})) +
+                              " (výchozí podle přípony souboru, jinak " +
+                              defaultFormat(Raster).name + ");\ns --animate " +
+                              alternatives(formatNames({Animation}))};
+    case Option::Animate: {
+        std::string suffixes;
+        for (const std::string &suffix : formatSuffixes({Animation}, "."))
+            suffixes += (suffixes.empty() ? "" : ", ") + suffix;
+        return {"SOUBOR",
+                "místo obrázku uložit animaci kreslení (" + suffixes + ");\nnejvýš 360000 snímků"};
+    }
+    case Option::Fps:
+        return {"N", "snímků za sekundu animace, 1 až 100 (výchozí 25)"};
+    case Option::Duration:
+        return {"S", "délka růstu křivky v sekundách, 0 až 3600 (výchozí\ntempo okna, jeden úsek "
+                     "za 10 ms)"};
+    case Option::Hold:
+        return {"S", "jak dlouho zůstane poslední snímek, 0 až 3600 s\n(výchozí 2)"};
+    case Option::Ticks:
+        return {"N", "každý graf zastavit po N krocích"};
+    case Option::MaxSegments:
+        return {"N", "odmítnout graf, který by potřeboval víc než N kroků\n(výchozí 10000000)"};
+    case Option::Quiet:
+        return {"", "nevypisovat průběh dlouhé práce na terminál"};
+    case Option::Help:
+        return {"", "vypsat tuto nápovědu"};
+    case Option::Version:
+        break;
+    }
+    return {"", "vypsat verzi"};
+}
 
 std::string usageError(const std::string &what)
 {

@@ -17,8 +17,32 @@ namespace konchoida::texts {
 // What every message of the tool starts with: its name.
 inline constexpr const char *kMessagePrefix = "konchoida-render: ";
 
-// The help of --help.
-extern const char *const kUsage;
+// The options of the command line, as --help lists them.
+enum class Option {
+    Output,
+    Format,
+    Animate,
+    Fps,
+    Duration,
+    Hold,
+    Ticks,
+    MaxSegments,
+    Quiet,
+    Help,
+    Version,
+};
+
+// An option's part of --help: the name of its value (empty: it takes none) and what it does,
+// on lines separated by "\n".
+struct OptionHelp
+{
+    std::string value;
+    std::string text;
+};
+OptionHelp optionHelp(Option option);
+
+// The help of --help around the lines of the options.
+std::string usage(const std::string &optionLines);
 
 // --- The command line -------------------------------------------------------------------------
 
