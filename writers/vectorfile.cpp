@@ -135,6 +135,19 @@ void paint(QPainter &painter, const DrawingRecord &record)
     }
 }
 
+// Paints the record on the device of a vector format (`title`: its name in a failure).
+bool paintOn(QPaintDevice &device, const DrawingRecord &record, const char *title, std::string &why)
+{
+    QPainter painter;
+    if (!painter.begin(&device)) {
+        why = texts::cannotCreate(title);
+        return false;
+    }
+    paint(painter, record);
+    painter.end();
+    return true;
+}
+
 // QSvgGenerator states the size in millimetres, which renderers round up to a pixel more
 // with a transparent edge; the picture's size is whole pixels.
 void sizeInPixels(QByteArray &svg, const QSize &size)
@@ -203,13 +216,8 @@ bool encodeSvg(const DrawingRecord &record, QByteArray &bytes, std::string &why)
     svg.setViewBox(QRect(QPoint(0, 0), size));
     svg.setResolution(kPixelsPerInch);
     svg.setTitle(QStringLiteral("Konchoida Nicomédova"));
-    QPainter painter;
-    if (!painter.begin(&svg)) {
-        why = texts::cannotCreate("SVG");
+    if (!paintOn(svg, record, "SVG", why))
         return false;
-    }
-    paint(painter, record);
-    painter.end();
     sizeInPixels(bytes, size);
     return true;
 }
@@ -227,13 +235,8 @@ bool encodePdf(const DrawingRecord &record, QByteArray &bytes, std::string &why)
     pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
     pdf.setTitle(QStringLiteral("Konchoida Nicomédova"));
     pdf.setCreator(QStringLiteral("konchoida"));
-    QPainter painter;
-    if (!painter.begin(&pdf)) {
-        why = texts::cannotCreate("PDF");
+    if (!paintOn(pdf, record, "PDF", why))
         return false;
-    }
-    paint(painter, record);
-    painter.end();
     cropPage(bytes, size);
     return true;
 }
