@@ -4,14 +4,16 @@
 #include "pictureexporter.h"
 
 #include "centredmessagebox.h"
+#include "dialogformats.h"
 #include "savefilename.h"
 #include "savefolder.h"
 #include "windowtexts.h"
 
 #include "drawingrecord.h"
+#include "formats.h"
 #include "imagefile.h"
-#include "tooltexts.h"
 #include "vectorfile.h"
+#include "writertexts.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -100,26 +102,26 @@ void PictureExporter::askAndSaveAnimation(QWidget *parent)
     QFileDialog dialog(parent, WindowTexts::saveAnimationTitle());
     dialog.setObjectName(QStringLiteral("SaveAnimationDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    const QString gif = WindowTexts::gifAnimationFilter();
-    dialog.setNameFilters({gif, WindowTexts::webpAnimationFilter()});
-    const auto suffixOf = [gif](const QString &filter) {
-        return filter == gif ? QStringLiteral("gif") : QStringLiteral("webp");
-    };
-    dialog.setDefaultSuffix(QStringLiteral("gif"));
-    QObject::connect(
-        &dialog, &QFileDialog::filterSelected, &dialog,
-        [&dialog, suffixOf](const QString &filter) { dialog.setDefaultSuffix(suffixOf(filter)); });
+    const DialogFormats formats{konchoida::FormatKind::Animation};
+    dialog.setNameFilters(formats.filters());
+    dialog.setDefaultSuffix(formats.defaultFormat());
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog, &formats](const QString &filter) {
+                         dialog.setDefaultSuffix(formats.formatOfFilter(filter));
+                     });
     dialog.setDirectory(SaveFolder::start());
-    dialog.selectFile(QStringLiteral("konchoida.gif"));
+    dialog.selectFile(QStringLiteral("konchoida.") + formats.defaultFormat());
     const SaveFileName::Writable writable = [](const QString &path) {
-        return konchoida::animationFormatForPath(QFile::encodeName(path).toStdString()).has_value();
+        return konchoida::animationFormatForPath(QFile::encodeName(path).toStdString())
+            .has_value();
     };
     // A refused name brings the dialog back, as the user left it.
     while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
         QString refusal;
-        const QString path = SaveFileName::checked(dialog.selectedFiles().constFirst(),
-                                                   suffixOf(dialog.selectedNameFilter()), writable,
-                                                   WindowTexts::animationTypes(), &refusal);
+        const QString path =
+            SaveFileName::checked(dialog.selectedFiles().constFirst(),
+                                  formats.formatOfFilter(dialog.selectedNameFilter()), writable,
+                                  formats.types(), &refusal);
         if (path.isEmpty()) {
             CentredMessageBox::saveFailed(parent, QStringLiteral("Animaci"), refusal);
             continue;

@@ -4,6 +4,7 @@
 #include "picturemenu.h"
 
 #include "centredmessagebox.h"
+#include "dialogformats.h"
 #include "imagefile.h"
 #include "imagewidget.h"
 #include "savefilename.h"
@@ -26,27 +27,6 @@
 namespace {
 
 const char *const kNeedsPicture = "konchoidaNeedsPicture";
-
-struct SaveFormat
-{
-    const char *filter;
-    const char *format;
-};
-
-// PNG first: the default.
-constexpr SaveFormat kSaveFormats[] = {
-    {"PNG (*.png)", "png"},         {"BMP (*.bmp)", "bmp"}, {"PPM (*.ppm)", "ppm"},
-    {"JPEG (*.jpg *.jpeg)", "jpg"}, {"SVG (*.svg)", "svg"}, {"PDF (*.pdf)", "pdf"},
-};
-
-QString formatOfFilter(const QString &filter)
-{
-    for (const SaveFormat &format : kSaveFormats) {
-        if (filter == QLatin1String(format.filter))
-            return QLatin1String(format.format);
-    }
-    return QStringLiteral("png");
-}
 
 } // namespace
 
@@ -121,29 +101,30 @@ void PictureMenu::savePictureAs()
     QFileDialog dialog(m_window, WindowTexts::savePictureTitle());
     dialog.setObjectName(QStringLiteral("SavePictureDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    QStringList filters;
-    for (const SaveFormat &format : kSaveFormats)
-        if (m_vectorWriter || !konchoida::isVectorFormat(format.format))
-            filters.append(QLatin1String(format.filter));
-    dialog.setNameFilters(filters);
-    dialog.setDefaultSuffix(QStringLiteral("png"));
+    using konchoida::FormatKind;
+    const DialogFormats formats = m_vectorWriter
+                                      ? DialogFormats{FormatKind::Raster, FormatKind::Vector}
+                                      : DialogFormats{FormatKind::Raster};
+    dialog.setNameFilters(formats.filters());
+    dialog.setDefaultSuffix(formats.defaultFormat());
     connect(&dialog, &QFileDialog::filterSelected, &dialog,
-            [&dialog](const QString &filter) { dialog.setDefaultSuffix(formatOfFilter(filter)); });
+            [&dialog, &formats](const QString &filter) {
+                dialog.setDefaultSuffix(formats.formatOfFilter(filter));
+            });
     dialog.setDirectory(SaveFolder::start());
-    dialog.selectFile(QStringLiteral("konchoida.png"));
+    dialog.selectFile(QStringLiteral("konchoida.") + formats.defaultFormat());
     const SaveFileName::Writable writable = [this](const QString &path) {
         const std::string name = QFile::encodeName(path).toStdString();
         return konchoida::imageFormatForPath(name) ||
                (m_vectorWriter && konchoida::vectorFormatForPath(name));
     };
-    const QString offered = WindowTexts::pictureTypes(static_cast<bool>(m_vectorWriter));
+    const QString offered = formats.types();
     // A refused name brings the dialog back, as the user left it.
     while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
         QString refusal;
-        const QString path =
-            SaveFileName::checked(dialog.selectedFiles().constFirst(),
-                                  formatOfFilter(dialog.selectedNameFilter()), writable, offered,
-                                  &refusal);
+        const QString path = SaveFileName::checked(
+            dialog.selectedFiles().constFirst(),
+            formats.formatOfFilter(dialog.selectedNameFilter()), writable, offered, &refusal);
         if (path.isEmpty()) {
             m_prepareForBox();
             CentredMessageBox::saveFailed(m_window, WindowTexts::pictureWhat(), refusal);
@@ -174,7 +155,8 @@ bool PictureMenu::savePicture(const QString &path, const QString &format)
         return true;
     }
     m_prepareForBox();
-    CentredMessageBox::saveFailed(m_window, WindowTexts::pictureWhat(), QString::fromStdString(error));
+    CentredMessageBox::saveFailed(m_window, WindowTexts::pictureWhat(),
+                                  QString::fromStdString(error));
     return false;
 }
 

@@ -75,14 +75,6 @@ QString animationFaster(const QString &chosen, const QString &asked, int maxFram
         .arg(maxFrames);
 }
 QString cancelButton() { return QStringLiteral("Zrušit"); }
-QString gifAnimationFilter() { return QStringLiteral("Animace GIF (*.gif)"); }
-QString webpAnimationFilter() { return QStringLiteral("Animace WebP (*.webp)"); }
-QString animationTypes() { return QStringLiteral("GIF nebo WebP"); }
-QString pictureTypes(bool withVectors)
-{
-    return withVectors ? QStringLiteral("PNG, BMP, PPM, JPEG, SVG nebo PDF")
-                       : QStringLiteral("PNG, BMP, PPM nebo JPEG");
-}
 
 QString infinity(bool negative)
 {

@@ -47,11 +47,6 @@ QString unknownSuffixRefusal(const QString &suffix, const QString &offered);
 QString savingAnimation();
 QString animationFaster(const QString &chosen, const QString &asked, int maxFrames);
 QString cancelButton();
-QString gifAnimationFilter();
-QString webpAnimationFilter();
-// The types a save dialog offers, named in a refusal.
-QString animationTypes();
-QString pictureTypes(bool withVectors);
 
 // The screen reader's texts.
 QString infinity(bool negative);

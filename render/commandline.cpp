@@ -5,6 +5,7 @@
 #include "renderjob.h"
 
 #include "animationfile.h"
+#include "formats.h"
 #include "imagefile.h"
 #include "tooltexts.h"
 #include "vectorfile.h"
@@ -23,31 +24,67 @@ ParsedCommandLine usageError(const std::string &what)
     return {std::nullopt, ExitUsage, texts::usageError(what)};
 }
 
-// The formats this build can write, as a list: "png, bmp nebo ppm"; with a prefix "." each.
+// The names of the still formats, as a list: "png, bmp nebo ppm"; with a prefix "." each.
 std::string formatList(const std::string &prefix = {})
 {
-    std::vector<std::string> formats = imageFormats();
-    formats.insert(formats.end(), {"svg", "pdf"});
-    std::string list;
-    for (std::size_t k = 0; k < formats.size(); ++k)
-        list += (k == 0 ? "" : k + 1 == formats.size() ? " nebo " : ", ") + prefix + formats[k];
-    return list;
+    return texts::alternatives(formatSuffixes({FormatKind::Raster, FormatKind::Vector}, prefix));
 }
 
-// The options the tool knows: one list for reading them and for telling one written after T
-// from an entry such as "-1000" or "-x10".
+// The options the tool knows, in the order --help lists them: one list for reading them, for
+// telling one written after T from an entry such as "-1000" or "-x10", and for the help.
 struct OptionName
 {
+    texts::Option option;
     const char *shortName; // nullptr: none
     const char *longName;
     bool takesValue;
 };
 constexpr OptionName kOptions[] = {
-    {"-o", "--output", true},        {nullptr, "--format", true}, {nullptr, "--ticks", true},
-    {nullptr, "--max-segments", true}, {nullptr, "--animate", true}, {nullptr, "--fps", true},
-    {nullptr, "--duration", true},   {nullptr, "--hold", true},   {"-q", "--quiet", false},
-    {"-h", "--help", false},         {nullptr, "--version", false},
+    {texts::Option::Output, "-o", "--output", true},
+    {texts::Option::Format, nullptr, "--format", true},
+    {texts::Option::Animate, nullptr, "--animate", true},
+    {texts::Option::Fps, nullptr, "--fps", true},
+    {texts::Option::Duration, nullptr, "--duration", true},
+    {texts::Option::Hold, nullptr, "--hold", true},
+    {texts::Option::Ticks, nullptr, "--ticks", true},
+    {texts::Option::MaxSegments, nullptr, "--max-segments", true},
+    {texts::Option::Quiet, "-q", "--quiet", false},
+    {texts::Option::Help, "-h", "--help", false},
+    {texts::Option::Version, nullptr, "--version", false},
 };
+
+// The width of a text on a terminal: one column for each character of UTF-8.
+std::size_t columns(const std::string &text)
+{
+    std::size_t count = 0;
+    for (const char c : text)
+        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return count;
+}
+
+// The options' lines of --help: the names and the value in the first columns, what the option
+// does from column 25 on.
+std::string optionLines()
+{
+    constexpr std::size_t kTextColumn = 25;
+    std::string lines;
+    for (const OptionName &option : kOptions) {
+        const texts::OptionHelp help = texts::optionHelp(option.option);
+        std::string head = std::string("  ") + (option.shortName ? option.shortName : "  ") +
+                           (option.shortName ? ", " : "  ") + option.longName;
+        if (!help.value.empty())
+            head += " " + help.value;
+        head.append(kTextColumn > columns(head) + 1 ? kTextColumn - columns(head) : 1, ' ');
+        std::size_t from = 0;
+        for (std::size_t end; (end = help.text.find('\n', from)) != std::string::npos;
+             from = end + 1) {
+            lines += head + help.text.substr(from, end - from) + "\n";
+            head.assign(kTextColumn, ' ');
+        }
+        lines += head + help.text.substr(from) + "\n";
+    }
+    return lines;
+}
 
 const OptionName *findOption(const std::string &name)
 {
@@ -120,7 +157,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string> &args)
         if (arg.size() < 2 || arg[0] != '-')
             break;
         if (arg == "-h" || arg == "--help")
-            return {std::nullopt, ExitWritten, texts::kUsage};
+            return {std::nullopt, ExitWritten, texts::usage(optionLines())};
         if (arg == "-q" || arg == "--quiet") {
             job.quiet = true;
             continue;
@@ -208,7 +245,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string> &args)
             job.format = *format;
         }
         if (job.format.empty())
-            job.format = "gif";
+            job.format = defaultFormat(FormatKind::Animation).name;
         if (!isAnimationFormat(job.format))
             return usageError(texts::animationFormatOnly(job.format));
     } else {
@@ -221,10 +258,10 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string> &args)
                 format = vectorFormatForPath(job.output);
             if (!suffix.empty() && !format)
                 return usageError(texts::unknownFileSuffix(job.output, formatList(".")));
-            job.format = format.value_or("png");
+            job.format = format.value_or(defaultFormat(FormatKind::Raster).name);
         }
         if (job.format.empty())
-            job.format = "png";
+            job.format = defaultFormat(FormatKind::Raster).name;
         if (!isImageFormat(job.format) && !isVectorFormat(job.format))
             return usageError(texts::stillFormatOnlyAnimated(job.format));
     }

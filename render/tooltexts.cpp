@@ -3,158 +3,75 @@
 
 #include "tooltexts.h"
 
+#include "formats.h"
+
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 
 namespace konchoida::texts {
 
-const char *const kUsage =
-    "Použití: konchoida-render [volby] T A B [A B]...\n"
-    "        konchoida-render --animate SOUBOR [--fps N] [--duration S] [--hold S]\n"
-    "                         [volby] T A B [A B]...\n"
-    "\n"
-    "Nakreslí Nicomédovu konchoidu bez okna a uloží obrázek 545 × 593 bodů.\n"
-    "T, A a B jsou texty polí horní hodnoty t, a a b, přesně jak by je uživatel\n"
-    "napsal do okna; každá další dvojice A B je další graf přes tentýž obrázek.\n"
-    "\n"
-    "Volby (před T; \"--\" volby ukončí, záporné T tedy patří za \"--\"):\n"
-    "  -o, --output SOUBOR    výstupní soubor (výchozí konchoida.png); \"-\" je\n"
-    "                         standardní výstup\n"
-    "      --format FORMÁT    formát obrázku: png, bmp, ppm, jpg nebo webp, vektorově\n"
-    "                         svg nebo pdf (výchozí podle přípony souboru, jinak png);\n"
-    "                         s --animate gif nebo webp\n"
-    "      --animate SOUBOR   místo obrázku uložit animaci kreslení (.gif, .webp);\n"
-    "                         nejvýš 360000 snímků\n"
-    "      --fps N            snímků za sekundu animace, 1 až 100 (výchozí 25)\n"
-    "      --duration S       délka růstu křivky v sekundách, 0 až 3600 (výchozí\n"
-    "                         tempo okna, jeden úsek za 10 ms)\n"
-    "      --hold S           jak dlouho zůstane poslední snímek, 0 až 3600 s\n"
-    "                         (výchozí 2)\n"
-    "      --ticks N          každý graf zastavit po N krocích\n"
-    "      --max-segments N   odmítnout graf, který by potřeboval víc než N kroků\n"
-    "                         (výchozí 10000000)\n"
-    "  -q, --quiet            nevypisovat průběh dlouhé práce na terminál\n"
-    "  -h, --help             vypsat tuto nápovědu\n"
-    "      --version          vypsat verzi\n"
-    "\n"
-    "Návratové kódy: 0 obrázek uložen, 2 odmítnutý údaj, 3 chyba výpočtu,\n"
-    "4 graf příliš dlouhý, 64 chybné použití, 73 soubor nelze vytvořit,\n"
-    "74 chyba při zápisu (například plný disk).\n"
-    "\n"
-    "Příklady:\n"
-    "  konchoida-render -o konchoida.png 1000 1000 50\n"
-    "      doporučené hodnoty: t do 1000, a = 1000, b = 50\n"
-    "  konchoida-render --format bmp -o - 1000 1000 50 -1000 50 > dva.bmp\n"
-    "      dva grafy přes sebe, obrázek BMP na standardní výstup\n";
-
-std::string shown(const std::string &text)
+std::string usage(const std::string &optionLines)
 {
-    static const char hex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\n')
-            out += "\\n";
-        else if (c == '\t')
-            out += "\\t";
-        else if (byte < 0x20 || byte == 0x7F)
-            out += std::string("\\x") + hex[byte >> 4] + hex[byte & 0xF];
-        else
-            out += c;
+    return "Použití: konchoida-render [volby] T A B [A B]...\n"
+           "        konchoida-render --animate SOUBOR [--fps N] [--duration S] [--hold S]\n"
+           "                         [volby] T A B [A B]...\n"
+           "\n"
+           "Nakreslí Nicomédovu konchoidu bez okna a uloží obrázek 545 × 593 bodů.\n"
+           "T, A a B jsou texty polí horní hodnoty t, a a b, přesně jak by je uživatel\n"
+           "napsal do okna; každá další dvojice A B je další graf přes tentýž obrázek.\n"
+           "\n"
+           "Volby (před T; \"--\" volby ukončí, záporné T tedy patří za \"--\"):\n" +
+           optionLines +
+           "\n"
+           "Návratové kódy: 0 obrázek uložen, 2 odmítnutý údaj, 3 chyba výpočtu,\n"
+           "4 graf příliš dlouhý, 64 chybné použití, 73 soubor nelze vytvořit,\n"
+           "74 chyba při zápisu (například plný disk).\n"
+           "\n"
+           "Příklady:\n"
+           "  konchoida-render -o konchoida.png 1000 1000 50\n"
+           "      doporučené hodnoty: t do 1000, a = 1000, b = 50\n"
+           "  konchoida-render --format bmp -o - 1000 1000 50 -1000 50 > dva.bmp\n"
+           "      dva grafy přes sebe, obrázek BMP na standardní výstup\n";
+}
+
+OptionHelp optionHelp(Option option)
+{
+    using enum FormatKind;
+    switch (option) {
+    case Option::Output:
+        return {"SOUBOR", "výstupní soubor (výchozí konchoida.png); \"-\" je\nstandardní výstup"};
+    case Option::Format:
+        return {"FORMÁT", "formát obrázku: " + alternatives(formatNames({Raster})) +
+                              ", vektorově\n" + alternatives(formatNames({Vector})) +
+                              " (výchozí podle přípony souboru, jinak " +
+                              defaultFormat(Raster).name + ");\ns --animate " +
+                              alternatives(formatNames({Animation}))};
+    case Option::Animate: {
+        std::string suffixes;
+        for (const std::string &suffix : formatSuffixes({Animation}, "."))
+            suffixes += (suffixes.empty() ? "" : ", ") + suffix;
+        return {"SOUBOR",
+                "místo obrázku uložit animaci kreslení (" + suffixes + ");\nnejvýš 360000 snímků"};
     }
-    return out;
-}
-
-std::string quotedPath(const std::string &path)
-{
-    return "„" + shown(path) + "“";
-}
-
-std::string writeFailureReason(int errnum)
-{
-    switch (errnum) {
-    case 0:
-        return "zápis nebyl dokončen";
-    case ENOSPC:
-        return "na disku není volné místo";
-    case EDQUOT:
-        return "je vyčerpána vaše kvóta na disku";
-    case EACCES:
-    case EPERM:
-        return "chybí oprávnění k zápisu";
-    case EROFS:
-        return "systém souborů je jen pro čtení";
-    case EISDIR:
-        return "je to složka";
-    case ENOENT:
-        return "složka neexistuje";
-    case ENOTDIR:
-        return "část cesty není složka";
-    case ENAMETOOLONG:
-        return "název je příliš dlouhý";
-    case EFBIG:
-        return "soubor by byl příliš velký";
-    case EIO:
-        return "chyba vstupu/výstupu zařízení";
-    default:
-        return std::strerror(errnum);
+    case Option::Fps:
+        return {"N", "snímků za sekundu animace, 1 až 100 (výchozí 25)"};
+    case Option::Duration:
+        return {"S", "délka růstu křivky v sekundách, 0 až 3600 (výchozí\ntempo okna, jeden úsek "
+                     "za 10 ms)"};
+    case Option::Hold:
+        return {"S", "jak dlouho zůstane poslední snímek, 0 až 3600 s\n(výchozí 2)"};
+    case Option::Ticks:
+        return {"N", "každý graf zastavit po N krocích"};
+    case Option::MaxSegments:
+        return {"N", "odmítnout graf, který by potřeboval víc než N kroků\n(výchozí 10000000)"};
+    case Option::Quiet:
+        return {"", "nevypisovat průběh dlouhé práce na terminál"};
+    case Option::Help:
+        return {"", "vypsat tuto nápovědu"};
+    case Option::Version:
+        break;
     }
-}
-
-bool isIoFailure(int errnum)
-{
-    return errnum == ENOSPC || errnum == EDQUOT || errnum == EFBIG || errnum == EIO;
-}
-
-std::string cannotWrite(const std::string &path, const std::string &reason)
-{
-    if (path == "-")
-        return "nelze zapsat na standardní výstup: " + reason;
-    return "nelze zapsat soubor " + quotedPath(path) + ": " + reason;
-}
-
-std::string unknownImageFormat(const std::string &format)
-{
-    return "neznámý formát obrázku „" + shown(format) + "“";
-}
-
-std::string unknownAnimationFormat(const std::string &format)
-{
-    return "neznámý formát animace „" + shown(format) + "“";
-}
-
-std::string emptyPicture()
-{
-    return "prázdný obrázek nelze uložit";
-}
-
-std::string cannotEncodePicture(const std::string &detail)
-{
-    return "obrázek nelze zakódovat: " + detail;
-}
-
-std::string cannotEncodeAnimation(const std::string &detail)
-{
-    return "animaci nelze zakódovat: " + detail;
-}
-
-std::string animationSuffixNeeded()
-{
-    return "přípona musí být .gif nebo .webp";
-}
-
-std::string vectorSuffixNeeded()
-{
-    return "přípona musí být .svg nebo .pdf";
-}
-
-std::string animationTooLong(std::int64_t frames, std::int64_t limit)
-{
-    return "animace by měla " + std::to_string(frames) + " snímků, víc než " +
-           std::to_string(limit);
+    return {"", "vypsat verzi"};
 }
 
 std::string usageError(const std::string &what)
@@ -219,13 +136,14 @@ std::string optionAfterT(const std::string &arg)
 
 std::string unknownAnimationSuffix(const std::string &path)
 {
-    return "neznámý formát animace " + quotedPath(path) +
-           " (přípona .gif nebo .webp, nebo volba --format)";
+    return "neznámý formát animace " + quotedPath(path) + " (přípona " +
+           alternatives(formatSuffixes({FormatKind::Animation}, ".")) + ", nebo volba --format)";
 }
 
 std::string animationFormatOnly(const std::string &format)
 {
-    return "animace umí jen formát gif nebo webp, ne " + shown(format);
+    return "animace umí jen formát " + alternatives(formatNames({FormatKind::Animation})) +
+           ", ne " + shown(format);
 }
 
 std::string unknownFileSuffix(const std::string &path, const std::string &offered)
@@ -287,27 +205,9 @@ std::string tooManySteps(const std::string &steps, std::int64_t maxSegments)
            std::to_string(maxSegments) + ".";
 }
 
-std::string duration(double seconds)
-{
-    const auto whole = static_cast<std::int64_t>(std::ceil(seconds));
-    // Padded in place: GCC 12 warns (-Wrestrict, falsely) on "0" + std::to_string(v).
-    auto two = [](std::int64_t v) {
-        std::string digits = std::to_string(v);
-        if (digits.size() < 2)
-            digits.insert(digits.begin(), '0');
-        return digits;
-    };
-    if (whole < 60)
-        return std::to_string(whole) + " s";
-    if (whole < 3600)
-        return std::to_string(whole / 60) + " min " + two(whole % 60) + " s";
-    return std::to_string(whole / 3600) + " h " + two(whole / 60 % 60) + " min";
-}
-
 std::string progress(int percent, double remainingSeconds)
 {
-    return kMessagePrefix + std::to_string(percent) + " %, zbývá asi " +
-           duration(remainingSeconds);
+    return kMessagePrefix + std::to_string(percent) + " %, zbývá asi " + duration(remainingSeconds);
 }
 
 } // namespace konchoida::texts

@@ -4,36 +4,23 @@
 #include "imagefile.h"
 
 #include "filewrite.h"
-#include "stillencoders.h"
-#include "tooltexts.h"
+#include "formats.h"
+#include "writertexts.h"
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QFileDevice>
-#include <QImage>
-#include <QImageWriter>
 
-#include <algorithm>
 #include <unistd.h>
 
 namespace konchoida {
 
 namespace {
 
-// The raster as Qt sees it, sharing its memory: the words are already 0xFFRRGGBB.
-QImage wrapRaster(const RasterCanvas &canvas)
-{
-    QImage image(reinterpret_cast<const uchar *>(canvas.bits()), canvas.width(), canvas.height(),
-                 static_cast<qsizetype>(canvas.width()) * 4, QImage::Format_RGB32);
-    image.setDotsPerMeterX(kPixelsPerMetre);
-    image.setDotsPerMeterY(kPixelsPerMetre);
-    return image;
-}
-
 bool encodeImage(const RasterCanvas &canvas, const std::string &format, QByteArray &bytes,
                  std::string &why)
 {
-    if (!isImageFormat(format)) {
+    const FileFormat *type = findFormat(format, FormatKind::Raster);
+    if (!type) {
         why = texts::unknownImageFormat(format);
         return false;
     }
@@ -41,66 +28,34 @@ bool encodeImage(const RasterCanvas &canvas, const std::string &format, QByteArr
         why = texts::emptyPicture();
         return false;
     }
-    // The program's own four colours go straight from the raster into a palette; a picture
-    // with any other colour takes Qt's general writer.
-    if (format == "png" && encodePalettePng(canvas, bytes))
-        return true;
-    if (format == "bmp" && encodePaletteBmp(canvas, bytes))
-        return true;
-    // JPEG stays lossy by nature, but at this quality and with full colour resolution the
-    // thin lines keep their colours.
-    if (format == "jpg" || format == "jpeg")
-        return encodeJpeg(canvas, 95, bytes, why);
-    if (format == "webp")
-        return encodeWebp(canvas, bytes, why);
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, QByteArray::fromStdString(format));
-    if (!writer.write(wrapRaster(canvas))) {
-        why = texts::cannotEncodePicture(writer.errorString().toStdString());
-        return false;
-    }
-    return true;
+    return type->writer.raster(canvas, bytes, why);
 }
 
 } // namespace
 
 std::vector<std::string> imageFormats()
 {
-    return {"png", "bmp", "ppm", "jpg", "jpeg", "webp"};
+    return formatSuffixes({FormatKind::Raster});
 }
 
 bool isImageFormat(const std::string &format)
 {
-    const std::vector<std::string> formats = imageFormats();
-    return std::find(formats.begin(), formats.end(), format) != formats.end();
-}
-
-std::string fileSuffix(const std::string &path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    const std::size_t dot = path.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return {};
-    std::string suffix = path.substr(dot + 1);
-    for (char &c : suffix)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return suffix;
+    return findFormat(format, FormatKind::Raster) != nullptr;
 }
 
 std::optional<std::string> imageFormatForPath(const std::string &path)
 {
-    const std::string suffix = fileSuffix(path);
-    if (!isImageFormat(suffix))
+    if (!formatForPath(path, FormatKind::Raster))
         return std::nullopt;
-    return suffix;
+    return fileSuffix(path);
 }
 
 bool writeImageFile(const RasterCanvas &canvas, const std::string &path, const std::string &format,
                     std::string *error, int *errnum)
 {
-    const std::string chosen = !format.empty() ? format : imageFormatForPath(path).value_or("png");
+    const std::string chosen =
+        !format.empty() ? format
+                        : imageFormatForPath(path).value_or(defaultFormat(FormatKind::Raster).name);
     std::string why;
     QByteArray bytes;
     if (!encodeImage(canvas, chosen, bytes, why)) {
@@ -143,7 +98,7 @@ bool writeImage(const RasterCanvas &canvas, QIODevice &device, const std::string
                                                  : device.errorString().toStdString();
     }
     if (!ok && error)
-        *error = "nelze zapsat " + what + ": " + why;
+        *error = texts::cannotWriteTo(what, why);
     return ok;
 }
 

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "formats.h"
 #include "rastercanvas.h"
 
 #include <optional>
@@ -14,14 +15,11 @@ class QIODevice;
 
 namespace konchoida {
 
-// The formats a picture can be written in, lower case: png, bmp, ppm, jpg, jpeg and webp.
+// The names a raster format goes by, lower case: png, bmp, ppm, jpg, jpeg and webp.
 std::vector<std::string> imageFormats();
 
 // Whether `format` (lower case) is one of imageFormats().
 bool isImageFormat(const std::string &format);
-
-// The suffix of a file name after its last ".", in lower case; empty when it has none.
-std::string fileSuffix(const std::string &path);
 
 // The image format a file name asks for by its suffix, lower case, compared without regard to
 // case; nothing when the suffix is missing or names no format of imageFormats().

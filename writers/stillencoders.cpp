@@ -3,6 +3,12 @@
 
 #include "stillencoders.h"
 
+#include "writertexts.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageWriter>
+
 #include <webp/encode.h>
 #include <zlib.h>
 
@@ -239,7 +245,7 @@ bool encodeJpeg(const RasterCanvas &canvas, int quality, QByteArray &bytes, std:
     if (ok)
         bytes = QByteArray(reinterpret_cast<const char *>(out), static_cast<qsizetype>(size));
     else
-        why = std::string("JPEG nelze zakódovat: ") + error.text;
+        why = texts::cannotEncodeJpeg(error.text);
     std::free(out);
     return ok;
 }
@@ -249,7 +255,7 @@ bool encodeWebp(const RasterCanvas &canvas, QByteArray &bytes, std::string &why)
     WebPConfig config;
     WebPPicture picture;
     if (!WebPConfigInit(&config) || !WebPPictureInit(&picture)) {
-        why = "knihovna WebP nemá očekávanou verzi";
+        why = texts::unexpectedWebpVersion();
         return false;
     }
     // Lossless: the curve keeps its exact pixels.
@@ -270,9 +276,27 @@ bool encodeWebp(const RasterCanvas &canvas, QByteArray &bytes, std::string &why)
         bytes = QByteArray(reinterpret_cast<const char *>(writer.mem),
                            static_cast<qsizetype>(writer.size));
     else
-        why = "WebP nelze zakódovat (chyba " + std::to_string(picture.error_code) + ")";
+        why = texts::cannotEncodeWebp(picture.error_code);
     WebPMemoryWriterClear(&writer);
     return ok;
+}
+
+bool encodeQtImage(const RasterCanvas &canvas, const char *format, QByteArray &bytes,
+                   std::string &why)
+{
+    // The raster as Qt sees it, sharing its memory: the words are already 0xFFRRGGBB.
+    QImage image(reinterpret_cast<const uchar *>(canvas.bits()), canvas.width(), canvas.height(),
+                 static_cast<qsizetype>(canvas.width()) * 4, QImage::Format_RGB32);
+    image.setDotsPerMeterX(kPixelsPerMetre);
+    image.setDotsPerMeterY(kPixelsPerMetre);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (!writer.write(image)) {
+        why = texts::cannotEncodePicture(writer.errorString().toStdString());
+        return false;
+    }
+    return true;
 }
 
 } // namespace konchoida

@@ -30,5 +30,9 @@ bool encodePaletteBmp(const RasterCanvas &canvas, QByteArray &bytes);
 bool encodeJpeg(const RasterCanvas &canvas, int quality, QByteArray &bytes, std::string &why);
 // A lossless WebP. On failure says why, in Czech.
 bool encodeWebp(const RasterCanvas &canvas, QByteArray &bytes, std::string &why);
+// Any picture, in a format of Qt's image writer ("png", "bmp", "ppm"). On failure says why, in
+// Czech.
+bool encodeQtImage(const RasterCanvas &canvas, const char *format, QByteArray &bytes,
+                   std::string &why);
 
 } // namespace konchoida

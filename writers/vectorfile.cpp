@@ -3,8 +3,9 @@
 
 #include "vectorfile.h"
 
-#include "imagefile.h"
+#include "formats.h"
 #include "stillencoders.h"
+#include "writertexts.h"
 
 #include <QBuffer>
 #include <QPageSize>
@@ -134,6 +135,19 @@ void paint(QPainter &painter, const DrawingRecord &record)
     }
 }
 
+// Paints the record on the device of a vector format (`title`: its name in a failure).
+bool paintOn(QPaintDevice &device, const DrawingRecord &record, const char *title, std::string &why)
+{
+    QPainter painter;
+    if (!painter.begin(&device)) {
+        why = texts::cannotCreate(title);
+        return false;
+    }
+    paint(painter, record);
+    painter.end();
+    return true;
+}
+
 // QSvgGenerator states the size in millimetres, which renderers round up to a pixel more
 // with a transparent edge; the picture's size is whole pixels.
 void sizeInPixels(QByteArray &svg, const QSize &size)
@@ -180,60 +194,67 @@ void cropPage(QByteArray &pdf, const QSize &size)
 
 bool isVectorFormat(const std::string &format)
 {
-    return format == "svg" || format == "pdf";
+    return findFormat(format, FormatKind::Vector) != nullptr;
 }
 
 std::optional<std::string> vectorFormatForPath(const std::string &path)
 {
-    const std::string suffix = fileSuffix(path);
-    if (!isVectorFormat(suffix))
+    if (!formatForPath(path, FormatKind::Vector))
         return std::nullopt;
-    return suffix;
+    return fileSuffix(path);
+}
+
+bool encodeSvg(const DrawingRecord &record, QByteArray &bytes, std::string &why)
+{
+    bytes.clear();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    const QSize size(record.width(), record.height());
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(size);
+    svg.setViewBox(QRect(QPoint(0, 0), size));
+    svg.setResolution(kPixelsPerInch);
+    svg.setTitle(QStringLiteral("Konchoida Nicomédova"));
+    if (!paintOn(svg, record, "SVG", why))
+        return false;
+    sizeInPixels(bytes, size);
+    return true;
+}
+
+bool encodePdf(const DrawingRecord &record, QByteArray &bytes, std::string &why)
+{
+    bytes.clear();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    const QSize size(record.width(), record.height());
+    QPdfWriter pdf(&buffer);
+    // The page is the picture's size at the one resolution of every picture file.
+    pdf.setResolution(kPixelsPerInch);
+    pdf.setPageSize(QPageSize(QSizeF(size) / kPixelsPerInch, QPageSize::Inch));
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+    pdf.setTitle(QStringLiteral("Konchoida Nicomédova"));
+    pdf.setCreator(QStringLiteral("konchoida"));
+    if (!paintOn(pdf, record, "PDF", why))
+        return false;
+    cropPage(bytes, size);
+    return true;
 }
 
 bool encodeVectorPicture(const DrawingRecord &record, const std::string &format, QByteArray &bytes,
                          std::string *why)
 {
-    const auto fail = [why](const std::string &text) {
-        if (why)
-            *why = text;
-        return false;
-    };
-    if (!isVectorFormat(format))
-        return fail("neznámý vektorový formát „" + format + "“");
-    bytes.clear();
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    const QSize size(record.width(), record.height());
-    if (format == "svg") {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&buffer);
-        svg.setSize(size);
-        svg.setViewBox(QRect(QPoint(0, 0), size));
-        svg.setResolution(kPixelsPerInch);
-        svg.setTitle(QStringLiteral("Konchoida Nicomédova"));
-        QPainter painter;
-        if (!painter.begin(&svg))
-            return fail("SVG nelze vytvořit");
-        paint(painter, record);
-        painter.end();
-        sizeInPixels(bytes, size);
-    } else {
-        QPdfWriter pdf(&buffer);
-        // The page is the picture's size at the one resolution of every picture file.
-        pdf.setResolution(kPixelsPerInch);
-        pdf.setPageSize(QPageSize(QSizeF(size) / kPixelsPerInch, QPageSize::Inch));
-        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-        pdf.setTitle(QStringLiteral("Konchoida Nicomédova"));
-        pdf.setCreator(QStringLiteral("konchoida"));
-        QPainter painter;
-        if (!painter.begin(&pdf))
-            return fail("PDF nelze vytvořit");
-        paint(painter, record);
-        painter.end();
-        cropPage(bytes, size);
-    }
-    return !bytes.isEmpty() || fail("prázdný výstup");
+    std::string reason;
+    const FileFormat *type = findFormat(format, FormatKind::Vector);
+    if (!type)
+        reason = texts::unknownVectorFormat(format);
+    else if (type->writer.vector(record, bytes, reason) && !bytes.isEmpty())
+        return true;
+    else if (reason.empty())
+        reason = texts::emptyOutput();
+    if (why)
+        *why = reason;
+    return false;
 }
 
 } // namespace konchoida

@@ -23,4 +23,8 @@ std::optional<std::string> vectorFormatForPath(const std::string &path);
 bool encodeVectorPicture(const DrawingRecord &record, const std::string &format, QByteArray &bytes,
                          std::string *why);
 
+// The two vector formats' encoders; on failure they say why, in Czech.
+bool encodeSvg(const DrawingRecord &record, QByteArray &bytes, std::string &why);
+bool encodePdf(const DrawingRecord &record, QByteArray &bytes, std::string &why);
+
 } // namespace konchoida

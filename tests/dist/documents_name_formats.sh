@@ -1,42 +1,44 @@
 #!/bin/bash
 # SPDX-FileCopyrightText: 2026 The Konchoida developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Every document a user or a distribution reads names every format the tool writes (as its
-# --help lists them) and every item of the picture's menu, so that none falls behind the program.
-# Usage: documents_name_formats.sh KONCHOIDA-RENDER SOURCE-DIR
+# Every document a user or a distribution reads names every format of the writers' table and
+# every item of the picture's menu, so that none falls behind the program. The names come from
+# the program (tests/tools/documented_names.cpp), not from a second list.
+# Usage: documents_name_formats.sh DOCUMENTED-NAMES SOURCE-DIR
 set -u
-tool=$1
+names=$1
 src=$2
 status=0
 
-# The formats from --help: the words of the --format entry, up to the next option.
-formats=$("$tool" --help | sed -n '/^ *--format /,/^ *--animate /p' | sed '$d' |
-    tr -d '\n' | sed 's/([^)]*)//g; s/--[a-z]*//g; s/^[^:]*://' | grep -oE '[a-z]+' |
-    grep -xE '[a-z]{3,4}' | grep -vx nebo | sort -u)
-[ -n "$formats" ] || { echo "no formats in --help"; exit 1; }
+listed=$("$names") || { echo "$names failed"; exit 1; }
+mapfile -t formats < <(awk -F'\t' '$1 == "format" { print $2 }' <<<"$listed" | sort -u)
+mapfile -t items < <(awk -F'\t' '$1 == "menu" { print $2 }' <<<"$listed")
+[ "${#formats[@]}" -gt 0 ] || { echo "no formats listed"; exit 1; }
+[ "${#items[@]}" -gt 0 ] || { echo "no menu items listed"; exit 1; }
 
 # A document as a reader sees it: man pages without escapes, lines joined.
 text_of() {
     case $1 in
     *.1) mandoc -T utf8 "$1" | col -b ;;
+    # The package description only: a build dependency such as qt6-svg-dev names no format.
+    */control) sed -n '/^Description:/,/^$/p' "$1" ;;
     *) cat "$1" ;;
     esac | tr -s ' \n\t' '   '
 }
 
+# A format is named by its title as a word of its own: "PNG", "WebP", "JPEG".
 documents=(docs/man/konchoida.1 docs/man/konchoida-render.1 README.md
-           data/cz.konchoida.Konchoida.metainfo.xml cmake/KonchoidaPackaging.cmake)
+           data/cz.konchoida.Konchoida.metainfo.xml debian/control cmake/KonchoidaPackaging.cmake)
 for doc in "${documents[@]}"; do
     text=$(text_of "$src/$doc")
-    for format in $formats; do
-        name=${format^^}
-        [ "$format" = jpg ] && name=JPEG
-        grep -qi -- "$name" <<<"$text" || { echo "$doc does not name $name"; status=1; }
+    for format in "${formats[@]}"; do
+        grep -qiw -- "$format" <<<"$text" || { echo "$doc does not name $format"; status=1; }
     done
 done
 
 for doc in docs/man/konchoida.1 README.md; do
     text=$(text_of "$src/$doc")
-    for item in "Uložit obrázek jako…" "Kopírovat obrázek" "Uložit animaci…"; do
+    for item in "${items[@]}"; do
         grep -qF -- "$item" <<<"$text" || { echo "$doc does not name the menu item $item"; status=1; }
     done
 done

@@ -276,6 +276,16 @@ TEST_F(RenderCli, FurtherPairsAreFurtherGraphsOverTheSamePicture)
     EXPECT_EQ(p->at(272, 191), kYellow) << "the axes drawn again over the first curve";
 }
 
+// The help as it stands, option lines and format lists included, though both are generated
+// from tables: a change to it is a change a user sees, and the documents follow it.
+TEST_F(RenderCli, HelpIsTheDocumentedOne)
+{
+    std::ifstream in(KONCHOIDA_HELP_FILE, std::ios::binary);
+    ASSERT_TRUE(in) << KONCHOIDA_HELP_FILE;
+    const std::string expected{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(run({"--help"}).out, expected);
+}
+
 TEST_F(RenderCli, HelpAndVersionGoToStandardOutput)
 {
     const RunResult help = run({"--help"});

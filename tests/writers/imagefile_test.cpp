@@ -4,7 +4,7 @@
 #include "imagefile.h"
 
 #include "tempdirtest.h"
-#include "tooltexts.h"
+#include "writertexts.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -290,8 +290,7 @@ TEST_P(FailedWrite, ReportsWhyAndLeavesEverythingAsItWas)
     std::string error;
     EXPECT_FALSE(writeImageFile(samplePicture(), path, c.format, &error));
     EXPECT_NE(error.find(path), std::string::npos) << error;
-    const std::string reason =
-        c.expectedErrno ? texts::writeFailureReason(c.expectedErrno) : "gif";
+    const std::string reason = c.expectedErrno ? texts::writeFailureReason(c.expectedErrno) : "gif";
     EXPECT_NE(error.find(reason), std::string::npos) << error;
 
     EXPECT_TRUE(fs::is_directory(m_dir / "taken.ppm"));

@@ -1,0 +1,132 @@
+// SPDX-FileCopyrightText: 2026 The Konchoida developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "formats.h"
+
+#include "gifencoder.h"
+#include "stillencoders.h"
+#include "vectorfile.h"
+#include "webpanimationencoder.h"
+
+#include <algorithm>
+
+namespace konchoida {
+
+namespace {
+
+// The program's own four colours go straight from the raster into a palette; a picture with
+// any other colour takes Qt's general writer.
+bool writePng(const RasterCanvas &canvas, QByteArray &bytes, std::string &why)
+{
+    return encodePalettePng(canvas, bytes) || encodeQtImage(canvas, "png", bytes, why);
+}
+
+bool writeBmp(const RasterCanvas &canvas, QByteArray &bytes, std::string &why)
+{
+    return encodePaletteBmp(canvas, bytes) || encodeQtImage(canvas, "bmp", bytes, why);
+}
+
+bool writePpm(const RasterCanvas &canvas, QByteArray &bytes, std::string &why)
+{
+    return encodeQtImage(canvas, "ppm", bytes, why);
+}
+
+// JPEG stays lossy by nature, but at this quality and with full colour resolution the thin
+// lines keep their colours.
+bool writeJpeg(const RasterCanvas &canvas, QByteArray &bytes, std::string &why)
+{
+    return encodeJpeg(canvas, 95, bytes, why);
+}
+
+bool contains(std::initializer_list<FormatKind> kinds, FormatKind kind)
+{
+    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+}
+
+void addOnce(std::vector<std::string> &list, const std::string &item)
+{
+    if (std::find(list.begin(), list.end(), item) == list.end())
+        list.push_back(item);
+}
+
+} // namespace
+
+// A new format is one line here and its encoder; the tool's options, its help and messages,
+// the window's dialogs and the documents' test all follow this table.
+const std::vector<FileFormat> &fileFormats()
+{
+    using enum FormatKind;
+    static const std::vector<FileFormat> formats = {
+        {"png", {"png"}, Raster, "PNG", "PNG (*.png)", {.raster = writePng}},
+        {"bmp", {"bmp"}, Raster, "BMP", "BMP (*.bmp)", {.raster = writeBmp}},
+        {"ppm", {"ppm"}, Raster, "PPM", "PPM (*.ppm)", {.raster = writePpm}},
+        {"jpg", {"jpg", "jpeg"}, Raster, "JPEG", "JPEG (*.jpg *.jpeg)", {.raster = writeJpeg}},
+        {"webp", {"webp"}, Raster, "WebP", "", {.raster = encodeWebp}},
+        {"svg", {"svg"}, Vector, "SVG", "SVG (*.svg)", {.vector = encodeSvg}},
+        {"pdf", {"pdf"}, Vector, "PDF", "PDF (*.pdf)", {.vector = encodePdf}},
+        {"gif", {"gif"}, Animation, "GIF", "Animace GIF (*.gif)", {.animation = newGifEncoder}},
+        {"webp",
+         {"webp"},
+         Animation,
+         "WebP",
+         "Animace WebP (*.webp)",
+         {.animation = newWebpAnimationEncoder}},
+    };
+    return formats;
+}
+
+const FileFormat *findFormat(const std::string &name, FormatKind kind)
+{
+    for (const FileFormat &format : fileFormats())
+        if (format.kind == kind && std::find(format.suffixes.begin(), format.suffixes.end(),
+                                             name) != format.suffixes.end())
+            return &format;
+    return nullptr;
+}
+
+const FileFormat *formatForPath(const std::string &path, FormatKind kind)
+{
+    const std::string suffix = fileSuffix(path);
+    return suffix.empty() ? nullptr : findFormat(suffix, kind);
+}
+
+const FileFormat &defaultFormat(FormatKind kind)
+{
+    return *std::find_if(fileFormats().begin(), fileFormats().end(),
+                         [kind](const FileFormat &format) { return format.kind == kind; });
+}
+
+std::vector<std::string> formatNames(std::initializer_list<FormatKind> kinds)
+{
+    std::vector<std::string> names;
+    for (const FileFormat &format : fileFormats())
+        if (contains(kinds, format.kind))
+            addOnce(names, format.name);
+    return names;
+}
+
+std::vector<std::string> formatSuffixes(std::initializer_list<FormatKind> kinds,
+                                        const std::string &prefix)
+{
+    std::vector<std::string> suffixes;
+    for (const FileFormat &format : fileFormats())
+        if (contains(kinds, format.kind))
+            for (const std::string &suffix : format.suffixes)
+                addOnce(suffixes, prefix + suffix);
+    return suffixes;
+}
+
+std::string fileSuffix(const std::string &path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return {};
+    std::string suffix = path.substr(dot + 1);
+    for (char &c : suffix)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return suffix;
+}
+
+} // namespace konchoida

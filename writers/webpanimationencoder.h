@@ -1,0 +1,15 @@
+// SPDX-FileCopyrightText: 2026 The Konchoida developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "frameencoder.h"
+
+#include <memory>
+
+namespace konchoida {
+
+// A lossless animated WebP, repeating for ever; a single frame makes a still WebP.
+std::unique_ptr<FrameEncoder> newWebpAnimationEncoder(int width, int height);
+
+} // namespace konchoida
