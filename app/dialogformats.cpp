@@ -3,6 +3,7 @@
 
 #include "dialogformats.h"
 
+#include "windowtexts.h"
 #include "writertexts.h"
 
 #include <algorithm>
@@ -11,7 +12,7 @@
 DialogFormats::DialogFormats(std::initializer_list<konchoida::FormatKind> kinds)
 {
     for (const konchoida::FileFormat &format : konchoida::fileFormats())
-        if (!format.dialogFilter.empty() &&
+        if (format.inSaveDialogs &&
             std::find(kinds.begin(), kinds.end(), format.kind) != kinds.end())
             m_formats.push_back(&format);
 }
@@ -20,16 +21,26 @@ QStringList DialogFormats::filters() const
 {
     QStringList filters;
     for (const konchoida::FileFormat *format : m_formats)
-        filters.append(QString::fromStdString(format->dialogFilter));
+        filters.append(filterOf(*format));
     return filters;
 }
 
 QString DialogFormats::formatOfFilter(const QString &filter) const
 {
     for (const konchoida::FileFormat *format : m_formats)
-        if (filter == QString::fromStdString(format->dialogFilter))
+        if (filter == filterOf(*format))
             return QString::fromStdString(format->name);
     return defaultFormat();
+}
+
+QString DialogFormats::filterOf(const konchoida::FileFormat &format)
+{
+    QStringList patterns;
+    for (const std::string &suffix : format.suffixes)
+        patterns.append(QStringLiteral("*.") + QString::fromStdString(suffix));
+    return WindowTexts::saveDialogFilter(QString::fromStdString(format.title),
+                                         patterns.join(u' '),
+                                         format.kind == konchoida::FormatKind::Animation);
 }
 
 QString DialogFormats::defaultFormat() const

@@ -26,5 +26,8 @@ public:
     QString types() const;
 
 private:
+    // "JPEG (*.jpg *.jpeg)", "Animace GIF (*.gif)".
+    static QString filterOf(const konchoida::FileFormat &format);
+
     std::vector<const konchoida::FileFormat *> m_formats;
 };

@@ -75,6 +75,11 @@ QString animationFaster(const QString &chosen, const QString &asked, int maxFram
         .arg(maxFrames);
 }
 QString cancelButton() { return QStringLiteral("Zrušit"); }
+QString saveDialogFilter(const QString &title, const QString &patterns, bool animation)
+{
+    return (animation ? QStringLiteral("Animace %1 (%2)") : QStringLiteral("%1 (%2)"))
+        .arg(title, patterns);
+}
 
 QString infinity(bool negative)
 {

@@ -47,6 +47,8 @@ QString unknownSuffixRefusal(const QString &suffix, const QString &offered);
 QString savingAnimation();
 QString animationFaster(const QString &chosen, const QString &asked, int maxFrames);
 QString cancelButton();
+// A type in a save dialog: its title and its patterns, "*.jpg *.jpeg".
+QString saveDialogFilter(const QString &title, const QString &patterns, bool animation);
 
 // The screen reader's texts.
 QString infinity(bool negative);

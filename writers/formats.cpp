@@ -57,20 +57,15 @@ const std::vector<FileFormat> &fileFormats()
 {
     using enum FormatKind;
     static const std::vector<FileFormat> formats = {
-        {"png", {"png"}, Raster, "PNG", "PNG (*.png)", {.raster = writePng}},
-        {"bmp", {"bmp"}, Raster, "BMP", "BMP (*.bmp)", {.raster = writeBmp}},
-        {"ppm", {"ppm"}, Raster, "PPM", "PPM (*.ppm)", {.raster = writePpm}},
-        {"jpg", {"jpg", "jpeg"}, Raster, "JPEG", "JPEG (*.jpg *.jpeg)", {.raster = writeJpeg}},
-        {"webp", {"webp"}, Raster, "WebP", "", {.raster = encodeWebp}},
-        {"svg", {"svg"}, Vector, "SVG", "SVG (*.svg)", {.vector = encodeSvg}},
-        {"pdf", {"pdf"}, Vector, "PDF", "PDF (*.pdf)", {.vector = encodePdf}},
-        {"gif", {"gif"}, Animation, "GIF", "Animace GIF (*.gif)", {.animation = newGifEncoder}},
-        {"webp",
-         {"webp"},
-         Animation,
-         "WebP",
-         "Animace WebP (*.webp)",
-         {.animation = newWebpAnimationEncoder}},
+        {"png", {"png"}, Raster, "PNG", true, {.raster = writePng}},
+        {"bmp", {"bmp"}, Raster, "BMP", true, {.raster = writeBmp}},
+        {"ppm", {"ppm"}, Raster, "PPM", true, {.raster = writePpm}},
+        {"jpg", {"jpg", "jpeg"}, Raster, "JPEG", true, {.raster = writeJpeg}},
+        {"webp", {"webp"}, Raster, "WebP", false, {.raster = encodeWebp}},
+        {"svg", {"svg"}, Vector, "SVG", true, {.vector = encodeSvg}},
+        {"pdf", {"pdf"}, Vector, "PDF", true, {.vector = encodePdf}},
+        {"gif", {"gif"}, Animation, "GIF", true, {.animation = newGifEncoder}},
+        {"webp", {"webp"}, Animation, "WebP", true, {.animation = newWebpAnimationEncoder}},
     };
     return formats;
 }

@@ -32,7 +32,7 @@ struct FileFormat
     std::vector<std::string> suffixes; // lower case, without the dot; the first is the name
     FormatKind kind;
     std::string title;        // as the window names the type: "JPEG"
-    std::string dialogFilter; // as the window's save dialogs offer it; empty: not offered
+    bool inSaveDialogs;       // whether the window's save dialogs offer it
     // The one encoder of the format's kind.
     struct Writer
     {
