@@ -23,7 +23,8 @@ bool PictureExporter::saveAnimation(const QString &path, QWidget *parent, std::s
                                     const konchoida::AnimationTiming &timing)
 {
     const std::string name = QFile::encodeName(path).toStdString();
-    const std::optional<std::string> format = konchoida::animationFormatForPath(name);
+    const std::optional<std::string> format =
+        konchoida::formatSuffixForPath(konchoida::FormatKind::Animation, name);
     if (!format) {
         if (error)
             *error = konchoida::texts::cannotWrite(name, konchoida::texts::animationSuffixNeeded());
@@ -72,9 +73,9 @@ bool PictureExporter::saveVectors(const QString &path, std::string *error,
 {
     const std::string name = QFile::encodeName(path).toStdString();
     const std::optional<std::string> format =
-        chosen.isEmpty() ? konchoida::vectorFormatForPath(name)
+        chosen.isEmpty() ? konchoida::formatSuffixForPath(konchoida::FormatKind::Vector, name)
                          : std::optional<std::string>(chosen.toStdString());
-    if (!format || !konchoida::isVectorFormat(*format)) {
+    if (!format || !konchoida::isFormat(konchoida::FormatKind::Vector, *format)) {
         if (error)
             *error = konchoida::texts::cannotWrite(name, konchoida::texts::vectorSuffixNeeded());
         return false;
@@ -112,7 +113,8 @@ void PictureExporter::askAndSaveAnimation(QWidget *parent)
     dialog.setDirectory(SaveFolder::start());
     dialog.selectFile(QStringLiteral("konchoida.") + formats.defaultFormat());
     const SaveFileName::Writable writable = [](const QString &path) {
-        return konchoida::animationFormatForPath(QFile::encodeName(path).toStdString())
+        return konchoida::formatSuffixForPath(konchoida::FormatKind::Animation,
+                                              QFile::encodeName(path).toStdString())
             .has_value();
     };
     // A refused name brings the dialog back, as the user left it.

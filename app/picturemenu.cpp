@@ -36,10 +36,8 @@ PictureMenu::PictureMenu(ImageWidget *picture, QWidget *window, std::function<vo
 {
     m_menu->setObjectName(QStringLiteral("PictureMenu"));
     m_menu->setAccessibleName(WindowTexts::pictureMenuName());
-    m_save = m_menu->addAction(WindowTexts::savePictureAction(), this,
-                               &PictureMenu::savePictureAs);
-    m_copy =
-        m_menu->addAction(WindowTexts::copyPictureAction(), this, &PictureMenu::copyPicture);
+    m_save = m_menu->addAction(WindowTexts::savePictureAction(), this, &PictureMenu::savePictureAs);
+    m_copy = m_menu->addAction(WindowTexts::copyPictureAction(), this, &PictureMenu::copyPicture);
     needsPicture(m_save);
     needsPicture(m_copy);
     connect(m_menu, &QMenu::aboutToShow, this, &PictureMenu::updateActions);
@@ -115,8 +113,9 @@ void PictureMenu::savePictureAs()
     dialog.selectFile(QStringLiteral("konchoida.") + formats.defaultFormat());
     const SaveFileName::Writable writable = [this](const QString &path) {
         const std::string name = QFile::encodeName(path).toStdString();
-        return konchoida::imageFormatForPath(name) ||
-               (m_vectorWriter && konchoida::vectorFormatForPath(name));
+        return konchoida::formatSuffixForPath(konchoida::FormatKind::Raster, name) ||
+               (m_vectorWriter &&
+                konchoida::formatSuffixForPath(konchoida::FormatKind::Vector, name));
     };
     const QString offered = formats.types();
     // A refused name brings the dialog back, as the user left it.
@@ -145,9 +144,11 @@ bool PictureMenu::savePicture(const QString &path, const QString &format)
     std::string error;
     const std::string name = QFile::encodeName(path).toStdString();
     const std::string vectors =
-        format.isEmpty() ? konchoida::vectorFormatForPath(name).value_or(std::string())
-                         : (konchoida::isVectorFormat(format.toStdString()) ? format.toStdString()
-                                                                            : std::string());
+        format.isEmpty() ? konchoida::formatSuffixForPath(konchoida::FormatKind::Vector, name)
+                               .value_or(std::string())
+                         : (konchoida::isFormat(konchoida::FormatKind::Vector, format.toStdString())
+                                ? format.toStdString()
+                                : std::string());
     if (!vectors.empty() && m_vectorWriter) {
         if (m_vectorWriter(path, QString::fromStdString(vectors), &error))
             return true;

@@ -208,7 +208,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string> &args)
             for (char &c : format)
                 if (c >= 'A' && c <= 'Z')
                     c = static_cast<char>(c - 'A' + 'a');
-            if (!isImageFormat(format) && !isVectorFormat(format) && !isAnimationFormat(format))
+            if (!isFormat(FormatKind::Raster, format) && !isFormat(FormatKind::Vector, format) &&
+                !isFormat(FormatKind::Animation, format))
                 return usageError(texts::unknownFormat(*value, formatList()));
             job.format = format;
             continue;
@@ -239,30 +240,31 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string> &args)
     if (job.animation) {
         // WebP is a still format too; with --animate it means the animated kind.
         if (job.format.empty() && *job.animation != "-") {
-            const std::optional<std::string> format = animationFormatForPath(*job.animation);
+            const std::optional<std::string> format =
+                formatSuffixForPath(FormatKind::Animation, *job.animation);
             if (!format)
                 return usageError(texts::unknownAnimationSuffix(*job.animation));
             job.format = *format;
         }
         if (job.format.empty())
             job.format = defaultFormat(FormatKind::Animation).name;
-        if (!isAnimationFormat(job.format))
+        if (!isFormat(FormatKind::Animation, job.format))
             return usageError(texts::animationFormatOnly(job.format));
     } else {
         // Without --format the suffix decides; a name without one gets PNG, but an unknown
         // suffix is more likely a slip than a wish for PNG under another name.
         if (job.format.empty() && job.output != "-") {
             const std::string suffix = fileSuffix(job.output);
-            std::optional<std::string> format = imageFormatForPath(job.output);
+            std::optional<std::string> format = formatSuffixForPath(FormatKind::Raster, job.output);
             if (!format)
-                format = vectorFormatForPath(job.output);
+                format = formatSuffixForPath(FormatKind::Vector, job.output);
             if (!suffix.empty() && !format)
                 return usageError(texts::unknownFileSuffix(job.output, formatList(".")));
             job.format = format.value_or(defaultFormat(FormatKind::Raster).name);
         }
         if (job.format.empty())
             job.format = defaultFormat(FormatKind::Raster).name;
-        if (!isImageFormat(job.format) && !isVectorFormat(job.format))
+        if (!isFormat(FormatKind::Raster, job.format) && !isFormat(FormatKind::Vector, job.format))
             return usageError(texts::stillFormatOnlyAnimated(job.format));
     }
     if (positional.size() < 3 || positional.size() % 2 == 0)

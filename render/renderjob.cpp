@@ -85,7 +85,7 @@ int runRenderJob(const RenderJob &job, std::ostream &err)
     // also the encoding of its frames.
     ProgressLine progress(err, job.showProgress, job.clock);
     std::int64_t jobTicks = 0;
-    const bool vectors = !job.animation && isVectorFormat(job.format);
+    const bool vectors = !job.animation && isFormat(FormatKind::Vector, job.format);
     DrawingRecord record(image.clientWidth(), image.clientHeight());
     if (vectors)
         image.canvas().setRecord(&record);

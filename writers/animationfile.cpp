@@ -12,18 +12,6 @@
 
 namespace konchoida {
 
-bool isAnimationFormat(const std::string &format)
-{
-    return findFormat(format, FormatKind::Animation) != nullptr;
-}
-
-std::optional<std::string> animationFormatForPath(const std::string &path)
-{
-    if (!formatForPath(path, FormatKind::Animation))
-        return std::nullopt;
-    return fileSuffix(path);
-}
-
 std::int64_t animationFrameCount(const AnimationTiming &timing, std::int64_t totalTicks)
 {
     const double seconds =

@@ -30,11 +30,6 @@ struct AnimationTiming
 // the limit only bounds the window's pace for very long sessions.
 inline constexpr std::int64_t kMaxAnimationFrames = 360'000;
 
-// The animation formats, lower case: gif and webp.
-bool isAnimationFormat(const std::string &format);
-// The animation format a file name asks for by its suffix, whatever its case.
-std::optional<std::string> animationFormatForPath(const std::string &path);
-
 // How many frames the script's animation has under this timing (at least one).
 std::int64_t animationFrameCount(const AnimationTiming &timing, std::int64_t totalTicks);
 // The timing that keeps an animation of `totalTicks` within kMaxAnimationFrames: `timing` itself

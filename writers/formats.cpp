@@ -85,6 +85,18 @@ const FileFormat *formatForPath(const std::string &path, FormatKind kind)
     return suffix.empty() ? nullptr : findFormat(suffix, kind);
 }
 
+bool isFormat(FormatKind kind, const std::string &name)
+{
+    return findFormat(name, kind) != nullptr;
+}
+
+std::optional<std::string> formatSuffixForPath(FormatKind kind, const std::string &path)
+{
+    if (!formatForPath(path, kind))
+        return std::nullopt;
+    return fileSuffix(path);
+}
+
 const FileFormat &defaultFormat(FormatKind kind)
 {
     return *std::find_if(fileFormats().begin(), fileFormats().end(),

@@ -11,6 +11,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,8 @@ struct FileFormat
     std::string name;                  // lower case, as --format takes it and --help lists it
     std::vector<std::string> suffixes; // lower case, without the dot; the first is the name
     FormatKind kind;
-    std::string title;        // as the window names the type: "JPEG"
-    bool inSaveDialogs;       // whether the window's save dialogs offer it
+    std::string title;  // as the window names the type: "JPEG"
+    bool inSaveDialogs; // whether the window's save dialogs offer it
     // The one encoder of the format's kind.
     struct Writer
     {
@@ -52,6 +53,11 @@ const FileFormat *findFormat(const std::string &name, FormatKind kind);
 // The format of that kind a file name asks for by its suffix, whatever its case; nullptr when
 // the suffix is missing or names none.
 const FileFormat *formatForPath(const std::string &path, FormatKind kind);
+// Whether `name` (lower case) names a format of that kind.
+bool isFormat(FormatKind kind, const std::string &name);
+// The suffix of a file name, lower case, when it names a format of that kind whatever its
+// case; nothing when it is missing or names none.
+std::optional<std::string> formatSuffixForPath(FormatKind kind, const std::string &path);
 // The first format of the kind.
 const FileFormat &defaultFormat(FormatKind kind);
 

@@ -38,24 +38,13 @@ std::vector<std::string> imageFormats()
     return formatSuffixes({FormatKind::Raster});
 }
 
-bool isImageFormat(const std::string &format)
-{
-    return findFormat(format, FormatKind::Raster) != nullptr;
-}
-
-std::optional<std::string> imageFormatForPath(const std::string &path)
-{
-    if (!formatForPath(path, FormatKind::Raster))
-        return std::nullopt;
-    return fileSuffix(path);
-}
-
 bool writeImageFile(const RasterCanvas &canvas, const std::string &path, const std::string &format,
                     std::string *error, int *errnum)
 {
-    const std::string chosen =
-        !format.empty() ? format
-                        : imageFormatForPath(path).value_or(defaultFormat(FormatKind::Raster).name);
+    const std::string chosen = !format.empty()
+                                   ? format
+                                   : formatSuffixForPath(FormatKind::Raster, path)
+                                         .value_or(defaultFormat(FormatKind::Raster).name);
     std::string why;
     QByteArray bytes;
     if (!encodeImage(canvas, chosen, bytes, why)) {

@@ -18,13 +18,6 @@ namespace konchoida {
 // The names a raster format goes by, lower case: png, bmp, ppm, jpg, jpeg and webp.
 std::vector<std::string> imageFormats();
 
-// Whether `format` (lower case) is one of imageFormats().
-bool isImageFormat(const std::string &format);
-
-// The image format a file name asks for by its suffix, lower case, compared without regard to
-// case; nothing when the suffix is missing or names no format of imageFormats().
-std::optional<std::string> imageFormatForPath(const std::string &path);
-
 // Writes the canvas to `path` in `format` (empty: by the suffix, PNG when the suffix names no
 // format), as writeFileBytes() writes bytes.
 bool writeImageFile(const RasterCanvas &canvas, const std::string &path, const std::string &format,

@@ -192,18 +192,6 @@ void cropPage(QByteArray &pdf, const QSize &size)
 
 } // namespace
 
-bool isVectorFormat(const std::string &format)
-{
-    return findFormat(format, FormatKind::Vector) != nullptr;
-}
-
-std::optional<std::string> vectorFormatForPath(const std::string &path)
-{
-    if (!formatForPath(path, FormatKind::Vector))
-        return std::nullopt;
-    return fileSuffix(path);
-}
-
 bool encodeSvg(const DrawingRecord &record, QByteArray &bytes, std::string &why)
 {
     bytes.clear();

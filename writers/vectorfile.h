@@ -12,11 +12,6 @@
 
 namespace konchoida {
 
-// The vector formats, lower case: svg and pdf.
-bool isVectorFormat(const std::string &format);
-// The vector format a file name asks for by its suffix, whatever its case.
-std::optional<std::string> vectorFormatForPath(const std::string &path);
-
 // Draws the record as an SVG or PDF page of the picture's size, one pixel to one unit: the
 // ground, then every polyline through the same pixel vertices as the raster with the same pen
 // width, and every fill. On failure returns false and says why, in Czech.

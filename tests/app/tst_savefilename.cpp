@@ -53,8 +53,8 @@ void TestSaveFileName::checked()
 
     // The picture's own rule for which suffixes it writes, narrowed to two types.
     const SaveFileName::Writable writable = [](const QString &path) {
-        const std::optional<std::string> format =
-            konchoida::imageFormatForPath(QFile::encodeName(path).toStdString());
+        const std::optional<std::string> format = konchoida::formatSuffixForPath(
+            konchoida::FormatKind::Raster, QFile::encodeName(path).toStdString());
         return format == "png" || format == "bmp";
     };
     QString reason = QStringLiteral("stale");

@@ -144,7 +144,7 @@ class WrittenFile : public ImageFileTest, public testing::WithParamInterface<For
 TEST_P(WrittenFile, HoldsTheCanvasPixels)
 {
     const FormatCase &c = GetParam();
-    if (!isImageFormat(c.written == std::string("jpeg") ? "jpg" : c.written))
+    if (!isFormat(FormatKind::Raster, c.written == std::string("jpeg") ? "jpg" : c.written))
         GTEST_SKIP() << c.written << " cannot be written here";
     const RasterCanvas canvas = samplePicture();
     std::string error;
@@ -259,7 +259,7 @@ TEST(ImageFile, FormatFollowsTheSuffix)
         {"picture.", {}},   {"a.pngx", {}},       {"", {}},
     };
     for (const auto &row : rows)
-        EXPECT_EQ(imageFormatForPath(row.path), row.format) << row.path;
+        EXPECT_EQ(formatSuffixForPath(FormatKind::Raster, row.path), row.format) << row.path;
 }
 
 struct FailureCase
