@@ -203,7 +203,7 @@ bool encodeSvg(const DrawingRecord &record, QByteArray &bytes, std::string &why)
     svg.setSize(size);
     svg.setViewBox(QRect(QPoint(0, 0), size));
     svg.setResolution(kPixelsPerInch);
-    svg.setTitle(QStringLiteral("Konchoida Nicomédova"));
+    svg.setTitle(QString::fromStdString(texts::documentTitle()));
     if (!paintOn(svg, record, "SVG", why))
         return false;
     sizeInPixels(bytes, size);
@@ -221,7 +221,7 @@ bool encodePdf(const DrawingRecord &record, QByteArray &bytes, std::string &why)
     pdf.setResolution(kPixelsPerInch);
     pdf.setPageSize(QPageSize(QSizeF(size) / kPixelsPerInch, QPageSize::Inch));
     pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-    pdf.setTitle(QStringLiteral("Konchoida Nicomédova"));
+    pdf.setTitle(QString::fromStdString(texts::documentTitle()));
     pdf.setCreator(QStringLiteral("konchoida"));
     if (!paintOn(pdf, record, "PDF", why))
         return false;

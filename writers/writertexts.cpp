@@ -19,6 +19,11 @@ std::string alternatives(const std::vector<std::string> &items)
     return list;
 }
 
+std::string documentTitle()
+{
+    return "Konchoida Nicomédova";
+}
+
 std::string shown(const std::string &text)
 {
     static const char hex[] = "0123456789ABCDEF";

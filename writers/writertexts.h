@@ -16,6 +16,9 @@ namespace konchoida::texts {
 // Text from the command line or the file system as a message shows it: control characters as
 // \n, \t or \xHH, so that a message stays on one line and shows what was typed.
 std::string shown(const std::string &text);
+
+// The title an SVG or PDF file carries: the window's.
+std::string documentTitle();
 // A file name in a message: „name“, shown().
 std::string quotedPath(const std::string &path);
 
