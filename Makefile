@@ -6,9 +6,6 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 300
 JOBS       ?= $(shell nproc)
-# Compiles wait on the disk and the links on one core: two more than the cores keep them busy,
-# as ninja itself would choose.
-BUILD_JOBS ?= $(shell echo $$(( $$(nproc) + 2 )))
 CMAKE_GEN  := -G Ninja
 # The working build keeps line tables only: backtraces and breakpoints by line still work, and
 # the build takes a third less time than with full debug information.
@@ -27,7 +24,7 @@ $(BUILD)/build.ninja:
 	cmake -S . -B $(BUILD) $(CMAKE_GEN) $(DEV_FLAGS) $(CMAKE_ARGS)
 
 build: setup $(BUILD)/build.ninja
-	cmake --build $(BUILD) -j $(BUILD_JOBS)
+	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
 	$(BUILD)/app/konchoida
@@ -35,7 +32,7 @@ run: build
 # The build the tests use: warnings are errors.
 build-werror: setup
 	cmake -S . -B $(BUILD) $(CMAKE_GEN) $(DEV_FLAGS) -DKONCHOIDA_WERROR=ON $(CMAKE_ARGS)
-	cmake --build $(BUILD) -j $(BUILD_JOBS)
+	cmake --build $(BUILD) -j $(JOBS)
 
 # The contributor's check: the build with warnings as errors and the unit, window, end-to-end,
 # distribution and package tests, a few minutes on two cores.
