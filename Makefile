@@ -8,8 +8,10 @@ FUZZ_SECONDS ?= 300
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 # The working build keeps line tables only: backtraces and breakpoints by line still work, and
-# the build takes a third less time than with full debug information.
-DEV_FLAGS  := -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+# the build takes a third less time than with full debug information. It precompiles the Qt and
+# GoogleTest headers too; the sanitizer build and the packages compile without them.
+DEV_FLAGS  := -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
+              -DKONCHOIDA_PCH=ON
 PREFIX     ?= /usr/local
 
 .PHONY: all setup build build-werror run test check-all stress-tests test-asan fuzz-build fuzz fuzz-short \

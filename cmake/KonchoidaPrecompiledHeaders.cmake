@@ -1,0 +1,24 @@
+# SPDX-FileCopyrightText: 2026 The Konchoida developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Precompiled Qt and GoogleTest headers for the working build. Reading those headers takes about
+# half of the time of most of our translation units, the test programs' above all. Off by
+# default: a distribution's build, the package and the sanitizer build compile every file from
+# its own includes, so a missing include still shows there.
+option(KONCHOIDA_PCH "Precompile the Qt and GoogleTest headers (a faster working build)" OFF)
+
+# konchoida_precompile_headers(<target> <group> <header>...)
+# Targets of one group are compiled with the same flags: the first one precompiles the headers
+# and the others reuse its result. GCC checks that the flags match (-Winvalid-pch), so a
+# target put in the wrong group fails to build under KONCHOIDA_WERROR instead of slowing down.
+function(konchoida_precompile_headers target group)
+    if(NOT KONCHOIDA_PCH)
+        return()
+    endif()
+    get_property(carrier GLOBAL PROPERTY konchoida_pch_${group})
+    if(carrier)
+        target_precompile_headers(${target} REUSE_FROM ${carrier})
+    else()
+        target_precompile_headers(${target} PRIVATE ${ARGN})
+        set_property(GLOBAL PROPERTY konchoida_pch_${group} ${target})
+    endif()
+endfunction()
