@@ -11,13 +11,8 @@ std::optional<std::string> CommandLine::answer(const std::vector<std::string> &a
     for (const std::string &argument : arguments) {
         if (argument == "--help")
             return std::string(WindowTexts::kHelp);
-        if (argument == "--version") {
-            // Appended in place: GCC 12 takes the chain of temporaries for an overflow.
-            std::string line = "konchoida ";
-            line += KONCHOIDA_VERSION;
-            line += '\n';
-            return line;
-        }
+        if (argument == "--version")
+            return std::string("konchoida " KONCHOIDA_VERSION "\n");
     }
     return std::nullopt;
 }

@@ -8,6 +8,10 @@ option(KONCHOIDA_PCH "Precompile the Qt and GoogleTest headers (a faster working
 
 # The groups: the targets of one group are compiled with the same flags and share one
 # precompiled header.
+set(konchoida_pch_writers
+    <QByteArray> <QImage> <QPainter> <algorithm> <string> <vector>)
+# The tool's code is compiled without the writers' private Qt SVG.
+set(konchoida_pch_tool ${konchoida_pch_writers})
 set(konchoida_pch_widgets
     <QApplication> <QLabel> <QLineEdit> <QPushButton> <QTimer> <QWidget> <algorithm> <string>
     <vector>)

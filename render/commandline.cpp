@@ -163,8 +163,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string> &args)
             continue;
         }
         if (arg == "--version")
-            return {std::nullopt, ExitWritten,
-                    std::string("konchoida-render ") + KONCHOIDA_VERSION + "\n"};
+            return {std::nullopt, ExitWritten, "konchoida-render " KONCHOIDA_VERSION "\n"};
 
         std::string name = arg;
         std::optional<std::string> value;
