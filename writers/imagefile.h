@@ -6,7 +6,6 @@
 #include "formats.h"
 #include "rastercanvas.h"
 
-#include <optional>
 #include <string>
 #include <vector>
 

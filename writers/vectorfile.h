@@ -7,7 +7,6 @@
 
 #include <QByteArray>
 
-#include <optional>
 #include <string>
 
 namespace konchoida {
