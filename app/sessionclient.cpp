@@ -81,9 +81,9 @@ struct SessionClient::Callbacks
 
 std::string SessionClient::takeManagerAddress()
 {
-    const char *value = std::getenv("SESSION_MANAGER");
+    const char *value = std::getenv(kAddressVariable);
     std::string address = value ? value : "";
-    unsetenv("SESSION_MANAGER");
+    unsetenv(kAddressVariable);
     return address;
 }
 

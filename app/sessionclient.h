@@ -21,6 +21,8 @@ class SessionClient : public QObject
     Q_OBJECT
 
 public:
+    // The environment variable that holds the session manager's address.
+    static constexpr const char *kAddressVariable = "SESSION_MANAGER";
     // The session manager's address, taken out of the environment: Qt's own client must not
     // answer the manager as well. Empty when the program runs outside a session.
     static std::string takeManagerAddress();
