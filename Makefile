@@ -14,16 +14,23 @@ DEV_FLAGS  := -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINF
               -DKONCHOIDA_PCH=ON
 PREFIX     ?= /usr/local
 
-.PHONY: all setup build build-werror run test check-all stress-tests test-asan fuzz-build fuzz fuzz-short \
-        monkey bench screenshot format clean install uninstall package
+.PHONY: all setup setup-test setup-full build build-werror run test check-all stress-tests test-asan \
+        fuzz-build fuzz fuzz-short monkey bench screenshot format clean install uninstall package dist
 
 all: build
 
+# What each target needs, and no more: building and running; the tests' tools; the full gate's.
 setup:
-	@bash scripts/setup.sh
+	@bash scripts/setup.sh build
+setup-test:
+	@bash scripts/setup.sh test
+setup-full:
+	@bash scripts/setup.sh full
 
+# A build made for running or installing leaves the tests out, so it needs no test tool;
+# `make test` configures the same tree with them.
 $(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) $(CMAKE_GEN) $(DEV_FLAGS) $(CMAKE_ARGS)
+	cmake -S . -B $(BUILD) $(CMAKE_GEN) $(DEV_FLAGS) -DBUILD_TESTING=OFF $(CMAKE_ARGS)
 
 build: setup $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
@@ -32,8 +39,8 @@ run: build
 	$(BUILD)/app/konchoida
 
 # The build the tests use: warnings are errors.
-build-werror: setup
-	cmake -S . -B $(BUILD) $(CMAKE_GEN) $(DEV_FLAGS) -DKONCHOIDA_WERROR=ON $(CMAKE_ARGS)
+build-werror: setup-test
+	cmake -S . -B $(BUILD) $(CMAKE_GEN) $(DEV_FLAGS) -DKONCHOIDA_WERROR=ON -DBUILD_TESTING=ON $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The contributor's check: the build with warnings as errors and the unit, window, end-to-end,
@@ -48,12 +55,12 @@ check-all:
 
 # The window, end-to-end and distribution tests REPEAT times each (default 20) while every core
 # is kept busy: a test that fails only now and then fails here.
-stress-tests: build-werror
+stress-tests: setup-full build-werror
 	bash scripts/stress-tests.sh $(BUILD) $(or $(REPEAT),20)
 
 # The window's suites run on the offscreen platform there too; the tests that start the real
 # program under Xvfb stay with the plain build.
-test-asan: setup
+test-asan: setup-test
 	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DKONCHOIDA_WERROR=ON \
 	    -DKONCHOIDA_SANITIZE=ON -DKONCHOIDA_BUILD_APP=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
@@ -61,7 +68,7 @@ test-asan: setup
 
 # The libFuzzer targets, built with clang under AddressSanitizer and UndefinedBehaviorSanitizer.
 # The warnings are errors in the gcc builds; clang's own extra ones do not stop the fuzzing.
-fuzz-build: setup
+fuzz-build: setup-full
 	cmake -S . -B $(FUZZ_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	    -DCMAKE_CXX_COMPILER=clang++ -DKONCHOIDA_FUZZ=ON -DKONCHOIDA_WERROR=ON
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
@@ -90,10 +97,11 @@ uninstall:
 # `dpkg-buildpackage -us -uc -b` builds the package from debian/ instead.
 PACKAGE_BUILD ?= build-package
 package: export SOURCE_DATE_EPOCH ?= $(shell { [ -e .git ] && git log -1 --format=%ct; } 2>/dev/null || \
-                                             dpkg-parsechangelog -l debian/changelog -STimestamp)
+                                             dpkg-parsechangelog -l debian/changelog -STimestamp 2>/dev/null || \
+                                             stat -c %Y NEWS)
 package: setup
 	cmake -S . -B $(PACKAGE_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	    -DBUILD_TESTING=OFF -DKONCHOIDA_BUILD_BENCH=OFF \
+	    -DBUILD_TESTING=OFF -DKONCHOIDA_BUILD_BENCH=OFF -DKONCHOIDA_INSTALL_DEBIAN_DOCS=ON \
 	    -DCMAKE_CXX_FLAGS="$(CXXFLAGS) -ffile-prefix-map=$(CURDIR)=. -ffile-prefix-map=$(abspath $(PACKAGE_BUILD))=." \
 	    $(CMAKE_ARGS)
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
@@ -105,7 +113,7 @@ monkey: build
 
 # The benchmarks live in a build of their own, so that the test build needs no Google Benchmark.
 BENCH_BUILD ?= build-bench
-bench: setup
+bench: setup-test
 	cmake -S . -B $(BENCH_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKONCHOIDA_BUILD_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	$(BENCH_BUILD)/bench/plot_bench
@@ -117,7 +125,15 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(PACKAGE_BUILD) $(SOFT_BUILD) \
+	    $(ARM64_BUILD) $(DIST_DIR)
+
+# The upstream source release, $(DIST_DIR)/konchoida-<version>.tar.xz: the files of the last
+# commit without debian/, which is the Debian packaging's and not upstream's. It configures,
+# builds, tests (where GoogleTest is present) and installs with plain CMake.
+DIST_DIR ?= build-dist
+dist:
+	@bash scripts/dist.sh $(DIST_DIR)
 
 # ---- arm64: the cross build, its tests under qemu-user, and its package -------------------
 # `make cross-arm64` installs the cross compiler, qemu-user and the arm64 libraries (Debian
@@ -145,7 +161,7 @@ cross-arm64-package:
 	cd $(ARM64_BUILD) && cpack -G DEB
 	lintian --info --fail-on error,warning $(ARM64_BUILD)/konchoida_*_arm64.deb
 
-test-soft: setup
+test-soft: setup-test
 	cmake -S . -B $(SOFT_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKONCHOIDA_WERROR=ON \
 	    -DKONCHOIDA_ARITHMETIC=soft $(CMAKE_ARGS)
 	cmake --build $(SOFT_BUILD) -j $(JOBS)

@@ -16,3 +16,16 @@ std::optional<std::string> CommandLine::answer(const std::vector<std::string> &a
     }
     return std::nullopt;
 }
+
+std::string CommandLine::sessionClientId(const std::vector<std::string> &arguments)
+{
+    const std::string option = kClientIdOption;
+    std::string id;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == option && i + 1 < arguments.size())
+            id = arguments[++i];
+        else if (arguments[i].starts_with(option + "="))
+            id = arguments[i].substr(option.size() + 1);
+    }
+    return id;
+}

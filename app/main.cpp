@@ -62,7 +62,8 @@ int main(int argc, char *argv[])
     } catch (const std::exception &error) {
         failStart(QString::fromLocal8Bit(error.what()));
     }
-    SessionClient session(sessionManager, Form1->closeGuard());
+    SessionClient session(sessionManager, CommandLine::sessionClientId(arguments),
+                          Form1->closeGuard());
     Form1->show();
     Form1->activateWindow();
     return application.exec();

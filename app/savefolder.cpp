@@ -34,3 +34,8 @@ void SaveFolder::remember(const QString &savedFile)
 {
     settings().setValue(QLatin1String(kKey), QFileInfo(savedFile).absolutePath());
 }
+
+QString SaveFolder::settingsFile()
+{
+    return settings().fileName();
+}

@@ -13,4 +13,6 @@ public:
     static QString start();
     // A file was written here: its folder is where the next save starts.
     static void remember(const QString &savedFile);
+    // The one file the program keeps its settings in.
+    static QString settingsFile();
 };

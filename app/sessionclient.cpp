@@ -4,10 +4,12 @@
 #include "sessionclient.h"
 
 #include "closeguard.h"
+#include "commandline.h"
 
 #include <QCoreApplication>
 #include <QPointer>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <X11/ICE/ICElib.h>
 #include <X11/SM/SMlib.h>
@@ -16,7 +18,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -81,56 +85,122 @@ struct SessionClient::Callbacks
 
 std::string SessionClient::takeManagerAddress()
 {
-    const char *value = std::getenv("SESSION_MANAGER");
+    const char *value = std::getenv(kAddressVariable);
     std::string address = value ? value : "";
-    unsetenv("SESSION_MANAGER");
+    unsetenv(kAddressVariable);
     return address;
 }
 
-SessionClient::SessionClient(const std::string &address, CloseGuard &closeGuard, QObject *parent)
+struct SessionClient::Opening
+{
+    std::mutex mutex;
+    // Set by the GUI thread when it no longer waits: the late connection is closed unused.
+    bool abandoned = false;
+};
+
+SessionClient::SessionClient(const std::string &address, const std::string &previousId,
+                             CloseGuard &closeGuard, QObject *parent)
     : QObject(parent), m_closeGuard(closeGuard)
 {
-    if (address.empty())
-        return;
+    if (!address.empty())
+        open(address, previousId);
+}
+
+void SessionClient::open(const std::string &address, const std::string &previousId)
+{
+    // ICE is not thread-safe, and need not be: the connection is made on a thread of its own,
+    // and only once that thread is done with ICE does the GUI thread use it; a connection given
+    // up on stays with that thread, which closes it.
     IceSetIOErrorHandler(ignoreIoError);
-    SmcCallbacks callbacks{};
-    callbacks.save_yourself = {Callbacks::saveYourself, this};
-    callbacks.die = {Callbacks::die, this};
-    callbacks.save_complete = {Callbacks::saveComplete, this};
-    callbacks.shutdown_cancelled = {Callbacks::shutdownCancelled, this};
-    std::string networkIds = address;
-    char *clientId = nullptr;
-    char error[256] = "";
-    SmcConn connection = SmcOpenConnection(
-        networkIds.data(), this, SmProtoMajor, SmProtoMinor,
-        SmcSaveYourselfProcMask | SmcDieProcMask | SmcSaveCompleteProcMask |
-            SmcShutdownCancelledProcMask,
-        &callbacks, nullptr, &clientId, sizeof error, error);
-    std::free(clientId);
+    m_opening = std::make_shared<Opening>();
+    std::thread([opening = m_opening, client = this, address, previousId] {
+        SmcCallbacks callbacks{};
+        callbacks.save_yourself = {Callbacks::saveYourself, client};
+        callbacks.die = {Callbacks::die, client};
+        callbacks.save_complete = {Callbacks::saveComplete, client};
+        callbacks.shutdown_cancelled = {Callbacks::shutdownCancelled, client};
+        std::string networkIds = address;
+        std::string previous = previousId;
+        char *clientId = nullptr;
+        char error[256] = "";
+        SmcConn connection = SmcOpenConnection(
+            networkIds.data(), client, SmProtoMajor, SmProtoMinor,
+            SmcSaveYourselfProcMask | SmcDieProcMask | SmcSaveCompleteProcMask |
+                SmcShutdownCancelledProcMask,
+            &callbacks, previous.empty() ? nullptr : previous.data(), &clientId, sizeof error,
+            error);
+        const std::string id = clientId ? clientId : "";
+        std::free(clientId);
+        // Under the lock the client is alive unless it has abandoned the opening: its
+        // destructor abandons it first. An answer posted to it is dropped if it goes later.
+        const std::lock_guard lock(opening->mutex);
+        if (opening->abandoned) {
+            if (connection)
+                SmcCloseConnection(connection, 0, nullptr);
+            return;
+        }
+        const std::string reason = error;
+        QMetaObject::invokeMethod(
+            client, [client, connection, id, reason] { client->opened(connection, id, reason); },
+            Qt::QueuedConnection);
+    }).detach();
+    QTimer::singleShot(kConnectTimeoutMs, this, [this] {
+        if (!m_opening)
+            return;
+        qWarning("konchoida: the session manager did not answer within %d ms; going on without it",
+                 kConnectTimeoutMs);
+        giveUpOpening();
+    });
+}
+
+void SessionClient::giveUpOpening()
+{
+    if (!m_opening)
+        return;
+    const std::lock_guard lock(m_opening->mutex);
+    m_opening->abandoned = true;
+    m_opening.reset();
+}
+
+void SessionClient::opened(void *connection, const std::string &clientId, const std::string &error)
+{
+    if (!m_opening) {
+        // Given up on already: what came late is not used.
+        if (connection)
+            SmcCloseConnection(smc(connection), 0, nullptr);
+        return;
+    }
+    m_opening.reset();
     if (!connection) {
-        qWarning("konchoida: no session manager: %s", error);
+        qWarning("konchoida: no session manager: %s", error.c_str());
         return;
     }
     m_connection = connection;
+    m_clientId = clientId;
     setProperties();
-    m_notifier = new QSocketNotifier(IceConnectionNumber(SmcGetIceConnection(connection)),
+    m_notifier = new QSocketNotifier(IceConnectionNumber(SmcGetIceConnection(smc(connection))),
                                      QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &SessionClient::processMessages);
 }
 
 SessionClient::~SessionClient()
 {
+    giveUpOpening();
     if (m_connection)
         SmcCloseConnection(smc(m_connection), 0, nullptr);
 }
 
 void SessionClient::setProperties()
 {
-    // The program keeps nothing between runs: started again it opens its empty window.
+    // The program keeps nothing between runs: restarted with its client ID it opens its empty
+    // window; a clone is a new client.
     const std::string program = QCoreApplication::applicationFilePath().toStdString();
     SmcConn connection = smc(m_connection);
     setManagerProperty(connection, SmProgram, SmARRAY8, {program});
-    setManagerProperty(connection, SmRestartCommand, SmLISTofARRAY8, {program});
+    std::vector<std::string> restart{program};
+    if (!m_clientId.empty())
+        restart.insert(restart.end(), {CommandLine::kClientIdOption, m_clientId});
+    setManagerProperty(connection, SmRestartCommand, SmLISTofARRAY8, restart);
     setManagerProperty(connection, SmCloneCommand, SmLISTofARRAY8, {program});
     if (const passwd *user = getpwuid(geteuid()))
         setManagerProperty(connection, SmUserID, SmARRAY8, {user->pw_name});

@@ -5,6 +5,7 @@
 
 #include <QObject>
 
+#include <memory>
 #include <string>
 
 class CloseGuard;
@@ -16,23 +17,40 @@ class QSocketNotifier;
 // the log-off go on and the program ends when told to die; No cancels the shutdown, and the
 // save is still reported successful, since nothing needed saving. Without leave to interact
 // nothing can be asked: the log-off goes ahead. Die always ends the program, with no question.
+//
+// Connecting waits for the manager's answer, so it happens off the GUI thread: the window is
+// shown at once, and a manager that has not answered within a second is given up, with one
+// warning line. The client ID the manager gives is kept and handed back in the restart
+// command; the program has no state to restore, so a restart starts it afresh.
 class SessionClient : public QObject
 {
     Q_OBJECT
 
 public:
+    // The environment variable that holds the session manager's address.
+    static constexpr const char *kAddressVariable = "SESSION_MANAGER";
     // The session manager's address, taken out of the environment: Qt's own client must not
     // answer the manager as well. Empty when the program runs outside a session.
     static std::string takeManagerAddress();
 
-    SessionClient(const std::string &address, CloseGuard &closeGuard, QObject *parent = nullptr);
+    // previousId: the ID the program was restarted with, or empty.
+    SessionClient(const std::string &address, const std::string &previousId, CloseGuard &closeGuard,
+                  QObject *parent = nullptr);
     ~SessionClient() override;
 
     bool isConnected() const { return m_connection != nullptr; }
+    // How long the manager has to answer before the program goes on without it.
+    static constexpr int kConnectTimeoutMs = 1000;
 
 private:
     struct Callbacks;
     friend struct Callbacks;
+    // What the GUI thread and the thread that connects share.
+    struct Opening;
+
+    void open(const std::string &address, const std::string &previousId);
+    void opened(void *connection, const std::string &clientId, const std::string &error);
+    void giveUpOpening();
 
     void saveYourself(bool shutdown, int interactStyle);
     void interact();
@@ -45,6 +63,8 @@ private:
     void disconnectFromManager();
 
     CloseGuard &m_closeGuard;
+    std::shared_ptr<Opening> m_opening;
+    std::string m_clientId;
     void *m_connection = nullptr;
     QSocketNotifier *m_notifier = nullptr;
     // A SaveYourself waits for its SaveYourselfDone.

@@ -16,6 +16,8 @@ const char *const kHelp =
     "\n"
     "  --help     vypsat tuto nápovědu\n"
     "  --version  vypsat verzi\n"
+    "  --sm-client-id ID\n"
+    "             identifikátor, se kterým program znovu spouští správce sezení\n"
     "\n"
     "Jiné argumenty program nepoužívá.\n";
 

@@ -42,28 +42,34 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 # The package ships debian/changelog, so it carries that changelog's version, revision
-# included: the same version as the package dpkg-buildpackage builds from debian/.
-file(STRINGS ${PROJECT_SOURCE_DIR}/debian/changelog konchoida_changelog_top LIMIT_COUNT 1)
-if(NOT konchoida_changelog_top MATCHES "^konchoida \\(([^)-]+)-([^)]+)\\) ")
-    message(FATAL_ERROR "debian/changelog does not start with konchoida (<version>-<revision>)")
+# included: the same version as the package dpkg-buildpackage builds from debian/. A source
+# release has no debian/: its package is the first revision of the project's version.
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+if(EXISTS ${PROJECT_SOURCE_DIR}/debian/changelog)
+    file(STRINGS ${PROJECT_SOURCE_DIR}/debian/changelog konchoida_changelog_top LIMIT_COUNT 1)
+    if(NOT konchoida_changelog_top MATCHES "^konchoida \\(([^)-]+)-([^)]+)\\) ")
+        message(FATAL_ERROR "debian/changelog does not start with konchoida (<version>-<revision>)")
+    endif()
+    if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
+        message(FATAL_ERROR "debian/changelog names version ${CMAKE_MATCH_1}, the project ${PROJECT_VERSION}")
+    endif()
+    set(CPACK_DEBIAN_PACKAGE_RELEASE ${CMAKE_MATCH_2})
 endif()
-if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
-    message(FATAL_ERROR "debian/changelog names version ${CMAKE_MATCH_1}, the project ${PROJECT_VERSION}")
-endif()
-set(CPACK_DEBIAN_PACKAGE_RELEASE ${CMAKE_MATCH_2})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${konchoida_deb_arch})
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://konchoida.cz/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The window is laid out in Liberation Sans, and Qt's own dialogs speak Czech from Qt's
-# translations; dpkg-shlibdeps adds the libraries.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, qt6-translations-l10n")
+# The window is laid out in Liberation Sans; dpkg-shlibdeps adds the libraries. Qt's own
+# dialogs speak Czech from Qt's translations, and English without them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/KonchoidaDebianStage.cmake)
 set(CPACK_KONCHOIDA_STRIP ${CMAKE_STRIP})
+set(CPACK_KONCHOIDA_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 
 include(CPack)
 

@@ -52,7 +52,7 @@ quick_tests() {
 }
 
 if [ "$tier" = quick ]; then
-    stage setup bash scripts/setup.sh
+    stage setup bash scripts/setup.sh test
     stage build $make --no-print-directory build-werror
     stage "tests (unit app e2e dist)" quick_tests
 else

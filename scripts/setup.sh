@@ -1,32 +1,62 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The Konchoida developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the Debian packages that building, running and testing Konchoida need, and only
-# those that are missing.
+# Installs the Debian packages that a make target needs, and only those that are missing.
+#
+#   setup.sh build   building and running the programs (make build, make run, make install)
+#   setup.sh test    and the contributor's tests (make test)
+#   setup.sh full    and the rest of the full gate: fuzzing, the Debian source package and its
+#                    autopkgtest, the stress run (the cross builds and the web page install
+#                    their own with scripts/setup-cross.sh and scripts/setup-web.sh)
+#
+# As root it installs what is missing; as a user it says the one apt-get line to run, or,
+# when nothing is missing, nothing at all.
 set -euo pipefail
+tier=${1:-build}
 
-packages=(
-    cmake ninja-build g++ make pkg-config clang libclang-rt-14-dev
-    qt6-base-dev libgl-dev libsm-dev libice-dev qt6-translations-l10n
-    libgtest-dev libgmock-dev libbenchmark-dev
-    qt6-image-formats-plugins qt6-svg-dev libgif-dev libwebp-dev libmpfr-dev poppler-utils
-    ffmpeg gifsicle valgrind zlib1g-dev libjpeg-dev
-    xvfb xauth x11-utils xdotool imagemagick fonts-liberation fontconfig
+# An entry "a|b" is met by either package (pkgconf provides pkg-config, for one); the first
+# is the one installed.
+build_packages=(
+    cmake ninja-build g++ make "pkg-config|pkgconf"
+    qt6-base-dev libgl-dev libsm-dev libice-dev qt6-svg-dev qt6-image-formats-plugins
+    qt6-translations-l10n libgif-dev libwebp-dev zlib1g-dev libjpeg-dev
+    fonts-liberation fontconfig
+)
+test_packages=(
+    libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev
+    poppler-utils ffmpeg gifsicle optipng valgrind
+    xvfb xauth x11-utils xdotool imagemagick
     python3 python3-pyatspi at-spi2-core dbus xclip x11-session-utils openbox wmctrl
-    stress-ng
     reuse desktop-file-utils appstream appstream-compose mandoc lintian dpkg-dev file binutils
+)
+full_packages=(
+    clang libclang-rt-14-dev
     debhelper devscripts autopkgtest
+    stress-ng
 )
 
+case $tier in
+build) wanted=("${build_packages[@]}") ;;
+test) wanted=("${build_packages[@]}" "${test_packages[@]}") ;;
+full) wanted=("${build_packages[@]}" "${test_packages[@]}" "${full_packages[@]}") ;;
+*) echo "usage: setup.sh build|test|full" >&2; exit 64 ;;
+esac
+
+installed() {
+    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
+}
+
 missing=()
-for p in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-        missing+=("$p")
-    fi
+for entry in "${wanted[@]}"; do
+    IFS='|' read -ra choices <<<"$entry"
+    met=
+    for p in "${choices[@]}"; do
+        installed "$p" && { met=1; break; }
+    done
+    [ -n "$met" ] || missing+=("${choices[0]}")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "setup: installing ${missing[*]}"
 if [ "$(id -u)" -ne 0 ]; then
     if command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
         as_root=(sudo)
@@ -39,6 +69,7 @@ if [ "$(id -u)" -ne 0 ]; then
 else
     as_root=()
 fi
+echo "setup: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 "${as_root[@]}" apt-get update -q
 "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

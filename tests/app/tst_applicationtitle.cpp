@@ -26,6 +26,8 @@ private slots:
     void ofThisProgram();
     void commandLine_data();
     void commandLine();
+    void sessionClientId_data();
+    void sessionClientId();
 };
 
 void TestApplicationTitle::fromPath_data()
@@ -76,6 +78,32 @@ void TestApplicationTitle::commandLine_data()
     QTest::newRow("near misses ignored")
         << QStringList{"-version", "--Version", "--help=1", "-h", "help", "--", " --help"}
         << "window";
+}
+
+void TestApplicationTitle::sessionClientId_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("id");
+
+    QTest::newRow("none") << QStringList() << "";
+    QTest::newRow("separate") << QStringList{"--sm-client-id", "10ab"} << "10ab";
+    QTest::newRow("joined") << QStringList{"--sm-client-id=10ab"} << "10ab";
+    QTest::newRow("the last one") << QStringList{"--sm-client-id=1", "--sm-client-id", "2"} << "2";
+    QTest::newRow("no value after it") << QStringList{"--sm-client-id"} << "";
+    QTest::newRow("near misses") << QStringList{"-sm-client-id", "x", "--sm-client-idx=y"} << "";
+}
+
+void TestApplicationTitle::sessionClientId()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, id);
+
+    std::vector<std::string> args;
+    for (const QString &argument : arguments)
+        args.push_back(argument.toStdString());
+    QCOMPARE(QString::fromStdString(CommandLine::sessionClientId(args)), id);
+    // The window opens with it: it is no question the program answers.
+    QVERIFY(!CommandLine::answer(args));
 }
 
 void TestApplicationTitle::commandLine()

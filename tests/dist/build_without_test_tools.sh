@@ -37,10 +37,16 @@ done
 [ ! -s /usr/include/gtest/gtest.h ] || fail "GoogleTest is still visible"
 echo "hidden: ${hidden[*]}"
 
-cmake -S "$source" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DBUILD_TESTING=OFF -DKONCHOIDA_WERROR=ON -DCMAKE_CXX_FLAGS="-D_FORTIFY_SOURCE=3" \
+tarball=$(bash "$source/scripts/dist.sh" "$work/dist") || fail "make dist"
+tar -xJf "$tarball" -C "$work"
+release=$work/$(basename "$tarball" .tar.xz)
+[ ! -e "$release/debian" ] || fail "the source release holds debian/"
+cmake -S "$release" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DKONCHOIDA_WERROR=ON -DCMAKE_CXX_FLAGS="-D_FORTIFY_SOURCE=3" \
     >"$work/configure.log" 2>&1 ||
     { cat "$work/configure.log"; fail "configure without the test tools"; }
+grep -q '^BUILD_TESTING:BOOL=OFF$' "$work/build/CMakeCache.txt" ||
+    fail "without GoogleTest the tests were not left out"
 cmake --build "$work/build" -j "$(nproc)" >"$work/build.log" 2>&1 ||
     { tail -n 40 "$work/build.log"; fail "build without the test tools"; }
 for program in app/konchoida render/konchoida-render; do
@@ -54,4 +60,10 @@ if command -v hardening-check >/dev/null; then
     hardening-check "$work/build/app/konchoida" "$work/build/render/konchoida-render" ||
         fail "hardening-check"
 fi
-echo "built both programs with BUILD_TESTING=OFF and no test tools"
+DESTDIR=$work/root cmake --install "$work/build" --prefix /usr >"$work/install.log" 2>&1 ||
+    { cat "$work/install.log"; fail "install"; }
+[ -x "$work/root/usr/bin/konchoida-render" ] || fail "the install holds no konchoida-render"
+if find "$work/root" -name changelog.Debian.gz -o -path '*lintian*' | grep -q .; then
+    fail "a plain install wrote Debian's files"
+fi
+echo "built and installed the source release without debian/ and without the test tools"

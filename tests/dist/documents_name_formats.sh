@@ -42,4 +42,23 @@ for doc in docs/man/konchoida.1 README.md; do
         grep -qF -- "$item" <<<"$text" || { echo "$doc does not name the menu item $item"; status=1; }
     done
 done
+
+# The settings file and the environment: the window's manual page says them where a reader
+# looks for them (FILES, ENVIRONMENT), and the README names the file.
+mapfile -t files < <(awk -F'\t' '$1 == "file" { print $2 }' <<<"$listed")
+mapfile -t variables < <(awk -F'\t' '$1 == "environment" { print $2 }' <<<"$listed")
+[ "${#files[@]}" -gt 0 ] && [ "${#variables[@]}" -gt 0 ] || { echo "no files or variables listed"; exit 1; }
+section() { # section PAGE NAME: the text of one section of a manual page
+    mandoc -T utf8 "$1" | col -b | awk -v name="$2" '/^[A-Z]/ { on = ($0 == name) } on' | tr -s ' \n\t' '   '
+}
+page=$src/docs/man/konchoida.1
+for file in "${files[@]}"; do
+    grep -qF -- "$file" <<<"$(section "$page" FILES)" ||
+        { echo "konchoida(1) FILES does not name $file"; status=1; }
+    grep -qF -- "$file" "$src/README.md" || { echo "README.md does not name $file"; status=1; }
+done
+for variable in "${variables[@]}"; do
+    grep -qw -- "$variable" <<<"$(section "$page" ENVIRONMENT)" ||
+        { echo "konchoida(1) ENVIRONMENT does not name $variable"; status=1; }
+done
 exit $status

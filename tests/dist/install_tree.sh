@@ -25,11 +25,7 @@ expected=(
     usr/share/icons/hicolor/scalable/apps/$id.svg
     usr/share/man/man1/konchoida.1.gz
     usr/share/man/man1/konchoida-render.1.gz
-    usr/share/doc/konchoida/LICENSE
-    usr/share/doc/konchoida/copyright
-    usr/share/doc/konchoida/changelog.Debian.gz
     usr/share/doc/konchoida/NEWS
-    usr/share/lintian/overrides/konchoida
 )
 sizes=(16 22 32 48 64 128 256)
 for size in "${sizes[@]}"; do
@@ -68,7 +64,6 @@ fi
 # Every file that names the version names the project's: what | file | pattern.
 v=${version//./\\.}
 rows=(
-    "changelog|usr/share/doc/konchoida/changelog.Debian.gz|^konchoida \\($v-[0-9][^)]*\\) "
     "NEWS|usr/share/doc/konchoida/NEWS|^Konchoida $v "
     "metainfo|usr/share/metainfo/$id.metainfo.xml|<release version=\"$v\""
     "konchoida(1)|usr/share/man/man1/konchoida.1.gz|^\\.TH .* \"Konchoida $v\""

@@ -32,10 +32,19 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = konchoida ] || fail "Package: $(field Package)"
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
 [[ $(field Architecture) =~ ^(amd64|i386|x32|arm64)$ ]] || fail "Architecture: $(field Architecture)"
-for dependency in libc6 libqt6gui6 libqt6widgets6 libsm6 libice6 fonts-liberation qt6-translations-l10n; do
+for dependency in libc6 libqt6gui6 libqt6widgets6 libsm6 libice6 fonts-liberation; do
     [[ ", $(field Depends)," == *", $dependency"[\ ,]* ]] ||
         fail "Depends lacks $dependency: $(field Depends)"
 done
+# Qt's dialogs fall back to English without their translations: recommended, not required.
+[ "$(field Recommends)" = qt6-translations-l10n ] || fail "Recommends: $(field Recommends)"
+[[ ", $(field Depends)," != *qt6-translations-l10n* ]] || fail "Depends names qt6-translations-l10n"
+# The package carries its Debian documents although a plain install leaves them out.
+contents=$(dpkg-deb -c "$deb")
+for doc in changelog.Debian.gz copyright LICENSE; do
+    grep -q "/usr/share/doc/konchoida/$doc" <<<"$contents" || fail "the package lacks $doc"
+done
+grep -q /usr/share/lintian/overrides/konchoida <<<"$contents" || fail "the package lacks its lintian overrides"
 [ "$(field Description | wc -l)" -gt 3 ] || fail "no long description"
 
 # lintian: no error, no warning, and no hardening hint at any level.

@@ -16,6 +16,10 @@
 #                            question ever, saved; Die ends the program with 0
 #   openbox                  under openbox: a checkpoint, then wmctrl's close request still
 #                            asks; a log-off answered Yes and Die end the program with 0
+#   client_id                the restart command carries the client ID the manager gave; run
+#                            with it, the program registers with that ID and keeps it
+#   silent_manager           a manager that takes the connection and never answers: the
+#                            window shows and works all the same, with one warning line
 # The protocol log stays in E2E_OUT (session-*.log).
 set -euo pipefail
 : "${KONCHOIDA:?path of the konchoida program}"
@@ -34,9 +38,10 @@ end_session() {
 trap end_session EXIT
 
 
-# Starts a session manager and konchoida under it; the manager's log is $log.
+# Starts a session manager and konchoida under it, with ARGS; the manager's log is $log.
 start_session() {
     local name=$1
+    shift
     log="$out/session-$name.log"
     rm -f "$out/sm.address" "$out/sm.in"
     mkfifo "$out/sm.in"
@@ -48,7 +53,7 @@ start_session() {
         sleep 0.1
     done
     [ -s "$out/sm.address" ] || fail "the session manager did not start"
-    SESSION_MANAGER=$(cat "$out/sm.address") "$KONCHOIDA" >"$out/konchoida.log" 2>&1 &
+    SESSION_MANAGER=$(cat "$out/sm.address") "$KONCHOIDA" "$@" >"$out/konchoida.log" 2>&1 &
     app=$!
     wid=$(find_window "$app") || fail "no window"
     wait_for '^<- RegisterClient' 0 "the program did not register with the session manager"
@@ -214,6 +219,57 @@ openbox)
     wait_for '^<- SaveYourselfDone' "$mark" "log-off: no SaveYourselfDone after Yes"
     tell die
     ends_with_zero "Die under openbox"
+    ;;
+client_id)
+    start_session client-id-first
+    wait_for '^<- SetProperties(RestartCommand=' 0 "no restart command"
+    id=$(sed -n 's/^-> RegisterClientReply(id=\(.*\))$/\1/p' "$log")
+    [ -n "$id" ] || fail "the manager gave no client ID"
+    grep -qF "\"--sm-client-id\" \"$id\")" <<<"$(grep "SetProperties(RestartCommand=" "$log")" ||
+        fail "the restart command does not carry the client ID $id: $(grep RestartCommand "$log")"
+    close_request_asks "close request of the first run"
+    kill "$app"
+    wait "$app" 2>/dev/null || true
+    end_session_manager
+    # The session manager restarts the program with its restart command.
+    start_session client-id-restarted --sm-client-id "$id"
+    grep -qF "<- RegisterClient(previous-id=$id)" "$log" || fail "the restarted program did not name its ID"
+    wait_for "^<- SetProperties(RestartCommand=.*\"$id\")" 0 "the restarted program's restart command lost its ID"
+    close_request_asks "close request of the restarted program"
+    ;;
+silent_manager)
+    # A listener that takes every connection and never says a word; it keeps them open until
+    # the test ends, so nothing but the program itself can end the wait.
+    socket=$out/silent.socket
+    rm -f "$socket"
+    python3 -c '
+import socket, sys, time
+listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+listener.bind(sys.argv[1])
+listener.listen(8)
+held = []
+while True:
+    held.append(listener.accept()[0])
+' "$socket" &
+    manager=$!
+    for _ in $(seq 1 50); do
+        [ -S "$socket" ] && break
+        sleep 0.1
+    done
+    [ -S "$socket" ] || fail "the silent manager did not start"
+    SESSION_MANAGER="local/$(hostname):$socket" "$KONCHOIDA" >"$out/konchoida.log" 2>&1 &
+    app=$!
+    wid=$(find_window "$app") || fail "no window with a silent session manager"
+    close_request_asks "close request with a silent session manager"
+    for _ in $(seq 1 50); do
+        grep -q 'did not answer' "$out/konchoida.log" && break
+        sleep 0.1
+    done
+    [ "$(grep -c . "$out/konchoida.log")" -eq 1 ] && grep -q 'session manager did not answer' "$out/konchoida.log" ||
+        fail "expected one warning line, got: $(cat "$out/konchoida.log")"
+    kill "$app"
+    wait "$app" 2>/dev/null || true
+    app=
     ;;
 *)
     echo "unknown scenario $scenario" >&2

@@ -3,7 +3,8 @@
 //
 // A small X session manager for the tests: it takes clients on a local ICE socket, grants
 // every interaction request at once, logs every protocol message it receives or sends, one a
-// line on stdout, and sends what it is told on stdin:
+// line on stdout, gives a client restarted with its ID that ID back, and sends what it is
+// told on stdin:
 //
 //   checkpoint [any|errors|none]   SaveYourself(Both, no shutdown), interaction Any by default
 //   shutdown [any|errors|none]     SaveYourself(Both, shutdown), interaction Any by default
@@ -107,12 +108,12 @@ static Status registerClient(SmsConn connection, SmPointer data, char *previousI
 {
     (void)data;
     logLine("<- RegisterClient(previous-id=%s)", previousId ? previousId : "none");
-    free(previousId);
-    char *id = SmsGenerateClientID(connection);
+    // A client restarted with its ID gets it back, as from the manager that saved the session.
+    char *id = previousId ? previousId : SmsGenerateClientID(connection);
     if (!id)
         return 0;
     SmsRegisterClientReply(connection, id);
-    logLine("-> RegisterClientReply");
+    logLine("-> RegisterClientReply(id=%s)", id);
     free(id);
     return 1;
 }
