@@ -125,17 +125,6 @@ std::optional<std::string> readValue(const CommandLineOption &option, const std:
     return std::nullopt;
 }
 
-// Whether tracing the curve this state sets up can raise no arithmetic error. A point's
-// coordinates are at most |t| + |a| and |b| + |a| in magnitude, and t stays within tMax + 1
-// of zero; below 2^62 they are finite and truncate into 64 bits with room for rounding, and
-// with b not zero, b² + t² is not either. Infinities and NaNs fail the test.
-bool tracingCannotFail(const PlotState &state)
-{
-    constexpr double kSafe = 0x1p62;
-    const double a = std::abs(static_cast<double>(state.a));
-    return std::abs(state.tMax) + 1 + a < kSafe && std::abs(state.b) + a < kSafe;
-}
-
 // Reads every graph's entries as OK would, before any tracing; OK's outcome depends on the
 // texts alone. When a graph's entries are refused, the job ends there without writing, so
 // the tracing of the graphs before it is wasted unless it fails: a graph whose tracing can
@@ -251,6 +240,16 @@ struct OptionReader
 };
 
 } // namespace
+
+// A point's coordinates are at most |t| + |a| and |b| + |a| in magnitude, and t stays within
+// tMax + 1 of zero; below 2^62 they are finite and truncate into 64 bits with room for
+// rounding, and with b not zero, b² + t² is not either. Infinities and NaNs fail the test.
+bool tracingCannotFail(const PlotState &state)
+{
+    constexpr double kSafe = 0x1p62;
+    const double a = std::abs(static_cast<double>(state.a));
+    return std::abs(state.tMax) + 1 + a < kSafe && std::abs(state.b) + a < kSafe;
+}
 
 ParsedCommandLine parseCommandLine(const std::vector<std::string> &args,
                                    bool standardOutputIsTerminal)

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "plotter.h"
 #include "renderjob.h"
 
 #include <optional>
@@ -25,5 +26,9 @@ struct ParsedCommandLine
 // that will be refused traces no graph whose tracing cannot change the report.
 ParsedCommandLine parseCommandLine(const std::vector<std::string> &args,
                                    bool standardOutputIsTerminal = false);
+
+// Whether tracing the curve this state sets up can raise no arithmetic error, whatever the
+// ticks: the up-front check skips such a graph when a later one is refused.
+bool tracingCannotFail(const PlotState &state);
 
 } // namespace konchoida
