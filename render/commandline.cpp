@@ -267,15 +267,17 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string> &args,
         }
         if (arg.size() < 2 || arg[0] != '-')
             break;
-        // The value after "=", or else the next argument.
-        const auto valueOf = [&](const CommandLineOption &option,
-                                 std::optional<std::string> attached)
-            -> std::optional<std::string> {
-            if (option.value == OptionValue::None || attached)
-                return attached.value_or(std::string());
-            if (i + 1 >= args.size())
-                return std::nullopt;
-            return args[++i];
+        // Takes an option with its value: the one attached after "=" or after the letter,
+        // else the next argument. A result ends the reading.
+        const auto take = [&](const CommandLineOption &option, const std::string &name,
+                              std::optional<std::string> attached)
+            -> std::optional<ParsedCommandLine> {
+            if (option.value != OptionValue::None && !attached) {
+                if (i + 1 >= args.size())
+                    return usageError(texts::missingValue(name));
+                attached = args[++i];
+            }
+            return reader.take(option, name, attached.value_or(std::string()));
         };
         if (arg.rfind("--", 0) == 0) {
             const std::size_t eq = arg.find('=');
@@ -289,10 +291,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string> &args,
                     return usageError(texts::switchTakesNoValue(name));
                 attached = arg.substr(eq + 1);
             }
-            const std::optional<std::string> value = valueOf(*option, attached);
-            if (!value)
-                return usageError(texts::missingValue(name));
-            if (auto done = reader.take(*option, name, *value))
+            if (auto done = take(*option, name, attached))
                 return *done;
             continue;
         }
@@ -309,10 +308,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string> &args,
             std::optional<std::string> attached;
             if (option->value != OptionValue::None && k + 1 < arg.size())
                 attached = arg.substr(k + 1);
-            const std::optional<std::string> value = valueOf(*option, attached);
-            if (!value)
-                return usageError(texts::missingValue(name));
-            if (auto done = reader.take(*option, name, *value))
+            if (auto done = take(*option, name, attached))
                 return *done;
             if (option->value != OptionValue::None)
                 break;

@@ -5,6 +5,7 @@
 
 #include "formats.h"
 #include "optiontable.h"
+#include "surfaces.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,7 +40,9 @@ std::string usage(const std::string &animationSynopsis, const std::string &optio
            "\n"
            "                         [volby] T A B [A B]...\n"
            "\n"
-           "Nakreslí Nicomédovu konchoidu bez okna a uloží obrázek 545 × 593 bodů.\n"
+           "Nakreslí Nicomédovu konchoidu bez okna a uloží obrázek " +
+           std::to_string(kPictureWidth) + " × " + std::to_string(kPictureHeight) +
+           " bodů.\n"
            "T, A a B jsou texty polí horní hodnoty t, a a b, přesně jak by je uživatel\n"
            "napsal do okna; každá další dvojice A B je další graf přes tentýž obrázek.\n"
            "\n"
