@@ -269,9 +269,9 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string> &args,
             break;
         // Takes an option with its value: the one attached after "=" or after the letter,
         // else the next argument. A result ends the reading.
-        const auto take = [&](const CommandLineOption &option, const std::string &name,
-                              std::optional<std::string> attached)
-            -> std::optional<ParsedCommandLine> {
+        const auto take =
+            [&](const CommandLineOption &option, const std::string &name,
+                std::optional<std::string> attached) -> std::optional<ParsedCommandLine> {
             if (option.value != OptionValue::None && !attached) {
                 if (i + 1 >= args.size())
                     return usageError(texts::missingValue(name));

@@ -9,7 +9,7 @@
 int main(int argc, char *argv[])
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    const konchoida::ParsedCommandLine parsed = 
+    const konchoida::ParsedCommandLine parsed =
         konchoida::parseCommandLine(args, ::isatty(STDOUT_FILENO) == 1);
     if (!parsed.job) {
         if (parsed.exitCode == konchoida::ExitWritten)

@@ -87,13 +87,12 @@ std::string optionHelpLines()
     std::string lines;
     for (const CommandLineOption &option : kCommandLineOptions) {
         const texts::OptionHelp help = helpOf(option);
-        std::string head = option.shortName ? std::string("  -") + option.shortName + ", "
-                                            : std::string(6, ' ');
+        std::string head =
+            option.shortName ? std::string("  -") + option.shortName + ", " : std::string(6, ' ');
         head += option.longName;
         if (!help.value.empty())
             head += " " + help.value;
-        head.append(kHelpTextColumn > columns(head) + 1 ? kHelpTextColumn - columns(head) : 1,
-                    ' ');
+        head.append(kHelpTextColumn > columns(head) + 1 ? kHelpTextColumn - columns(head) : 1, ' ');
         lines += wrapped(head, words(help.text), std::string(kHelpTextColumn, ' '));
     }
     return lines;

@@ -96,11 +96,8 @@ inline constexpr CommandLineOption kCommandLineOptions[] = {
          job.timing.fps = static_cast<int>(argument.count);
      },
      true},
-    {OptionId::Duration, '\0', "--duration", OptionValue::Seconds, 0, kMaxAnimationSeconds,
-     nullptr,
-     [](RenderJob &job, const OptionArgument &argument) {
-         job.timing.duration = argument.seconds;
-     },
+    {OptionId::Duration, '\0', "--duration", OptionValue::Seconds, 0, kMaxAnimationSeconds, nullptr,
+     [](RenderJob &job, const OptionArgument &argument) { job.timing.duration = argument.seconds; },
      true},
     {OptionId::Hold, '\0', "--hold", OptionValue::Seconds, 0, kMaxAnimationSeconds,
      [](const RenderJob &defaults) { return shownNumber(defaults.timing.hold); },
