@@ -316,11 +316,13 @@ TEST_F(RenderCli, ShortOptionsRunTogetherAsGetoptReadsThem)
 // As a compressor does, the tool writes no binary data into a terminal unless forced to.
 TEST_F(RenderCli, BinaryOutputToATerminalNeedsForce)
 {
-    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
     ASSERT_GE(master, 0) << std::strerror(errno);
     ASSERT_EQ(::grantpt(master), 0);
     ASSERT_EQ(::unlockpt(master), 0);
     const std::string terminal = ::ptsname(master);
+    // All the tool wrote: once it has ended, the terminal hands over what is left, then
+    // reports that nobody holds its other end (EIO).
     const auto received = [master] {
         std::string bytes;
         char buffer[4096];
