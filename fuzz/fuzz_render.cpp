@@ -6,7 +6,7 @@
 // runs for long.
 
 #include "invariant.h"
-#include "renderjob.h"
+#include "commandline.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -2,18 +2,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Reading konchoida-render's command line into a job.
-#include "renderjob.h"
+#include "commandline.h"
 
-#include "animationfile.h"
 #include "formats.h"
-#include "imagefile.h"
+#include "matherror.h"
+#include "optiontable.h"
+#include "parse.h"
+#include "plotter.h"
+#include "surfaces.h"
 #include "tooltexts.h"
-#include "vectorfile.h"
 #include "version.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace konchoida {
@@ -30,78 +34,26 @@ std::string formatList(const std::string &prefix = {})
     return texts::alternatives(formatSuffixes({FormatKind::Raster, FormatKind::Vector}, prefix));
 }
 
-// The options the tool knows, in the order --help lists them: one list for reading them, for
-// telling one written after T from an entry such as "-1000" or "-x10", and for the help.
-struct OptionName
+// Whether the window would take the text in one of its fields: "-5", "-e5", "-.5", "-x10".
+bool isEntryText(const std::string &text)
 {
-    texts::Option option;
-    const char *shortName; // nullptr: none
-    const char *longName;
-    bool takesValue;
-};
-constexpr OptionName kOptions[] = {
-    {texts::Option::Output, "-o", "--output", true},
-    {texts::Option::Format, nullptr, "--format", true},
-    {texts::Option::Animate, nullptr, "--animate", true},
-    {texts::Option::Fps, nullptr, "--fps", true},
-    {texts::Option::Duration, nullptr, "--duration", true},
-    {texts::Option::Hold, nullptr, "--hold", true},
-    {texts::Option::Ticks, nullptr, "--ticks", true},
-    {texts::Option::MaxSegments, nullptr, "--max-segments", true},
-    {texts::Option::Quiet, "-q", "--quiet", false},
-    {texts::Option::Help, "-h", "--help", false},
-    {texts::Option::Version, nullptr, "--version", false},
-};
-
-// The width of a text on a terminal: one column for each character of UTF-8.
-std::size_t columns(const std::string &text)
-{
-    std::size_t count = 0;
-    for (const char c : text)
-        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return count;
-}
-
-// The options' lines of --help: the names and the value in the first columns, what the option
-// does from column 25 on.
-std::string optionLines()
-{
-    constexpr std::size_t kTextColumn = 25;
-    std::string lines;
-    for (const OptionName &option : kOptions) {
-        const texts::OptionHelp help = texts::optionHelp(option.option);
-        std::string head = std::string("  ") + (option.shortName ? option.shortName : "  ") +
-                           (option.shortName ? ", " : "  ") + option.longName;
-        if (!help.value.empty())
-            head += " " + help.value;
-        head.append(kTextColumn > columns(head) + 1 ? kTextColumn - columns(head) : 1, ' ');
-        std::size_t from = 0;
-        for (std::size_t end; (end = help.text.find('\n', from)) != std::string::npos;
-             from = end + 1) {
-            lines += head + help.text.substr(from, end - from) + "\n";
-            head.assign(kTextColumn, ' ');
-        }
-        lines += head + help.text.substr(from) + "\n";
+    try {
+        return ParseReal(text).ok || ParseInteger(text).ok;
+    } catch (const EMathError &) {
+        return true; // digits beyond the extended range: an entry all the same
     }
-    return lines;
 }
 
-const OptionName *findOption(const std::string &name)
+// Whether an argument after T is an option rather than an entry: a long option, or a short
+// one, which no entry begins like.
+bool isMisplacedOption(const std::string &arg)
 {
-    for (const OptionName &option : kOptions)
-        if ((option.shortName && name == option.shortName) || name == option.longName)
-            return &option;
-    return nullptr;
-}
-
-bool isOptionName(const std::string &arg)
-{
-    if (findOption(arg.substr(0, arg.find('='))))
+    if (arg.rfind("--", 0) == 0) // no entry begins with two signs
         return true;
-    return arg.rfind("--", 0) == 0; // no entry begins with two signs
+    return arg.size() > 1 && arg[0] == '-' && findShortOption(arg[1]);
 }
 
-// A count for --ticks or --max-segments: decimal digits only, at most 18 of them.
+// A count: decimal digits only, at most 18 of them.
 std::optional<std::int64_t> parseCount(const std::string &text)
 {
     if (text.empty() || text.size() > 18)
@@ -115,7 +67,7 @@ std::optional<std::int64_t> parseCount(const std::string &text)
     return value;
 }
 
-// Seconds for --duration and --hold: digits with at most one point, at most an hour.
+// Seconds: digits with at most one point.
 std::optional<double> parseSeconds(const std::string &text)
 {
     bool digit = false;
@@ -130,20 +82,179 @@ std::optional<double> parseSeconds(const std::string &text)
     }
     if (!digit || points > 1 || text.size() > 20)
         return std::nullopt;
-    const double value = std::strtod(text.c_str(), nullptr);
-    if (!(value <= 3600))
-        return std::nullopt;
-    return value;
+    return std::strtod(text.c_str(), nullptr);
 }
 
-} // namespace
+// Reads an option's value by its kind; the error names the option as it was written.
+std::optional<std::string> readValue(const CommandLineOption &option, const std::string &name,
+                                     const std::string &text, OptionArgument &argument)
+{
+    argument.text = text;
+    switch (option.value) {
+    case OptionValue::None:
+        return std::nullopt;
+    case OptionValue::FileName:
+        if (text.empty())
+            return texts::emptyFileName(name);
+        return std::nullopt;
+    case OptionValue::Format:
+        for (char &c : argument.text)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        if (!isFormat(FormatKind::Raster, argument.text) &&
+            !isFormat(FormatKind::Vector, argument.text) &&
+            !isFormat(FormatKind::Animation, argument.text))
+            return texts::unknownFormat(text, formatList());
+        return std::nullopt;
+    case OptionValue::Count: {
+        const std::optional<std::int64_t> count = parseCount(text);
+        if (!count || *count < option.min || *count > option.max)
+            return texts::countWanted(name, option.min, option.max, text);
+        argument.count = *count;
+        return std::nullopt;
+    }
+    case OptionValue::Seconds: {
+        const std::optional<double> seconds = parseSeconds(text);
+        if (!seconds || !(*seconds >= static_cast<double>(option.min) &&
+                          *seconds <= static_cast<double>(option.max)))
+            return texts::secondsWanted(name, option.min, option.max, text);
+        argument.seconds = *seconds;
+        return std::nullopt;
+    }
+    }
+    return std::nullopt;
+}
 
-ParsedCommandLine parseCommandLine(const std::vector<std::string> &args)
+// Reads every graph's entries as OK would, before any tracing; OK's outcome depends on the
+// texts alone. When a graph's entries are refused, the job ends there without writing, so
+// the tracing of the graphs before it is wasted unless it fails: a graph whose tracing can
+// fail is still traced, because its error comes first, as the window would show it first.
+void markNeedlessTracing(RenderJob &job)
+{
+    OffscreenSurface image;
+    TextField edit1, edit2, edit3;
+    NullInfoBox infoBox;
+    Plotter plotter(image, edit1, edit2, edit3, infoBox);
+    edit1.setText(job.upperBound);
+    std::vector<bool> cannotFail;
+    try {
+        for (const auto &[a, b] : job.graphs) {
+            if (!cannotFail.empty())
+                plotter.addGraph();
+            edit2.setText(a);
+            edit3.setText(b);
+            if (plotter.ok() != RejectedEntry::None)
+                break;
+            cannotFail.push_back(tracingCannotFail(plotter.state()));
+        }
+    } catch (const EMathError &) {
+        // Refused as well: a value too large for a double.
+    }
+    if (cannotFail.size() < job.graphs.size())
+        job.untraced = std::move(cannotFail);
+}
+
+// The job's format from --format, else from the file's suffix; an error text when it does
+// not fit.
+std::optional<std::string> settleFormat(RenderJob &job)
+{
+    if (job.animation) {
+        // WebP is a still format too; with --animate it means the animated kind.
+        if (job.format.empty() && *job.animation != "-") {
+            const std::optional<std::string> format =
+                formatSuffixForPath(FormatKind::Animation, *job.animation);
+            if (!format)
+                return texts::unknownAnimationSuffix(*job.animation);
+            job.format = *format;
+        }
+        if (job.format.empty())
+            job.format = defaultFormat(FormatKind::Animation).name;
+        if (!isFormat(FormatKind::Animation, job.format))
+            return texts::animationFormatOnly(job.format);
+        return std::nullopt;
+    }
+    // Without --format the suffix decides; a name without one gets PNG, but an unknown suffix
+    // is more likely a slip than a wish for PNG under another name.
+    if (job.format.empty() && job.output != "-") {
+        const std::string suffix = fileSuffix(job.output);
+        std::optional<std::string> format = formatSuffixForPath(FormatKind::Raster, job.output);
+        if (!format)
+            format = formatSuffixForPath(FormatKind::Vector, job.output);
+        if (!suffix.empty() && !format)
+            return texts::unknownFileSuffix(job.output, formatList("."));
+        job.format = format.value_or(defaultFormat(FormatKind::Raster).name);
+    }
+    if (job.format.empty())
+        job.format = defaultFormat(FormatKind::Raster).name;
+    if (!isFormat(FormatKind::Raster, job.format) && !isFormat(FormatKind::Vector, job.format))
+        return texts::stillFormatOnlyAnimated(job.format);
+    return std::nullopt;
+}
+
+// The options as they are read: the job they set and what the reading keeps to itself.
+struct OptionReader
 {
     RenderJob job;
     bool outputGiven = false;
-    std::string animationOption; // the first of --fps, --duration, --hold given
-    std::vector<std::string> positional;
+    bool force = false;
+    std::string animationOption; // the first option given that needs --animate
+
+    // Takes one option, named as written; a result ends the reading: help, version or an
+    // error.
+    std::optional<ParsedCommandLine> take(const CommandLineOption &option, const std::string &name,
+                                          const std::string &value)
+    {
+        OptionArgument argument;
+        if (const std::optional<std::string> error = readValue(option, name, value, argument))
+            return usageError(*error);
+        if (option.animationOnly && animationOption.empty())
+            animationOption = name;
+        switch (option.id) {
+        case OptionId::Help:
+            return ParsedCommandLine{
+                std::nullopt, ExitWritten,
+                texts::usage(animationSynopsis(), optionHelpLines(), exitCodeHelpLines())};
+        case OptionId::Version:
+            return ParsedCommandLine{std::nullopt, ExitWritten,
+                                     "konchoida-render " KONCHOIDA_VERSION "\n"};
+        case OptionId::Force:
+            force = true;
+            break;
+        case OptionId::Output:
+            outputGiven = true;
+            break;
+        case OptionId::Format:
+        case OptionId::Animate:
+        case OptionId::Fps:
+        case OptionId::Duration:
+        case OptionId::Hold:
+        case OptionId::Ticks:
+        case OptionId::MaxSegments:
+        case OptionId::Quiet:
+            break;
+        }
+        if (option.set)
+            option.set(job, argument);
+        return std::nullopt;
+    }
+};
+
+} // namespace
+
+// A point's coordinates are at most |t| + |a| and |b| + |a| in magnitude, and t stays within
+// tMax + 1 of zero; below 2^62 they are finite and truncate into 64 bits with room for
+// rounding, and with b not zero, b² + t² is not either. Infinities and NaNs fail the test.
+bool tracingCannotFail(const PlotState &state)
+{
+    constexpr double kSafe = 0x1p62;
+    const double a = std::abs(static_cast<double>(state.a));
+    return std::abs(state.tMax) + 1 + a < kSafe && std::abs(state.b) + a < kSafe;
+}
+
+ParsedCommandLine parseCommandLine(const std::vector<std::string> &args,
+                                   bool standardOutputIsTerminal)
+{
+    OptionReader reader;
     std::size_t i = 0;
     bool optionsEnded = false;
     // Options end at "--" or at the first positional argument, so "-1000" can be an entry.
@@ -156,122 +267,77 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string> &args)
         }
         if (arg.size() < 2 || arg[0] != '-')
             break;
-        if (arg == "-h" || arg == "--help")
-            return {std::nullopt, ExitWritten, texts::usage(optionLines())};
-        if (arg == "-q" || arg == "--quiet") {
-            job.quiet = true;
+        // Takes an option with its value: the one attached after "=" or after the letter,
+        // else the next argument. A result ends the reading.
+        const auto take =
+            [&](const CommandLineOption &option, const std::string &name,
+                std::optional<std::string> attached) -> std::optional<ParsedCommandLine> {
+            if (option.value != OptionValue::None && !attached) {
+                if (i + 1 >= args.size())
+                    return usageError(texts::missingValue(name));
+                attached = args[++i];
+            }
+            return reader.take(option, name, attached.value_or(std::string()));
+        };
+        if (arg.rfind("--", 0) == 0) {
+            const std::size_t eq = arg.find('=');
+            const std::string name = arg.substr(0, eq);
+            const CommandLineOption *option = findLongOption(name);
+            if (!option)
+                return usageError(texts::unknownOption(arg, false));
+            std::optional<std::string> attached;
+            if (eq != std::string::npos) {
+                if (option->value == OptionValue::None)
+                    return usageError(texts::switchTakesNoValue(name));
+                attached = arg.substr(eq + 1);
+            }
+            if (auto done = take(*option, name, attached))
+                return *done;
             continue;
         }
-        if (arg == "--version")
-            return {std::nullopt, ExitWritten, "konchoida-render " KONCHOIDA_VERSION "\n"};
-
-        std::string name = arg;
-        std::optional<std::string> value;
-        if (const auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
-            name = arg.substr(0, eq);
-            value = arg.substr(eq + 1);
+        // Short options as getopt reads them: switches run together, and a value either
+        // follows in the same argument or is the next one.
+        for (std::size_t k = 1; k < arg.size(); ++k) {
+            const CommandLineOption *option = findShortOption(arg[k]);
+            if (!option) {
+                if (k == 1)
+                    return usageError(texts::unknownOption(arg, isEntryText(arg)));
+                return usageError(texts::unknownOption(std::string("-") + arg[k], false));
+            }
+            const std::string name = std::string("-") + arg[k];
+            std::optional<std::string> attached;
+            if (option->value != OptionValue::None && k + 1 < arg.size())
+                attached = arg.substr(k + 1);
+            if (auto done = take(*option, name, attached))
+                return *done;
+            if (option->value != OptionValue::None)
+                break;
         }
-        if (const OptionName *option = findOption(name); !option || !option->takesValue)
-            return usageError(texts::unknownOption(arg));
-        if (!value) {
-            if (i + 1 >= args.size())
-                return usageError(texts::missingValue(name));
-            value = args[++i];
-        }
-        if ((name == "-o" || name == "--output" || name == "--animate") && value->empty())
-            return usageError(texts::emptyFileName(name));
-        if ((name == "--fps" || name == "--duration" || name == "--hold") &&
-            animationOption.empty())
-            animationOption = name;
-        if (name == "-o" || name == "--output") {
-            job.output = *value;
-            outputGiven = true;
-            continue;
-        }
-        if (name == "--animate") {
-            job.animation = *value;
-            continue;
-        }
-        if (name == "--duration" || name == "--hold") {
-            const std::optional<double> seconds = parseSeconds(*value);
-            if (!seconds)
-                return usageError(texts::secondsWanted(name, *value));
-            if (name == "--duration")
-                job.timing.duration = *seconds;
-            else
-                job.timing.hold = *seconds;
-            continue;
-        }
-        if (name == "--format") {
-            std::string format = *value;
-            for (char &c : format)
-                if (c >= 'A' && c <= 'Z')
-                    c = static_cast<char>(c - 'A' + 'a');
-            if (!isFormat(FormatKind::Raster, format) && !isFormat(FormatKind::Vector, format) &&
-                !isFormat(FormatKind::Animation, format))
-                return usageError(texts::unknownFormat(*value, formatList()));
-            job.format = format;
-            continue;
-        }
-        const std::optional<std::int64_t> count = parseCount(*value);
-        if (name == "--fps") {
-            if (!count || *count < 1 || *count > 100)
-                return usageError(texts::fpsWanted(*value));
-            job.timing.fps = static_cast<int>(*count);
-            continue;
-        }
-        if (!count)
-            return usageError(texts::countWanted(name, *value));
-        if (name == "--ticks")
-            job.ticks = *count;
-        else
-            job.maxSegments = *count;
     }
-    if (job.animation && outputGiven)
+    RenderJob &job = reader.job;
+    if (job.animation && reader.outputGiven)
         return usageError(texts::outputWithAnimation());
-    if (!job.animation && !animationOption.empty())
-        return usageError(texts::animationOptionAlone(animationOption));
-    positional.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+    if (!job.animation && !reader.animationOption.empty())
+        return usageError(texts::animationOptionAlone(reader.animationOption));
+    const std::vector<std::string> positional(args.begin() + static_cast<std::ptrdiff_t>(i),
+                                              args.end());
     if (!optionsEnded)
         for (std::size_t k = 1; k < positional.size(); ++k)
-            if (isOptionName(positional[k]))
+            if (isMisplacedOption(positional[k]))
                 return usageError(texts::optionAfterT(positional[k]));
-    if (job.animation) {
-        // WebP is a still format too; with --animate it means the animated kind.
-        if (job.format.empty() && *job.animation != "-") {
-            const std::optional<std::string> format =
-                formatSuffixForPath(FormatKind::Animation, *job.animation);
-            if (!format)
-                return usageError(texts::unknownAnimationSuffix(*job.animation));
-            job.format = *format;
-        }
-        if (job.format.empty())
-            job.format = defaultFormat(FormatKind::Animation).name;
-        if (!isFormat(FormatKind::Animation, job.format))
-            return usageError(texts::animationFormatOnly(job.format));
-    } else {
-        // Without --format the suffix decides; a name without one gets PNG, but an unknown
-        // suffix is more likely a slip than a wish for PNG under another name.
-        if (job.format.empty() && job.output != "-") {
-            const std::string suffix = fileSuffix(job.output);
-            std::optional<std::string> format = formatSuffixForPath(FormatKind::Raster, job.output);
-            if (!format)
-                format = formatSuffixForPath(FormatKind::Vector, job.output);
-            if (!suffix.empty() && !format)
-                return usageError(texts::unknownFileSuffix(job.output, formatList(".")));
-            job.format = format.value_or(defaultFormat(FormatKind::Raster).name);
-        }
-        if (job.format.empty())
-            job.format = defaultFormat(FormatKind::Raster).name;
-        if (!isFormat(FormatKind::Raster, job.format) && !isFormat(FormatKind::Vector, job.format))
-            return usageError(texts::stillFormatOnlyAnimated(job.format));
-    }
+    if (const std::optional<std::string> error = settleFormat(job))
+        return usageError(*error);
     if (positional.size() < 3 || positional.size() % 2 == 0)
         return usageError(texts::entriesWanted());
+    // Like a compressor, the tool writes no binary data to a terminal unless told to.
+    if (standardOutputIsTerminal && !reader.force &&
+        (job.animation ? *job.animation : job.output) == "-")
+        return usageError(texts::binaryToTerminal());
 
     job.upperBound = positional[0];
     for (std::size_t k = 1; k + 1 < positional.size(); k += 2)
         job.graphs.emplace_back(positional[k], positional[k + 1]);
+    markNeedlessTracing(job);
     return {job, ExitWritten, {}};
 }
 

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Konchoida developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "renderjob.h"
+#include "commandline.h"
 
 #include <iostream>
 #include <unistd.h>
@@ -9,7 +9,8 @@
 int main(int argc, char *argv[])
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    const konchoida::ParsedCommandLine parsed = konchoida::parseCommandLine(args);
+    const konchoida::ParsedCommandLine parsed =
+        konchoida::parseCommandLine(args, ::isatty(STDOUT_FILENO) == 1);
     if (!parsed.job) {
         if (parsed.exitCode == konchoida::ExitWritten)
             return konchoida::printToStandardOutput(parsed.text, std::cerr);

@@ -154,6 +154,8 @@ int runRenderJob(const RenderJob &job, std::ostream &err)
                     return ExitUsage;
                 }
             }
+            if (graph <= job.untraced.size() && job.untraced[graph - 1])
+                continue;
             if (job.animation) {
                 if (!animation)
                     startAnimation(jobTicks);

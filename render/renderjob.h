@@ -43,18 +43,11 @@ struct RenderJob
     std::vector<std::pair<std::string, std::string>> graphs; // texts of Edit2 and Edit3
     SessionScript *journal = nullptr; // given: receives the session's record, as the window
                                       // records it, however the job ends
+    // Per graph: its ticks are skipped. The command line sets it for the graphs before one
+    // whose entries are refused, when their tracing cannot fail: no picture is written, and
+    // the report is the same without the work.
+    std::vector<bool> untraced;
 };
-
-// The outcome of reading the command line: a job, or an exit code with what to print.
-struct ParsedCommandLine
-{
-    std::optional<RenderJob> job;
-    int exitCode = ExitWritten;
-    std::string text; // help or version on stdout, or the usage error on stderr
-};
-
-// Reads the arguments that follow the program name.
-ParsedCommandLine parseCommandLine(const std::vector<std::string> &args);
 
 // Runs the job's graphs through the plotter and writes the picture (to standard output for
 // "-"); reports on err, each message prefixed with the program's name.

@@ -4,28 +4,50 @@
 #include "tooltexts.h"
 
 #include "formats.h"
+#include "optiontable.h"
+#include "surfaces.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace konchoida::texts {
 
-std::string usage(const std::string &optionLines)
+namespace {
+
+// A text the user typed, in a message: „text“, so that an empty one shows too.
+std::string quoted(const std::string &text)
+{
+    return quotedPath(text);
+}
+
+// "--animate SOUBOR", as the messages suggest the option.
+std::string animateWithValue()
+{
+    // Appended in place: GCC 12 warns (-Warray-bounds, falsely) on a sum of short texts.
+    std::string text = optionName(OptionId::Animate);
+    text += " SOUBOR";
+    return text;
+}
+
+} // namespace
+
+std::string usage(const std::string &animationSynopsis, const std::string &optionLines,
+                  const std::string &exitCodeLines)
 {
     return "Použití: konchoida-render [volby] T A B [A B]...\n"
-           "        konchoida-render --animate SOUBOR [--fps N] [--duration S] [--hold S]\n"
+           "        konchoida-render " +
+           animationSynopsis +
+           "\n"
            "                         [volby] T A B [A B]...\n"
            "\n"
-           "Nakreslí Nicomédovu konchoidu bez okna a uloží obrázek 545 × 593 bodů.\n"
+           "Nakreslí Nicomédovu konchoidu bez okna a uloží obrázek " +
+           std::to_string(kPictureWidth) + " × " + std::to_string(kPictureHeight) +
+           " bodů.\n"
            "T, A a B jsou texty polí horní hodnoty t, a a b, přesně jak by je uživatel\n"
            "napsal do okna; každá další dvojice A B je další graf přes tentýž obrázek.\n"
            "\n"
            "Volby (před T; \"--\" volby ukončí, záporné T tedy patří za \"--\"):\n" +
-           optionLines +
-           "\n"
-           "Návratové kódy: 0 obrázek uložen, 2 odmítnutý údaj, 3 chyba výpočtu,\n"
-           "4 graf příliš dlouhý, 64 chybné použití, 73 soubor nelze vytvořit,\n"
-           "74 chyba při zápisu (například plný disk).\n"
+           optionLines + "\n" + exitCodeLines +
            "\n"
            "Příklady:\n"
            "  konchoida-render -o konchoida.png 1000 1000 50\n"
@@ -34,41 +56,78 @@ std::string usage(const std::string &optionLines)
            "      dva grafy přes sebe, obrázek BMP na standardní výstup\n";
 }
 
-OptionHelp optionHelp(Option option)
+std::string exitCodesHeading()
+{
+    return "Návratové kódy:";
+}
+
+const char *exitCodeMeaning(ExitCode code)
+{
+    switch (code) {
+    case ExitWritten:
+        return "obrázek uložen";
+    case ExitRejected:
+        return "odmítnutý údaj";
+    case ExitArithmetic:
+        return "chyba výpočtu";
+    case ExitTooLong:
+        return "graf příliš dlouhý";
+    case ExitUsage:
+        return "chybné použití";
+    case ExitCannotWrite:
+        return "soubor nelze vytvořit";
+    case ExitIoError:
+        return "chyba při zápisu (například plný disk)";
+    }
+    return nullptr;
+}
+
+std::string valueRange(std::int64_t min, std::int64_t max)
+{
+    return std::to_string(min) + " až " + std::to_string(max);
+}
+
+OptionHelp optionHelp(OptionId option, const std::string &range, const std::string &defaultValue)
 {
     using enum FormatKind;
     switch (option) {
-    case Option::Output:
-        return {"SOUBOR", "výstupní soubor (výchozí konchoida.png); \"-\" je\nstandardní výstup"};
-    case Option::Format:
+    case OptionId::Output:
+        return {"SOUBOR", "výstupní soubor (výchozí " + defaultValue +
+                              "); \"-\" je standardní výstup"};
+    case OptionId::Format:
         return {"FORMÁT", "formát obrázku: " + alternatives(formatNames({Raster})) +
-                              ", vektorově\n" + alternatives(formatNames({Vector})) +
+                              ", vektorově " + alternatives(formatNames({Vector})) +
                               " (výchozí podle přípony souboru, jinak " +
-                              defaultFormat(Raster).name + ");\ns --animate " +
+                              defaultFormat(Raster).name + "); s " +
+                              optionName(OptionId::Animate) + " " +
                               alternatives(formatNames({Animation}))};
-    case Option::Animate: {
+    case OptionId::Animate: {
         std::string suffixes;
         for (const std::string &suffix : formatSuffixes({Animation}, "."))
             suffixes += (suffixes.empty() ? "" : ", ") + suffix;
-        return {"SOUBOR",
-                "místo obrázku uložit animaci kreslení (" + suffixes + ");\nnejvýš 360000 snímků"};
+        return {"SOUBOR", "místo obrázku uložit animaci kreslení (" + suffixes + "); nejvýš " +
+                              std::to_string(kMaxAnimationFrames) + " snímků"};
     }
-    case Option::Fps:
-        return {"N", "snímků za sekundu animace, 1 až 100 (výchozí 25)"};
-    case Option::Duration:
-        return {"S", "délka růstu křivky v sekundách, 0 až 3600 (výchozí\ntempo okna, jeden úsek "
-                     "za 10 ms)"};
-    case Option::Hold:
-        return {"S", "jak dlouho zůstane poslední snímek, 0 až 3600 s\n(výchozí 2)"};
-    case Option::Ticks:
+    case OptionId::Fps:
+        return {"N", "snímků za sekundu animace, " + range + " (výchozí " + defaultValue + ")"};
+    case OptionId::Duration:
+        return {"S", "délka růstu křivky v sekundách, " + range +
+                         " (výchozí tempo okna, jeden úsek za 10 ms)"};
+    case OptionId::Hold:
+        return {"S", "jak dlouho zůstane poslední snímek, " + range + " s (výchozí " +
+                         defaultValue + ")"};
+    case OptionId::Ticks:
         return {"N", "každý graf zastavit po N krocích"};
-    case Option::MaxSegments:
-        return {"N", "odmítnout graf, který by potřeboval víc než N kroků\n(výchozí 10000000)"};
-    case Option::Quiet:
+    case OptionId::MaxSegments:
+        return {"N", "odmítnout graf, který by potřeboval víc než N kroků (výchozí " +
+                         defaultValue + ")"};
+    case OptionId::Force:
+        return {"", "zapsat obrázek či animaci na standardní výstup, i když je to terminál"};
+    case OptionId::Quiet:
         return {"", "nevypisovat průběh dlouhé práce na terminál"};
-    case Option::Help:
+    case OptionId::Help:
         return {"", "vypsat tuto nápovědu"};
-    case Option::Version:
+    case OptionId::Version:
         break;
     }
     return {"", "vypsat verzi"};
@@ -76,15 +135,15 @@ OptionHelp optionHelp(Option option)
 
 std::string usageError(const std::string &what)
 {
-    return kMessagePrefix + what + "\nNápověda: konchoida-render --help\n";
+    return kMessagePrefix + what + "\nNápověda: konchoida-render " + optionName(OptionId::Help) +
+           "\n";
 }
 
-std::string unknownOption(const std::string &arg)
+std::string unknownOption(const std::string &arg, bool looksLikeAnEntry)
 {
-    std::string text = "neznámá volba " + shown(arg);
+    std::string text = "neznámá volba " + quoted(arg);
     // An entry such as -1000 ends the options only after "--".
-    const char next = arg.size() > 1 ? arg[1] : '\0';
-    if ((next >= '0' && next <= '9') || next == '.' || next == '$')
+    if (looksLikeAnEntry)
         text += "; záporné T napište za --, např. konchoida-render -- " + shown(arg) + " A B";
     return text;
 }
@@ -94,68 +153,84 @@ std::string missingValue(const std::string &option)
     return "volbě " + option + " chybí hodnota";
 }
 
+std::string switchTakesNoValue(const std::string &option)
+{
+    return "volba " + option + " nemá hodnotu";
+}
+
 std::string emptyFileName(const std::string &option)
 {
     return "volba " + option + " chce název souboru, ne prázdný text (\"-\" je standardní výstup)";
 }
 
-std::string secondsWanted(const std::string &option, const std::string &value)
+std::string secondsWanted(const std::string &option, std::int64_t min, std::int64_t max,
+                          const std::string &value)
 {
-    return "volba " + option + " chce počet sekund od 0 do 3600, ne " + shown(value);
+    return "volba " + option + " chce počet sekund od " + std::to_string(min) + " do " +
+           std::to_string(max) + ", ne " + quoted(value);
 }
 
-std::string countWanted(const std::string &option, const std::string &value)
+std::string countWanted(const std::string &option, std::int64_t min, std::int64_t max,
+                        const std::string &value)
 {
-    return "volba " + option + " chce celé číslo od 0 do 999999999999999999, ne " + shown(value);
-}
-
-std::string fpsWanted(const std::string &value)
-{
-    return "volba --fps chce celé číslo od 1 do 100, ne " + shown(value);
+    return "volba " + option + " chce celé číslo od " + std::to_string(min) + " do " +
+           std::to_string(max) + ", ne " + quoted(value);
 }
 
 std::string unknownFormat(const std::string &value, const std::string &offered)
 {
-    return "neznámý formát " + shown(value) + " (umím " + offered + ")";
+    return "neznámý formát " + quoted(value) + " (umím " + offered + ")";
+}
+
+std::string binaryToTerminal()
+{
+    return "standardní výstup je terminál, obrázek ani animaci na něj nezapíšu; přesměrujte ho "
+           "do souboru nebo roury, nebo přidejte " +
+           std::string(optionName(OptionId::Force));
 }
 
 std::string outputWithAnimation()
 {
-    return "--animate ukládá animaci místo obrázku; -o s ní nelze použít";
+    std::string text = optionName(OptionId::Animate);
+    text += " ukládá animaci místo obrázku; -";
+    text += optionLetter(OptionId::Output);
+    text += " s ní nelze použít";
+    return text;
 }
 
 std::string animationOptionAlone(const std::string &option)
 {
-    return "volba " + option + " platí jen pro animaci; přidejte --animate SOUBOR";
+    return "volba " + option + " platí jen pro animaci; přidejte " + animateWithValue();
 }
 
 std::string optionAfterT(const std::string &arg)
 {
-    return "volba " + shown(arg) + " stojí za T; volby patří před T";
+    return "volba " + quoted(arg) + " stojí za T; volby patří před T";
 }
 
 std::string unknownAnimationSuffix(const std::string &path)
 {
     return "neznámý formát animace " + quotedPath(path) + " (přípona " +
-           alternatives(formatSuffixes({FormatKind::Animation}, ".")) + ", nebo volba --format)";
+           alternatives(formatSuffixes({FormatKind::Animation}, ".")) + ", nebo volba " +
+           optionName(OptionId::Format) + ")";
 }
 
 std::string animationFormatOnly(const std::string &format)
 {
     return "animace umí jen formát " + alternatives(formatNames({FormatKind::Animation})) +
-           ", ne " + shown(format);
+           ", ne " + quoted(format);
 }
 
 std::string unknownFileSuffix(const std::string &path, const std::string &offered)
 {
     return "neznámý formát souboru " + quotedPath(path) + " (přípona " + offered +
-           ", nebo volba --format)";
+           ", nebo volba " + optionName(OptionId::Format) + ")";
 }
 
 std::string stillFormatOnlyAnimated(const std::string &format)
 {
-    return "neznámý formát " + format + " pro obrázek (" + format +
-           " umím jen jako animaci, --animate)";
+    return "neznámý formát " + quoted(format) + " pro obrázek (" + format +
+           " umím jen jako animaci, " + optionName(OptionId::Animate) + ")";
 }
 
 std::string entriesWanted()
@@ -167,16 +242,18 @@ std::string tooManyFrames(std::int64_t frames, std::int64_t limit, int fps, std:
 {
     // Any length up to the limit's worth of seconds fits; so does a rate that keeps the
     // window's pace under the limit.
-    const std::int64_t longest = std::min<std::int64_t>(3600, limit / std::max(fps, 1));
-    std::string text = animationTooLong(frames, limit) +
-                       "; zvolte délku růstu volbou --duration (nejvýš " + std::to_string(longest) +
+    const std::int64_t longest =
+        std::min<std::int64_t>(kMaxAnimationSeconds, limit / std::max(fps, 1));
+    std::string text = animationTooLong(frames, limit) + "; zvolte délku růstu volbou " +
+                       optionName(OptionId::Duration) + " (nejvýš " + std::to_string(longest) +
                        " s)";
     const double seconds = static_cast<double>(ticks) * 0.010;
     const auto slowest =
         seconds > 0 ? static_cast<std::int64_t>(std::floor(static_cast<double>(limit) / seconds))
                     : 0;
     if (slowest >= 1)
-        text += " nebo snižte --fps nejvýš na " + std::to_string(slowest);
+        text += " nebo snižte " + std::string(optionName(OptionId::Fps)) + " nejvýš na " +
+                std::to_string(slowest);
     return text;
 }
 
@@ -196,13 +273,14 @@ const char *entryName(RejectedEntry entry)
 
 std::string neverReachesBound(const std::string &bound)
 {
-    return "t nikdy nedosáhne horní hodnoty " + bound + "; část křivky nakreslí volba --ticks N.";
+    return "t nikdy nedosáhne horní hodnoty " + bound + "; část křivky nakreslí volba " +
+           optionName(OptionId::Ticks) + " N.";
 }
 
 std::string tooManySteps(const std::string &steps, std::int64_t maxSegments)
 {
-    return "potřeboval by " + steps + " kroků, víc než --max-segments " +
-           std::to_string(maxSegments) + ".";
+    return "potřeboval by " + steps + " kroků, víc než " + optionName(OptionId::MaxSegments) +
+           " " + std::to_string(maxSegments) + ".";
 }
 
 std::string progress(int percent, double remainingSeconds)

@@ -9,6 +9,11 @@
 #include <cstdint>
 #include <string>
 
+namespace konchoida {
+enum ExitCode : int;
+enum class OptionId;
+} // namespace konchoida
+
 // Every text konchoida-render shows a user, in one place, so that one failure has one phrasing
 // and the wording can be read and mended together. What the file writers say, which the window
 // says too, stands in writertexts.h.
@@ -17,43 +22,42 @@ namespace konchoida::texts {
 // What every message of the tool starts with: its name.
 inline constexpr const char *kMessagePrefix = "konchoida-render: ";
 
-// The options of the command line, as --help lists them.
-enum class Option {
-    Output,
-    Format,
-    Animate,
-    Fps,
-    Duration,
-    Hold,
-    Ticks,
-    MaxSegments,
-    Quiet,
-    Help,
-    Version,
-};
-
-// An option's part of --help: the name of its value (empty: it takes none) and what it does,
-// on lines separated by "\n".
+// An option's part of --help: the name of its value (empty: it takes none) and what it does.
+// The option table gives the range ("1 až 100") and the default ("25"), empty where it has none.
 struct OptionHelp
 {
     std::string value;
     std::string text;
 };
-OptionHelp optionHelp(Option option);
+OptionHelp optionHelp(OptionId option, const std::string &range, const std::string &defaultValue);
+// A range of values in the help and the messages: "1 až 100".
+std::string valueRange(std::int64_t min, std::int64_t max);
 
-// The help of --help around the lines of the options.
-std::string usage(const std::string &optionLines);
+// What an exit code means, for --help: "obrázek uložen"; nullptr for a number that is none.
+const char *exitCodeMeaning(ExitCode code);
+
+// The help of --help around the generated parts: the synopsis of the animation's options
+// ("--animate SOUBOR [--fps N] …"), the options' lines and the exit codes' lines.
+std::string usage(const std::string &animationSynopsis, const std::string &optionLines,
+                  const std::string &exitCodeLines);
+// The heading of the exit codes' paragraph, which the list follows on the same line.
+std::string exitCodesHeading();
 
 // --- The command line -------------------------------------------------------------------------
 
 std::string usageError(const std::string &what); // the line and the pointer to --help
-std::string unknownOption(const std::string &arg);
+// `looksLikeAnEntry`: the argument is an entry text the parsers take, such as "-5" or "-e5".
+std::string unknownOption(const std::string &arg, bool looksLikeAnEntry);
 std::string missingValue(const std::string &option);
+std::string switchTakesNoValue(const std::string &option);
 std::string emptyFileName(const std::string &option);
-std::string secondsWanted(const std::string &option, const std::string &value);
-std::string countWanted(const std::string &option, const std::string &value);
-std::string fpsWanted(const std::string &value);
+std::string secondsWanted(const std::string &option, std::int64_t min, std::int64_t max,
+                          const std::string &value);
+std::string countWanted(const std::string &option, std::int64_t min, std::int64_t max,
+                        const std::string &value);
 std::string unknownFormat(const std::string &value, const std::string &offered);
+// Binary data for standard output, which is a terminal, without --force.
+std::string binaryToTerminal();
 std::string outputWithAnimation();
 std::string animationOptionAlone(const std::string &option);
 std::string optionAfterT(const std::string &arg);

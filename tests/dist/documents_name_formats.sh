@@ -2,7 +2,8 @@
 # SPDX-FileCopyrightText: 2026 The Konchoida developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Every document a user or a distribution reads names every format of the writers' table and
-# every item of the picture's menu, so that none falls behind the program. The names come from
+# every item of the picture's menu, and the tool's page its every option and exit code, so that
+# none falls behind the program. The names come from
 # the program (tests/tools/documented_names.cpp), not from a second list.
 # Usage: documents_name_formats.sh DOCUMENTED-NAMES SOURCE-DIR
 set -u
@@ -61,4 +62,21 @@ for variable in "${variables[@]}"; do
     grep -qw -- "$variable" <<<"$(section "$page" ENVIRONMENT)" ||
         { echo "konchoida(1) ENVIRONMENT does not name $variable"; status=1; }
 done
+
+# The tool's page describes every option of its table, and every exit code of its enum under
+# EXIT STATUS, each as an entry of its own (.TP, then the code in bold).
+mapfile -t options < <(awk -F'\t' '$1 == "option" { print $2 }' <<<"$listed")
+mapfile -t codes < <(awk -F'\t' '$1 == "exit" { print $2 }' <<<"$listed")
+[ "${#options[@]}" -gt 0 ] && [ "${#codes[@]}" -gt 0 ] || { echo "no options or exit codes listed"; exit 1; }
+page=$src/docs/man/konchoida-render.1
+text=$(text_of "$page")
+for option in "${options[@]}"; do
+    grep -qF -- "$option" <<<"$text" || { echo "$page does not name $option"; status=1; }
+done
+documented_codes=$(sed -n '/^\.SH EXIT STATUS/,/^\.SH /p' "$page" | awk 'previous == ".TP" && $1 == ".B" { print $2 } { previous = $0 }')
+for code in "${codes[@]}"; do
+    grep -qx -- "$code" <<<"$documented_codes" || { echo "$page does not describe exit code $code"; status=1; }
+done
+[ "$(wc -l <<<"$documented_codes")" -eq "${#codes[@]}" ] ||
+    { echo "$page describes exit codes the program does not have: $documented_codes"; status=1; }
 exit $status

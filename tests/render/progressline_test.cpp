@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <iostream>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace konchoida {
 namespace {
@@ -64,6 +68,87 @@ TEST(ProgressLine, RedrawsAtMostTenTimesASecondAndWipesItself)
     job.line.finish();
     EXPECT_EQ(job.out.str().substr(first.size() + first.size()),
               "\r" + std::string(second.size() - 1, ' ') + "\r");
+}
+
+// What a child process wrote to standard error, and how it ended, after `body` ran in it.
+struct ChildEnd
+{
+    std::string err;
+    int signal = 0;   // the signal that ended it, or 0
+    int exitCode = -1;
+};
+
+template <class Body> ChildEnd runInChild(Body body)
+{
+    int pipeEnds[2];
+    EXPECT_EQ(::pipe(pipeEnds), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(pipeEnds[1], STDERR_FILENO);
+        ::close(pipeEnds[0]);
+        body();
+        std::cerr.flush();
+        ::_exit(0);
+    }
+    ::close(pipeEnds[1]);
+    ChildEnd end;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        end.err.append(buffer, static_cast<std::size_t>(n));
+    ::close(pipeEnds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFSIGNALED(status))
+        end.signal = WTERMSIG(status);
+    if (WIFEXITED(status))
+        end.exitCode = WEXITSTATUS(status);
+    return end;
+}
+
+void ownHandler(int)
+{
+    ::write(STDERR_FILENO, "own", 3) < 0 ? ::_exit(8) : ::_exit(7);
+}
+
+// ^C while the line shows leaves the shell's prompt on a line of its own, and the program
+// still ends as the signal's handler before it would have ended it.
+TEST(ProgressLine, ASignalEndsTheShownLineWithANewline)
+{
+    const std::string shown = "\rkonchoida-render: 25 %, zbývá asi 3 s";
+    const struct
+    {
+        const char *name;
+        int signal;
+        bool ownHandlerFirst; // the program had a handler of its own before the line
+        bool finished;        // the line was wiped before the signal
+        std::string err;
+        int endSignal;
+        int exitCode;
+    } rows[] = {
+        {"interrupt", SIGINT, false, false, shown + "\n", SIGINT, -1},
+        {"termination", SIGTERM, false, false, shown + "\n", SIGTERM, -1},
+        {"hang-up", SIGHUP, false, false, shown + "\n", SIGHUP, -1},
+        {"earlier handler still runs", SIGINT, true, false, shown + "\nown", 0, 7},
+        {"wiped line needs no newline", SIGINT, false, true,
+         shown + "\r" + std::string(shown.size() - 1, ' ') + "\r", SIGINT, -1},
+    };
+    for (const auto &row : rows) {
+        const ChildEnd end = runInChild([&row] {
+            if (row.ownHandlerFirst)
+                std::signal(row.signal, ownHandler);
+            double now = 0;
+            ProgressLine line(std::cerr, true, [&now] { return now; });
+            now = 1.0;
+            line.update(250, 1000);
+            if (row.finished)
+                line.finish();
+            std::cerr.flush();
+            ::raise(row.signal);
+        });
+        EXPECT_EQ(end.err, row.err) << row.name;
+        EXPECT_EQ(end.signal, row.endSignal) << row.name;
+        EXPECT_EQ(end.exitCode, row.exitCode) << row.name;
+    }
 }
 
 } // namespace

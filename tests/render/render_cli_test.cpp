@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstring>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -203,9 +204,9 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"UnknownOption", {"--colour", "1000", "1000", "50"}, 64, "--colour", true},
         FailureCase{"UnknownFormat", {"-o", "c.gif", "1000", "1000", "50"}, 64, "c.gif", true},
         FailureCase{"UnknownFormatOption", {"--format", "gif", "1000", "1000", "50"}, 64,
-                    "neznámý formát gif", true},
+                    "neznámý formát „gif“", true},
         FailureCase{"LateOutput", {"1000", "1000", "50", "-o", "c.png"}, 64,
-                    kPrefix + "volba -o stojí za T; volby patří před T\n", true},
+                    kPrefix + "volba „-o“ stojí za T; volby patří před T\n", true},
         FailureCase{"LateQuiet", {"1000", "-q", "1000", "50"}, 64, "volby patří před T", true},
         FailureCase{"LateLongOption", {"1000", "1000", "50", "--format=bmp"}, 64,
                     "volby patří před T", true},
@@ -231,11 +232,45 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"EmptyAnimation", {"--animate", "", "1000", "1000", "50"}, 64,
                     kPrefix + "volba --animate chce název souboru", true},
         FailureCase{"FpsOutOfRange", {"--animate", "a.gif", "--fps", "-5", "1000", "1000", "50"},
-                    64, "volba --fps chce celé číslo od 1 do 100, ne -5", true},
+                    64, "volba --fps chce celé číslo od 1 do 100, ne „-5“", true},
         FailureCase{"NegativeTBeforeDashDash", {"-1000", "1000", "50"}, 64,
-                    kPrefix + "neznámá volba -1000; záporné T napište za --, např. "
+                    kPrefix + "neznámá volba „-1000“; záporné T napište za --, např. "
                               "konchoida-render -- -1000 A B\n",
                     true},
+        // An exponent alone is an entry too.
+        FailureCase{"NegativeExponentOnlyBeforeDashDash", {"-e5", "1000", "50"}, 64,
+                    kPrefix + "neznámá volba „-e5“; záporné T napište za --, např. "
+                              "konchoida-render -- -e5 A B\n",
+                    true},
+        // Empty values show as „“, not as nothing.
+        FailureCase{"EmptyFps", {"--animate", "a.gif", "--fps", "", "1000", "1000", "50"}, 64,
+                    kPrefix + "volba --fps chce celé číslo od 1 do 100, ne „“\n"
+                              "Nápověda: konchoida-render --help\n",
+                    false},
+        FailureCase{"EmptyFormat", {"--format", "", "1000", "1000", "50"}, 64,
+                    kPrefix + "neznámý formát „“ (umím ", true},
+        FailureCase{"UnknownLetterInABundle", {"-qz", "1000", "1000", "50"}, 64,
+                    kPrefix + "neznámá volba „-z“\n", true},
+        FailureCase{"BundleMissesItsValue", {"-qo"}, 64, kPrefix + "volbě -o chybí hodnota\n",
+                    true},
+        FailureCase{"SwitchGivenAValue", {"--quiet=yes", "1000", "1000", "50"}, 64,
+                    kPrefix + "volba --quiet nemá hodnotu\n", true},
+        FailureCase{"BundleAfterT", {"1000", "1000", "50", "-ox.png"}, 64,
+                    kPrefix + "volba „-ox.png“ stojí za T", true},
+        FailureCase{"ForceAfterT", {"1000", "-f", "50"}, 64, "volba „-f“ stojí za T", true},
+        // Every graph's entries are read before any tracing; the report is the one the
+        // graphs in turn would give, as the window would show them.
+        FailureCase{"LaterGraphRejectedAtOnce", {"500000", "1000", "50", "1000", "0"}, 2,
+                    kPrefix + "graf 2, b: b musí být nenulové číslo.\n", false},
+        FailureCase{"LaterGraphTooLargeForADouble", {"1000", "1000", "50", "1000", "1e400"}, 3,
+                    kPrefix + "graf 2: Floating point overflow.\n", false},
+        FailureCase{"ArithmeticErrorOfAnEarlierGraphWins", {"1000", "1000", "1e19", "5.5", "50"},
+                    3, kPrefix + "graf 1: Invalid floating point operation.\n", false},
+        FailureCase{"EarlierGraphFailsBeforeALaterOneIsRejected",
+                    {"1000", "1000", "50", "1000", "1e19", "x", "50"}, 3,
+                    kPrefix + "graf 2: Invalid floating point operation.\n", false},
+        FailureCase{"TooLongWinsOverALaterRejection", {"1.2345678e7", "1000", "50", "x", "50"}, 4,
+                    "--max-segments", true},
         // Known from the command line alone: refused before a single tick of the 10^8.
         FailureCase{"TooManyFrames",
                     {"--max-segments", "100000000", "--animate", "late.gif", "5e7", "1000", "50"},
@@ -253,6 +288,69 @@ TEST_F(RenderCli, OptionsEndAtTheFirstEntrySoNegativeEntriesWork)
     const std::optional<Picture> a = readPicture(file("a.ppm"));
     ASSERT_TRUE(a);
     EXPECT_EQ(a->at(272, 391), kBlack);
+}
+
+TEST_F(RenderCli, ShortOptionsRunTogetherAsGetoptReadsThem)
+{
+    const struct
+    {
+        const char *name;
+        std::vector<std::string> options;
+        const char *written;
+    } rows[] = {
+        {"value attached", {"-ox.png"}, "x.png"},
+        {"switch, then an option and its value", {"-qo", "y.png"}, "y.png"},
+        {"switch, then an option with its value attached", {"-qoz.png"}, "z.png"},
+        {"switches together", {"-qf", "-o", "w.png"}, "w.png"},
+        {"a value that looks like an option", {"-o", "-q.png"}, "-q.png"},
+    };
+    for (const auto &row : rows) {
+        std::vector<std::string> args = row.options;
+        args.insert(args.end(), {"1000", "1000", "50"});
+        const RunResult r = run(args);
+        EXPECT_EQ(r.exitCode, 0) << row.name << ": " << r.err;
+        EXPECT_TRUE(fs::exists(file(row.written))) << row.name;
+    }
+}
+
+// As a compressor does, the tool writes no binary data into a terminal unless forced to.
+TEST_F(RenderCli, BinaryOutputToATerminalNeedsForce)
+{
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0) << std::strerror(errno);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const std::string terminal = ::ptsname(master);
+    // All the tool wrote: once it has ended, the terminal hands over what is left, then
+    // reports that nobody holds its other end (EIO).
+    const auto received = [master] {
+        std::string bytes;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;)
+            bytes.append(buffer, static_cast<std::size_t>(n));
+        return bytes;
+    };
+    const std::string refusal = kPrefix +
+                                "standardní výstup je terminál, obrázek ani animaci na něj "
+                                "nezapíšu; přesměrujte ho do souboru nebo roury, nebo přidejte "
+                                "--force\nNápověda: konchoida-render --help\n";
+    for (const std::vector<std::string> &options :
+         {std::vector<std::string>{"-o", "-"}, {"--animate", "-"}, {"--format=bmp", "--output=-"}}) {
+        std::vector<std::string> args = options;
+        args.insert(args.end(), {"1000", "1000", "50"});
+        const RunResult r = run(args, terminal);
+        EXPECT_EQ(r.exitCode, 64) << options[0];
+        EXPECT_EQ(r.err, refusal) << options[0];
+        EXPECT_EQ(received(), "") << options[0];
+    }
+    const RunResult forced = run({"-f", "-o", "-", "1000", "1000", "50"}, terminal);
+    EXPECT_EQ(forced.exitCode, 0) << forced.err;
+    EXPECT_NE(received().find("PNG"), std::string::npos);
+    // Text is fine on a terminal, and a file is not a terminal.
+    EXPECT_EQ(run({"--help"}, terminal).exitCode, 0);
+    EXPECT_NE(received().find("Použití"), std::string::npos);
+    EXPECT_EQ(run({"-o", "c.png", "1000", "1000", "50"}, terminal).exitCode, 0);
+    ::close(master);
 }
 
 TEST_F(RenderCli, TicksStopEachGraphPartWay)

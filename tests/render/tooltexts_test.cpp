@@ -68,14 +68,16 @@ TEST(ToolTexts, CommandLineMessagesSayWhatToChange)
         std::string text;
         const char *expected;
     } rows[] = {
-        {"negative T", unknownOption("-1000"),
-         "neznámá volba -1000; záporné T napište za --, např. konchoida-render -- -1000 A B"},
-        {"negative fraction", unknownOption("-.5"),
-         "neznámá volba -.5; záporné T napište za --, např. konchoida-render -- -.5 A B"},
-        {"a real unknown option", unknownOption("-x"), "neznámá volba -x"},
-        {"fps range", fpsWanted("-5"), "volba --fps chce celé číslo od 1 do 100, ne -5"},
-        {"count range", countWanted("--ticks", "1e3"),
-         "volba --ticks chce celé číslo od 0 do 999999999999999999, ne 1e3"},
+        {"negative T", unknownOption("-1000", true),
+         "neznámá volba „-1000“; záporné T napište za --, např. konchoida-render -- -1000 A B"},
+        {"a real unknown option", unknownOption("-x", false), "neznámá volba „-x“"},
+        // An empty value shows as „“ rather than as nothing at all.
+        {"empty fps", countWanted("--fps", 1, 100, ""),
+         "volba --fps chce celé číslo od 1 do 100, ne „“"},
+        {"count range", countWanted("--ticks", 0, 999999999999999999, "1e3"),
+         "volba --ticks chce celé číslo od 0 do 999999999999999999, ne „1e3“"},
+        {"value with a newline", secondsWanted("--hold", 0, 3600, "1\n2"),
+         "volba --hold chce počet sekund od 0 do 3600, ne „1\\n2“"},
         {"animation option alone", animationOptionAlone("--hold"),
          "volba --hold platí jen pro animaci; přidejte --animate SOUBOR"},
         // 5e7 at the window's pace: no frame rate is low enough, only a length helps.

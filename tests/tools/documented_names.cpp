@@ -3,12 +3,15 @@
 
 // Prints what the documents must name, from the program itself: one line for each file format
 // of the writers' table ("format", its title, its name), for each item of the picture's menu
-// ("menu", its text), for the settings file ("file", its path under $XDG_CONFIG_HOME) and for
-// each environment variable the program reads beside Qt's own ("environment", its name),
-// fields separated by tabs.
+// ("menu", its text), for the settings file ("file", its path under $XDG_CONFIG_HOME), for
+// each environment variable the window reads beside Qt's own ("environment", its name), for
+// each option of konchoida-render ("option", its long name) and each of its exit codes
+// ("exit", the number), fields separated by tabs.
 #include "formats.h"
+#include "optiontable.h"
 #include "savefolder.h"
 #include "sessionclient.h"
+#include "tooltexts.h"
 #include "windowtexts.h"
 
 #include <QCoreApplication>
@@ -30,5 +33,10 @@ int main(int argc, char **argv)
               << QDir(configHome).relativeFilePath(SaveFolder::settingsFile()).toStdString() << '\n';
     std::cout << "environment\tXDG_CONFIG_HOME\n";
     std::cout << "environment\t" << SessionClient::kAddressVariable << '\n';
+    for (const konchoida::CommandLineOption &option : konchoida::kCommandLineOptions)
+        std::cout << "option\t" << option.longName << '\n';
+    for (int code = 0; code < 256; ++code)
+        if (konchoida::texts::exitCodeMeaning(static_cast<konchoida::ExitCode>(code)))
+            std::cout << "exit\t" << code << '\n';
     return 0;
 }
