@@ -12,6 +12,7 @@
 #include <cstring>
 #include <exception>
 #include <limits>
+#include <type_traits>
 
 namespace konchoida {
 
@@ -41,56 +42,130 @@ constexpr std::int64_t kIndefinite = std::numeric_limits<std::int64_t>::min();
 #if KONCHOIDA_HAVE_X87
 // Whether the x87 has its truncating store (fisttp, since SSE3): the C++ conversion reloads
 // the control word twice around a rounding store instead, which costs more than the point.
+// The tick asks once and runs the way that fits, so its points test nothing for it.
 const bool kTruncatingStore = [] {
     __builtin_cpu_init();
     return __builtin_cpu_supports("sse3") != 0;
 }();
 
 // Truncates toward zero as the x87's truncating store does: the indefinite for a value that
-// does not fit (its invalid-operation flag is left for the checked way to clear).
-inline std::int64_t truncateOrIndefinite(X87Extended value)
+// does not fit (its invalid-operation flag is left for the checked way to clear). kFisttp says
+// that the processor has the truncating store.
+template <bool kFisttp> inline std::int64_t truncateOrIndefinite(X87Extended value)
 {
-    if (!kTruncatingStore) [[unlikely]]
+    if constexpr (!kFisttp) {
         return truncationFits(value) ? static_cast<std::int64_t>(value) : kIndefinite;
-    std::int64_t truncated;
-    asm("fisttpll %0" : "=m"(truncated) : "t"(value) : "st");
-    return truncated;
+    } else {
+        std::int64_t truncated;
+        asm("fisttpll %0" : "=m"(truncated) : "t"(value) : "st");
+        return truncated;
+    }
 }
 #endif
 
-inline std::int64_t truncateOrIndefinite(const SoftExtended &value)
+template <bool kFisttp> inline std::int64_t truncateOrIndefinite(const SoftExtended &value)
 {
     return value.truncate();
 }
 
-// The unchecked point, inlined where the tick needs it, so that the pixel stays in registers.
+// Whether v is the indefinite: v - 1 overflows for it alone, which one comparison tells.
+inline bool isIndefinite(std::int64_t v)
+{
+#if defined(__x86_64__)
+    // The compiler would subtract on a copy; the comparison alone sets the overflow flag.
+    asm goto("cmpq $1, %0\n\tjo %l[indefinite]" : : "r"(v) : "cc" : indefinite);
+    return false;
+indefinite:
+    return true;
+#else
+    std::int64_t below;
+    return __builtin_sub_overflow(v, 1, &below);
+#endif
+}
+
+// The point for t before its truncation: the same operations in the same order as the
+// checked path, so the same values.
+template <class E> struct Coordinates
+{
+    E x;
+    E y;
+};
+
 template <class E>
-[[gnu::always_inline]] inline bool fastPixel(double t, const PlotState &state, std::int32_t centreX,
-                                             std::int32_t centreY, Pixel &pixel)
+[[gnu::always_inline]] inline Coordinates<E> coordinatesOf(double t, const PlotState &state)
 {
     using std::sqrt;
-    // The same operations in the same order as the checked path, so the same values. With
-    // double and 32-bit inputs nothing here overflows the extended range, and an invalid
-    // operation or a division by zero leaves a NaN or an infinity in x or y: a coordinate
-    // whose truncation fits proves that no error arose.
     const E te = t;
     const E ae = state.a;
     const E be = state.b;
     const E s = sqrt(be * be + te * te);
     const E y = (ae * be) / s + be;
     const E x = (ae * te) / s + te;
+    return {x, y};
+}
+
+// The unchecked point, inlined where the tick needs it, so that the pixel stays in registers.
+template <class E, bool kFisttp>
+[[gnu::always_inline]] inline bool fastPixelWith(double t, const PlotState &state,
+                                                 std::int32_t centreX, std::int32_t centreY,
+                                                 Pixel &pixel)
+{
+    // With double and 32-bit inputs nothing here overflows the extended range, and an invalid
+    // operation or a division by zero leaves a NaN or an infinity in x or y: a coordinate
+    // whose truncation fits proves that no error arose.
+    const Coordinates<E> point = coordinatesOf<E>(t, state);
     // The store itself tells a coordinate that does not fit: it gives the indefinite, which a
     // fitting one gives only at -2^63. Only then are comparisons needed.
-    const std::int64_t ix = truncateOrIndefinite(x);
-    const std::int64_t iy = truncateOrIndefinite(y);
-    if ((ix == kIndefinite && !truncationFits(x)) || (iy == kIndefinite && !truncationFits(y)))
-        [[unlikely]]
+    const std::int64_t ix = truncateOrIndefinite<kFisttp>(point.x);
+    const std::int64_t iy = truncateOrIndefinite<kFisttp>(point.y);
+    if ((isIndefinite(ix) && !truncationFits(point.x)) ||
+        (isIndefinite(iy) && !truncationFits(point.y))) [[unlikely]]
         return false;
     pixel = pixelFor(ix, iy, centreX, centreY);
     return true;
 }
 
-// CurvePixel, with its fast way inlined.
+// The tick's unchecked point: it declines every indefinite and lets the checked way decide,
+// which gives the same pixel for a coordinate of exactly -2^63. So x and y need no second
+// look, and the truncating stores take them off the x87 stack.
+template <bool kFisttp>
+[[gnu::always_inline]] inline bool tickPixel(double t, const PlotState &state,
+                                             std::int32_t centreX, std::int32_t centreY,
+                                             Pixel &pixel)
+{
+    const Coordinates<Extended> point = coordinatesOf<Extended>(t, state);
+    const std::int64_t ix = truncateOrIndefinite<kFisttp>(point.x);
+    const std::int64_t iy = truncateOrIndefinite<kFisttp>(point.y);
+    if (isIndefinite(ix) || isIndefinite(iy)) [[unlikely]]
+        return false;
+    pixel = pixelFor(ix, iy, centreX, centreY);
+    return true;
+}
+
+// The unchecked point with the truncation the processor has.
+template <class E>
+[[gnu::always_inline]] inline bool fastPixel(double t, const PlotState &state, std::int32_t centreX,
+                                             std::int32_t centreY, Pixel &pixel)
+{
+#if KONCHOIDA_HAVE_X87
+    if constexpr (std::is_same_v<E, X87Extended>)
+        if (kTruncatingStore) [[likely]]
+            return fastPixelWith<E, true>(t, state, centreX, centreY, pixel);
+#endif
+    return fastPixelWith<E, false>(t, state, centreX, centreY, pixel);
+}
+
+// CurvePixel, with its fast way inlined; the tick says which truncation to take.
+template <class E, bool kFisttp>
+[[gnu::always_inline]] inline Pixel curvePixelWith(double t, const PlotState &state,
+                                                   std::int32_t centreX, std::int32_t centreY)
+{
+    Pixel pixel;
+    if (fastPixelWith<E, kFisttp>(t, state, centreX, centreY, pixel)) [[likely]]
+        return pixel;
+    return curvePixelCheckedAs<E>(t, state, centreX, centreY);
+}
+
 template <class E>
 [[gnu::always_inline]] inline Pixel curvePixelInline(double t, const PlotState &state,
                                                      std::int32_t centreX, std::int32_t centreY)
@@ -101,17 +176,47 @@ template <class E>
     return curvePixelCheckedAs<E>(t, state, centreX, centreY);
 }
 
-// t + 1 in extended, stored as a double. Only a finite sum beyond the double range could
-// fail, and the store then gives an infinity from a finite sum: only that case goes the
-// checked way, which raises the overflow.
+// t + 1 in extended, stored as a double. The store cannot overflow: below 2^64 the sum is
+// far inside the double range, and from there on one is less than half a unit of the
+// extended sum, which therefore rounds back to t itself (an infinity stays as it is).
 template <class E> [[gnu::always_inline]] inline double nextTInline(double t)
 {
-    using std::isinf;
-    const E next = E(t) + 1;
-    double stored = nearestDouble(next);
-    if (std::isinf(stored) && !isinf(next)) [[unlikely]]
-        storeReal(stored, next);
-    return stored;
+    return nearestDouble(E(t) + 1);
+}
+
+// The tick's drawing: one segment, or the move to the finished curve's last point. The move
+// is made once the next point is known, so that both go to the canvas as one line; a failing
+// point makes it first.
+template <bool kFisttp>
+[[gnu::always_inline]] inline void traceSegment(PlotState &state, DrawingSurface &image)
+{
+    if (tracePhase(state) == TracePhase::Idle)
+        return;
+    RasterCanvas &canvas = image.canvas();
+    canvas.setPenColor(clBlack);
+    canvas.setPenWidth(2);
+    // A client size is never negative, so halving it needs no rounding toward zero.
+    const auto half = [](int size) {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(size) / 2);
+    };
+    const std::int32_t centreX = half(image.clientWidth());
+    const std::int32_t centreY = half(image.clientHeight());
+
+    Pixel from;
+    if (!tickPixel<kFisttp>(state.t, state, centreX, centreY, from)) [[unlikely]]
+        from = curvePixelCheckedAs<Extended>(state.t, state, centreX, centreY);
+    if (!(state.t < state.tMax)) {
+        canvas.moveTo(from.x, from.y);
+        return;
+    }
+    state.t = nextTInline<Extended>(state.t); // an error in the next point leaves t advanced
+    Pixel to;
+    if (!tickPixel<kFisttp>(state.t, state, centreX, centreY, to)) [[unlikely]] {
+        canvas.moveTo(from.x, from.y);
+        to = curvePixelCheckedAs<Extended>(state.t, state, centreX, centreY);
+    }
+    canvas.moveTo(from.x, from.y);
+    canvas.lineTo(to.x, to.y);
 }
 
 } // namespace
@@ -215,21 +320,13 @@ bool Plotter::curveGoesOn() const
 // Inlined into the tick, which the tool runs millions of times.
 [[gnu::always_inline]] inline void Plotter::traceStep()
 {
-    if (phase() == TracePhase::Idle)
+#if KONCHOIDA_HAVE_X87 && !defined(KONCHOIDA_SOFT_ARITHMETIC)
+    if (kTruncatingStore) [[likely]] {
+        traceSegment<true>(m_state, m_image);
         return;
-    RasterCanvas &canvas = m_image.canvas();
-    canvas.setPenColor(clBlack);
-    canvas.setPenWidth(2);
-    const std::int32_t centreX = m_image.clientWidth() / 2;
-    const std::int32_t centreY = m_image.clientHeight() / 2;
-
-    const Pixel from = curvePixelInline<Extended>(m_state.t, m_state, centreX, centreY);
-    canvas.moveTo(from.x, from.y);
-    if (!(m_state.t < m_state.tMax))
-        return;
-    m_state.t = nextTInline<Extended>(m_state.t); // an overflow leaves t as it was
-    const Pixel to = curvePixelInline<Extended>(m_state.t, m_state, centreX, centreY);
-    canvas.lineTo(to.x, to.y);
+    }
+#endif
+    traceSegment<false>(m_state, m_image);
 }
 
 void Plotter::tick()

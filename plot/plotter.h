@@ -7,6 +7,7 @@
 #include "plotobserver.h"
 #include "surfaces.h"
 
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,8 +34,9 @@ enum class TracePhase {
 // The phase a tick would find in this state.
 inline TracePhase tracePhase(const PlotState &state)
 {
-    // Negative zero compares equal to zero, so -0 stops tracing as well.
-    if (!(state.tMax > 0) || state.b == 0)
+    // Negative zero compares equal to zero, so -0 stops tracing as well. b is zero when all its
+    // bits but the sign are: an integer test, which keeps b in memory for the arithmetic.
+    if (!(state.tMax > 0) || (std::bit_cast<std::uint64_t>(state.b) << 1) == 0)
         return TracePhase::Idle;
     return state.t < state.tMax ? TracePhase::Tracing : TracePhase::Finished;
 }

@@ -68,11 +68,19 @@ public:
         // Every pixel of the centre line lies in the box of its two ends, and the pen covers
         // [p, p + width) from each: a line whose widened box misses the raster draws nothing.
         // Most segments of a large curve lie far off the picture, so this test comes first.
-        const std::int64_t pen = m_penWidth;
-        if (std::max<std::int64_t>(x0, x) + pen <= 0 || std::min(x0, x) >= m_width ||
-            std::max<std::int64_t>(y0, y) + pen <= 0 || std::min(y0, y) >= m_height)
+        // The pen is at least 1 wide, so -pen does not overflow where max + pen would.
+        const std::int32_t pen = m_penWidth;
+        const std::int32_t left = std::min(x0, x);
+        const std::int32_t right = std::max(x0, x);
+        const std::int32_t top = std::min(y0, y);
+        const std::int32_t bottom = std::max(y0, y);
+        if (right <= -pen || left >= m_width || bottom <= -pen || top >= m_height)
             return;
-        drawLine(x0, y0, x, y);
+        // The tracing's segments on the picture, the usual line there, need no clipping.
+        if (pen == 2 && left >= 0 && top >= 0 && right < m_width - 1 && bottom < m_height - 1)
+            drawInsideWidth2(x0, y0, x, y);
+        else
+            drawLine(x0, y0, x, y);
     }
     // Fills the rectangle with the brush, clipped to the raster.
     void fillRect(const Rect &rect);
@@ -101,6 +109,9 @@ public:
 private:
     // Draws the line from (x0, y0) to (x, y) with the pen, clipped to the raster.
     void drawLine(std::int64_t x0, std::int64_t y0, std::int32_t x, std::int32_t y);
+    // drawLine for a 2-pixel pen whose every block lies inside the raster.
+    void drawInsideWidth2(std::int32_t x0, std::int32_t y0, std::int32_t x, std::int32_t y);
+    // Adds a non-empty rectangle to the dirty rectangle.
     void markDirty(const Rect &rect);
 
     int m_width;
