@@ -3,8 +3,10 @@
 // The floor of the tracing tick, for bench/measure_tick.sh: for every tick of
 // `konchoida-render T 1000 50` the same two curve points (the x87 arithmetic in the same order,
 // truncated by the x87's truncating store, nothing checked), t + 1 stored as a double, and the
-// same 2-pixel line drawn by plain Bresenham into a byte buffer of the picture's size. Nothing
-// more: no pen, no canvas, no record, no file.
+// same 2-pixel line drawn by plain Bresenham into a byte buffer of the picture's size. The
+// line's end is kept as where the next line would start, as a canvas keeps its position: so
+// both points are computed whole, also for a segment that misses the picture. Nothing more: no
+// pen, no canvas, no record, no file.
 //
 // Two floors. The tight one, which the tick is held to, rejects a segment whose pen box misses
 // the raster before setting anything up, as the canvas does, and clips only a segment that
@@ -125,15 +127,19 @@ struct Tracer
     double tMax;
     std::int32_t a;
     double b;
+    Point end; // where the last line ended
 };
 
 inline bool step(Tracer *tracer, Point &from, Point &to)
 {
     from = floorPoint(tracer->t, tracer->a, tracer->b);
-    if (!(tracer->t < tracer->tMax))
+    if (!(tracer->t < tracer->tMax)) {
+        tracer->end = from;
         return false;
+    }
     tracer->t = static_cast<double>(static_cast<long double>(tracer->t) + 1);
     to = floorPoint(tracer->t, tracer->a, tracer->b);
+    tracer->end = to;
     return true;
 }
 
@@ -159,7 +165,7 @@ int main(int argc, char **argv)
 {
     const double tMax = argc > 1 ? std::atof(argv[1]) : 1e6;
     const bool loose = argc > 2 && std::strcmp(argv[2], "loose") == 0;
-    Tracer tracer{-tMax, tMax, 1000, 50};
+    Tracer tracer{-tMax, tMax, 1000, 50, {0, 0}};
     std::vector<std::uint8_t> pixels(kWidth * kHeight);
     long ticks = 0;
     while (tracer.t < tracer.tMax) {

@@ -40,10 +40,6 @@ RasterCanvas::RasterCanvas(int width, int height)
 // The union of the dirty rectangle and a non-empty rectangle; inline, as every line ends here.
 inline void RasterCanvas::markDirty(const Rect &rect)
 {
-    if (m_dirty.isEmpty()) {
-        m_dirty = rect;
-        return;
-    }
     m_dirty.left = std::min(m_dirty.left, rect.left);
     m_dirty.top = std::min(m_dirty.top, rect.top);
     m_dirty.right = std::max(m_dirty.right, rect.right);
@@ -159,37 +155,46 @@ void RasterCanvas::drawLine(std::int64_t x0, std::int64_t y0, std::int32_t x, st
 // coordinate carried as in drawLine, and the box of the two ends is the dirty rectangle.
 void RasterCanvas::drawInsideWidth2(std::int32_t x0, std::int32_t y0, std::int32_t x, std::int32_t y)
 {
-    const std::int64_t dx = std::int64_t{x} - x0;
-    const std::int64_t dy = std::int64_t{y} - y0;
-    const std::int64_t absDx = dx < 0 ? -dx : dx;
-    const std::int64_t absDy = dy < 0 ? -dy : dy;
-    const auto width = static_cast<std::ptrdiff_t>(m_width);
-    const bool xMajor = absDx >= absDy;
-    const std::int64_t n = xMajor ? absDx : absDy;
-    const std::int64_t dMinor = xMajor ? dy : dx;
-    const std::ptrdiff_t majorStride = xMajor ? (dx < 0 ? -1 : 1) : (dy < 0 ? -width : width);
-    const std::ptrdiff_t minorStride = xMajor ? width : 1;
-    const std::int64_t den = 2 * n;
-    const std::int64_t stepQ = dMinor == n && n > 0 ? 1 : dMinor < 0 ? -1 : 0;
-    const std::int64_t stepR = 2 * dMinor - stepQ * den;
-    const std::ptrdiff_t advance = majorStride + stepQ * minorStride;
+    // Marked first, so that the ends need not be kept through the loop.
+    markDirty({std::min(x0, x), std::min(y0, y), std::max(x0, x) + 2, std::max(y0, y) + 2});
+    // Inside the raster no difference of coordinates overflows, and twice one does not either.
+    const std::ptrdiff_t width = m_width;
+    const int dx = x - x0;
+    const int dy = y - y0;
+    const int absDx = dx < 0 ? -dx : dx;
+    const int absDy = dy < 0 ? -dy : dy;
+    int n = absDx;
+    int dMinor = dy;
+    std::ptrdiff_t majorStride = dx < 0 ? -1 : 1;
+    std::ptrdiff_t minorStride = width;
+    if (absDx < absDy) {
+        n = absDy;
+        dMinor = dx;
+        majorStride = dy < 0 ? -width : width;
+        minorStride = 1;
+    }
+    // drawLine's r less 2n, so that the sum itself tells a carry: it runs in [-2n, 0). A falling
+    // minor coordinate moves one back at every step and one forward at every carry, a rising
+    // one only at the carries (a diagonal carries at every step).
+    const std::int64_t den = 2 * std::int64_t{n};
+    const std::int64_t stepR = 2 * std::int64_t{dMinor} + (dMinor < 0 ? den : 0);
+    const std::ptrdiff_t advance = majorStride - (dMinor < 0 ? minorStride : 0);
     const std::uint32_t value = opaque(m_penColor);
     const std::uint64_t pair = std::uint64_t{value} << 32 | value;
     std::uint32_t *block = m_pixels.data() + y0 * width + x0;
-    std::int64_t r = n;
-    for (std::int64_t i = n;; --i) {
+    std::int64_t r = -std::int64_t{n};
+    for (int i = n;; --i) {
         std::memcpy(block, &pair, sizeof pair);
         std::memcpy(block + width, &pair, sizeof pair);
         if (i == 0)
             break;
         block += advance;
         r += stepR;
-        if (r >= den) {
+        if (r >= 0) {
             r -= den;
             block += minorStride;
         }
     }
-    markDirty({std::min(x0, x), std::min(y0, y), std::max(x0, x) + 2, std::max(y0, y) + 2});
 }
 
 void RasterCanvas::fillRect(const Rect &rect)
@@ -210,8 +215,8 @@ void RasterCanvas::fillRect(const Rect &rect)
 
 Rect RasterCanvas::takeDirtyRect()
 {
-    const Rect dirty = m_dirty;
-    m_dirty = Rect();
+    const Rect dirty = dirtyRect();
+    m_dirty = kNothingDirty;
     return dirty;
 }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace konchoida {
@@ -72,9 +73,11 @@ public:
         const std::int32_t pen = m_penWidth;
         const std::int32_t left = std::min(x0, x);
         const std::int32_t right = std::max(x0, x);
+        if (right <= -pen || left >= m_width)
+            return;
         const std::int32_t top = std::min(y0, y);
         const std::int32_t bottom = std::max(y0, y);
-        if (right <= -pen || left >= m_width || bottom <= -pen || top >= m_height)
+        if (bottom <= -pen || top >= m_height)
             return;
         // The tracing's segments on the picture, the usual line there, need no clipping.
         if (pen == 2 && left >= 0 && top >= 0 && right < m_width - 1 && bottom < m_height - 1)
@@ -102,7 +105,7 @@ public:
     DrawingRecord *record() const { return m_record; }
 
     // The bounding box of everything changed since the last takeDirtyRect().
-    Rect dirtyRect() const { return m_dirty; }
+    Rect dirtyRect() const { return m_dirty.isEmpty() ? Rect() : m_dirty; }
     // Returns the dirty rectangle and starts a new, empty one.
     Rect takeDirtyRect();
 
@@ -122,7 +125,12 @@ private:
     Color m_brushColor = clWhite;
     std::int32_t m_curX = 0;
     std::int32_t m_curY = 0;
-    Rect m_dirty;
+    // Empty as the inverted extreme box, so that adding a rectangle is a plain union.
+    static constexpr Rect kNothingDirty{std::numeric_limits<int>::max(),
+                                        std::numeric_limits<int>::max(),
+                                        std::numeric_limits<int>::min(),
+                                        std::numeric_limits<int>::min()};
+    Rect m_dirty = kNothingDirty;
     DrawingRecord *m_record = nullptr;
 };
 
