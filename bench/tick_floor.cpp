@@ -57,28 +57,6 @@ inline void clippedBlock(std::uint8_t *pixels, std::int64_t x, std::int64_t y)
                 pixels[row * kWidth + column] = 1;
 }
 
-inline void looseBresenham(std::uint8_t *pixels, Point from, Point to)
-{
-    std::int64_t x = from.x, y = from.y;
-    const std::int64_t dx = std::llabs(std::int64_t{to.x} - x), sx = x < to.x ? 1 : -1;
-    const std::int64_t dy = -std::llabs(std::int64_t{to.y} - y), sy = y < to.y ? 1 : -1;
-    std::int64_t error = dx + dy;
-    for (;;) {
-        clippedBlock(pixels, x, y);
-        if (x == to.x && y == to.y)
-            return;
-        const std::int64_t twice = 2 * error;
-        if (twice >= dy) {
-            error += dy;
-            x += sx;
-        }
-        if (twice <= dx) {
-            error += dx;
-            y += sy;
-        }
-    }
-}
-
 // Plain Bresenham over the line's n + 1 pixels; `block` draws the 2 x 2 block at each.
 template <class Block> inline void bresenham(Point from, Point to, Block block)
 {
@@ -100,6 +78,11 @@ template <class Block> inline void bresenham(Point from, Point to, Block block)
     }
 }
 
+inline void clippedLine(std::uint8_t *pixels, Point from, Point to)
+{
+    bresenham(from, to, [pixels](std::int64_t x, std::int64_t y) { clippedBlock(pixels, x, y); });
+}
+
 inline void tightLine(std::uint8_t *pixels, Point from, Point to)
 {
     const std::int64_t left = from.x < to.x ? from.x : to.x;
@@ -118,7 +101,7 @@ inline void tightLine(std::uint8_t *pixels, Point from, Point to)
         });
         return;
     }
-    bresenham(from, to, [pixels](std::int64_t x, std::int64_t y) { clippedBlock(pixels, x, y); });
+    clippedLine(pixels, from, to);
 }
 
 struct Tracer
@@ -158,7 +141,7 @@ extern "C" __attribute__((noinline)) void konchoidaLooseFloorTick(Tracer *tracer
 {
     Point from, to;
     if (step(tracer, from, to))
-        looseBresenham(pixels, from, to);
+        clippedLine(pixels, from, to);
 }
 
 int main(int argc, char **argv)
