@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The Konchoida developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Instructions per tracing tick, counted by callgrind: the tick (Plotter::tick with all
-# it calls) over `konchoida-render 1e6 1000 50`, its floor from tick_floor (the same points and
-# the same 2-pixel lines drawn into a byte buffer), and their ratio. With a second build folder
-# of the software back end (KONCHOIDA_ARITHMETIC=soft) it also counts that back end's tick,
-# over `1e4 1000 50` (the same work per tick, a hundredth of the ticks), and times it natively.
+# Instructions per tracing tick, counted by callgrind: the tick (Plotter::tick with all it
+# calls) over `konchoida-render 1e6 1000 50`, where almost every segment misses the picture,
+# and over `1000 1000 50`, where every one is drawn; beside each its floor from tick_floor (the
+# same points and the same 2-pixel lines drawn into a byte buffer, off-picture segments rejected
+# before stepping), the loose floor before it, and the tick's ratio to the floor. With a second
+# build folder of the software back end (KONCHOIDA_ARITHMETIC=soft) it also counts that back
+# end's tick, over `1e4 1000 50` (the same work per tick, a hundredth of the ticks), and times
+# it natively.
 # Usage: bench/measure_tick.sh [build folder] [soft build folder]
 set -euo pipefail
 build=${1:-build}
@@ -22,17 +25,28 @@ instructions() {
     callgrind_annotate "$work/out" | awk '/PROGRAM TOTALS/ { gsub(",", "", $1); print $1 }'
 }
 
-ticks=2000000
-tick=$(instructions 'konchoida::Plotter::tick()' \
-    "$build/render/konchoida-render" -q -o "$work/c.png" 1e6 1000 50)
-floor=$(instructions 'konchoidaFloorTick' "$build/bench/tick_floor" 1e6)
-awk -v t="$tick" -v f="$floor" -v n="$ticks" 'BEGIN {
-    printf "x87 tick:   %.1f instructions per tick (%d over %d ticks)\n", t / n, t, n
-    printf "floor:      %.1f instructions per tick\n", f / n
-    printf "ratio:      %.2f\n", t / f
-}'
+# The tick and its floors over the curve for the upper bound $1: 2 * $1 ticks.
+compare() {
+    local bound=$1
+    local ticks
+    ticks=$(awk -v b="$bound" 'BEGIN { printf "%d", 2 * b }')
+    local tick floor loose
+    tick=$(instructions 'konchoida::Plotter::tick()' \
+        "$build/render/konchoida-render" -q -o "$work/c.png" "$bound" 1000 50)
+    floor=$(instructions 'konchoidaFloorTick' "$build/bench/tick_floor" "$bound")
+    loose=$(instructions 'konchoidaLooseFloorTick' "$build/bench/tick_floor" "$bound" loose)
+    awk -v t="$tick" -v f="$floor" -v l="$loose" -v n="$ticks" -v c="$bound 1000 50" 'BEGIN {
+        printf "%s: x87 tick %.1f, floor %.1f (loose floor %.1f) instructions per tick, ratio %.2f\n",
+            c, t / n, f / n, l / n, t / f
+    }'
+}
+
+compare 1e6
+compare 1000
 
 if [ -n "$soft" ]; then
+    floor=$(instructions 'konchoidaFloorTick' "$build/bench/tick_floor" 1e6)
+    ticks=2000000
     softTicks=20000
     softTick=$(instructions 'konchoida::Plotter::tick()' \
         "$soft/render/konchoida-render" -q -o "$work/s.png" 1e4 1000 50)

@@ -1,14 +1,22 @@
 // SPDX-FileCopyrightText: 2026 The Konchoida developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The floor of the tracing tick, for bench/measure_tick.sh: for every tick of
-// `konchoida-render 1e6 1000 50` the same two curve points (the x87 arithmetic in the same
-// order, truncated by the x87's truncating store, nothing checked), t + 1 stored as a double,
-// and the same 2-pixel line drawn by plain Bresenham into a byte buffer of the picture's size,
-// each 2 x 2 block clipped on its own. Nothing more: no pen, no canvas, no record, no file.
+// `konchoida-render T 1000 50` the same two curve points (the x87 arithmetic in the same order,
+// truncated by the x87's truncating store, nothing checked), t + 1 stored as a double, and the
+// same 2-pixel line drawn by plain Bresenham into a byte buffer of the picture's size. The
+// line's end is kept as where the next line would start, as a canvas keeps its position: so
+// both points are computed whole, also for a segment that misses the picture. Nothing more: no
+// pen, no canvas, no record, no file.
+//
+// Two floors. The tight one, which the tick is held to, rejects a segment whose pen box misses
+// the raster before setting anything up, as the canvas does, and clips only a segment that
+// crosses the raster's edge. The loose one (`tick_floor T loose`, the floor before it) sets up
+// Bresenham for every segment and clips every 2 x 2 block on its own.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -38,8 +46,8 @@ inline Point floorPoint(double t, std::int32_t a, double b)
             static_cast<std::int32_t>(296u - static_cast<std::uint32_t>(iy / 10))};
 }
 
-// The 2 x 2 block at (x, y); one unsigned test rejects a block wholly off the raster.
-inline void block(std::uint8_t *pixels, std::int64_t x, std::int64_t y)
+// The 2 x 2 block at (x, y), clipped to the raster.
+inline void clippedBlock(std::uint8_t *pixels, std::int64_t x, std::int64_t y)
 {
     if (static_cast<std::uint64_t>(x + 1) > kWidth || static_cast<std::uint64_t>(y + 1) > kHeight)
         return;
@@ -49,16 +57,15 @@ inline void block(std::uint8_t *pixels, std::int64_t x, std::int64_t y)
                 pixels[row * kWidth + column] = 1;
 }
 
-inline void bresenham(std::uint8_t *pixels, Point from, Point to)
+// Plain Bresenham over the line's n + 1 pixels; `block` draws the 2 x 2 block at each.
+template <class Block> inline void bresenham(Point from, Point to, Block block)
 {
     std::int64_t x = from.x, y = from.y;
     const std::int64_t dx = std::llabs(std::int64_t{to.x} - x), sx = x < to.x ? 1 : -1;
     const std::int64_t dy = -std::llabs(std::int64_t{to.y} - y), sy = y < to.y ? 1 : -1;
     std::int64_t error = dx + dy;
-    for (;;) {
-        block(pixels, x, y);
-        if (x == to.x && y == to.y)
-            return;
+    for (std::int64_t steps = dx > -dy ? dx : -dy; steps >= 0; --steps) {
+        block(x, y);
         const std::int64_t twice = 2 * error;
         if (twice >= dy) {
             error += dy;
@@ -71,35 +78,84 @@ inline void bresenham(std::uint8_t *pixels, Point from, Point to)
     }
 }
 
+inline void clippedLine(std::uint8_t *pixels, Point from, Point to)
+{
+    bresenham(from, to, [pixels](std::int64_t x, std::int64_t y) { clippedBlock(pixels, x, y); });
+}
+
+inline void tightLine(std::uint8_t *pixels, Point from, Point to)
+{
+    const std::int64_t left = from.x < to.x ? from.x : to.x;
+    const std::int64_t right = from.x < to.x ? to.x : from.x;
+    const std::int64_t top = from.y < to.y ? from.y : to.y;
+    const std::int64_t bottom = from.y < to.y ? to.y : from.y;
+    // The pen covers [p, p + 2) from each pixel: a box that misses the raster draws nothing.
+    if (right + 2 <= 0 || left >= kWidth || bottom + 2 <= 0 || top >= kHeight)
+        return;
+    if (left >= 0 && right + 2 <= kWidth && top >= 0 && bottom + 2 <= kHeight) {
+        bresenham(from, to, [pixels](std::int64_t x, std::int64_t y) {
+            std::uint8_t *p = pixels + y * kWidth + x;
+            const std::uint16_t two = 0x0101;
+            std::memcpy(p, &two, 2);
+            std::memcpy(p + kWidth, &two, 2);
+        });
+        return;
+    }
+    clippedLine(pixels, from, to);
+}
+
 struct Tracer
 {
     double t;
     double tMax;
     std::int32_t a;
     double b;
+    Point end; // where the last line ended
 };
+
+inline bool step(Tracer *tracer, Point &from, Point &to)
+{
+    from = floorPoint(tracer->t, tracer->a, tracer->b);
+    if (!(tracer->t < tracer->tMax)) {
+        tracer->end = from;
+        return false;
+    }
+    tracer->t = static_cast<double>(static_cast<long double>(tracer->t) + 1);
+    to = floorPoint(tracer->t, tracer->a, tracer->b);
+    tracer->end = to;
+    return true;
+}
 
 } // namespace
 
-// One tick; its own symbol, so that callgrind can count it alone.
+// One tick of each floor; each its own symbol, so that callgrind can count it alone.
 extern "C" __attribute__((noinline)) void konchoidaFloorTick(Tracer *tracer, std::uint8_t *pixels)
 {
-    const Point from = floorPoint(tracer->t, tracer->a, tracer->b);
-    if (!(tracer->t < tracer->tMax))
-        return;
-    tracer->t = static_cast<double>(static_cast<long double>(tracer->t) + 1);
-    const Point to = floorPoint(tracer->t, tracer->a, tracer->b);
-    bresenham(pixels, from, to);
+    Point from, to;
+    if (step(tracer, from, to))
+        tightLine(pixels, from, to);
+}
+
+extern "C" __attribute__((noinline)) void konchoidaLooseFloorTick(Tracer *tracer,
+                                                                  std::uint8_t *pixels)
+{
+    Point from, to;
+    if (step(tracer, from, to))
+        clippedLine(pixels, from, to);
 }
 
 int main(int argc, char **argv)
 {
     const double tMax = argc > 1 ? std::atof(argv[1]) : 1e6;
-    Tracer tracer{-tMax, tMax, 1000, 50};
+    const bool loose = argc > 2 && std::strcmp(argv[2], "loose") == 0;
+    Tracer tracer{-tMax, tMax, 1000, 50, {0, 0}};
     std::vector<std::uint8_t> pixels(kWidth * kHeight);
     long ticks = 0;
     while (tracer.t < tracer.tMax) {
-        konchoidaFloorTick(&tracer, pixels.data());
+        if (loose)
+            konchoidaLooseFloorTick(&tracer, pixels.data());
+        else
+            konchoidaFloorTick(&tracer, pixels.data());
         ++ticks;
     }
     long set = 0;

@@ -3,10 +3,12 @@
 
 #pragma once
 
+#include "curvepoint.h"
 #include "messages.h"
 #include "plotobserver.h"
 #include "surfaces.h"
 
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,19 +35,12 @@ enum class TracePhase {
 // The phase a tick would find in this state.
 inline TracePhase tracePhase(const PlotState &state)
 {
-    // Negative zero compares equal to zero, so -0 stops tracing as well.
-    if (!(state.tMax > 0) || state.b == 0)
+    // Negative zero compares equal to zero, so -0 stops tracing as well. b is zero when all its
+    // bits but the sign are: an integer test, which keeps b in memory for the arithmetic.
+    if (!(state.tMax > 0) || (std::bit_cast<std::uint64_t>(state.b) << 1) == 0)
         return TracePhase::Idle;
     return state.t < state.tMax ? TracePhase::Tracing : TracePhase::Finished;
 }
-
-// A pixel position; coordinates wrap around in 32 bits.
-struct Pixel
-{
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    bool operator==(const Pixel &) const = default;
-};
 
 // The pixel of the curve point for t under the stored a and b, at 10 curve units per pixel
 // around (centreX, centreY). Raises EInvalidOp when a coordinate cannot be truncated.
@@ -60,18 +55,6 @@ bool curvePixelUnchecked(double t, const PlotState &state, std::int32_t centreX,
 // CurvePixel's checked way: watches every operation's flags and raises the first error.
 Pixel curvePixelChecked(double t, const PlotState &state, std::int32_t centreX,
                         std::int32_t centreY);
-
-// The same three ways, and the tick's step t := t + 1 (stored as a double, raising EOverflow
-// where the store would overflow), in a given back end of the extended arithmetic.
-template <class E>
-Pixel curvePixelAs(double t, const PlotState &state, std::int32_t centreX, std::int32_t centreY);
-template <class E>
-bool curvePixelUncheckedAs(double t, const PlotState &state, std::int32_t centreX,
-                           std::int32_t centreY, Pixel &pixel);
-template <class E>
-Pixel curvePixelCheckedAs(double t, const PlotState &state, std::int32_t centreX,
-                          std::int32_t centreY);
-template <class E> double nextTAs(double t);
 
 // The curve plotter: the tick and the three commands, written against the picture, the three
 // entry fields and the information box. Arithmetic errors propagate as EMathError, after the

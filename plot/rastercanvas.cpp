@@ -4,6 +4,8 @@
 #include "rastercanvas.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 
 namespace konchoida {
 
@@ -35,12 +37,25 @@ RasterCanvas::RasterCanvas(int width, int height)
 {
 }
 
+// The union of the dirty rectangle and a non-empty rectangle; inline, as every line ends here.
+inline void RasterCanvas::markDirty(const Rect &rect)
+{
+    m_dirty.left = std::min(m_dirty.left, rect.left);
+    m_dirty.top = std::min(m_dirty.top, rect.top);
+    m_dirty.right = std::max(m_dirty.right, rect.right);
+    m_dirty.bottom = std::max(m_dirty.bottom, rect.bottom);
+}
+
 // The centre line's pixel for step i (0..n, n = the larger of |dx| and |dy|) is
 //   major = major0 + i * sign(dMajor),
 //   minor = minor0 + floor((2 * i * dMinor + n) / (2 * n)),
 // that is minor0 + i * dMinor / n rounded to nearest with halves rounded up (towards +inf),
 // ties between |dx| and |dy| going to x as the major axis. Each step is computed on its own,
 // so only the steps whose major coordinate can touch the raster are visited.
+//
+// Both coordinates of the centre line move monotonically, and so do the blocks' clipped
+// edges: the blocks drawn form one run of steps, and their union is the box of the first and
+// the last of them. The line marks that box dirty once.
 void RasterCanvas::drawLine(std::int64_t x0, std::int64_t y0, std::int32_t x, std::int32_t y)
 {
     const std::int64_t dx = std::int64_t{x} - x0;
@@ -94,7 +109,9 @@ void RasterCanvas::drawLine(std::int64_t x0, std::int64_t y0, std::int32_t x, st
     // Taken once: stores into the raster could otherwise alias the pen's colour.
     const std::uint32_t value = opaque(m_penColor);
     std::uint32_t *const pixels = m_pixels.data();
-    const auto width = static_cast<std::size_t>(m_width);
+    const auto width = static_cast<std::ptrdiff_t>(m_width);
+    Rect firstBlock;
+    Rect lastBlock;
     for (std::int64_t i = first; i <= last; ++i) {
         const std::int64_t major = major0 + i * step;
         std::int64_t minor = minor0;
@@ -119,11 +136,64 @@ void RasterCanvas::drawLine(std::int64_t x0, std::int64_t y0, std::int32_t x, st
                          static_cast<int>(std::min<std::int64_t>(px + pen, m_width)),
                          static_cast<int>(std::min<std::int64_t>(py + pen, m_height))};
         for (int row = block.top; row < block.bottom; ++row) {
-            std::uint32_t *line = pixels + static_cast<std::size_t>(row) * width;
+            std::uint32_t *line = pixels + static_cast<std::ptrdiff_t>(row) * width;
             for (int column = block.left; column < block.right; ++column)
                 line[column] = value;
         }
-        markDirty(block);
+        if (firstBlock.isEmpty())
+            firstBlock = block;
+        lastBlock = block;
+    }
+    if (!firstBlock.isEmpty())
+        markDirty({std::min(firstBlock.left, lastBlock.left), std::min(firstBlock.top, lastBlock.top),
+                   std::max(firstBlock.right, lastBlock.right),
+                   std::max(firstBlock.bottom, lastBlock.bottom)});
+}
+
+// drawLine's rasterisation for the tracing's usual segment: a 2-pixel pen whose blocks all lie
+// inside the raster. Nothing to clip, so a pointer walks from block to block, the minor
+// coordinate carried as in drawLine, and the box of the two ends is the dirty rectangle.
+void RasterCanvas::drawInsideWidth2(std::int32_t x0, std::int32_t y0, std::int32_t x, std::int32_t y)
+{
+    // Marked first, so that the ends need not be kept through the loop.
+    markDirty({std::min(x0, x), std::min(y0, y), std::max(x0, x) + 2, std::max(y0, y) + 2});
+    // Inside the raster no difference of coordinates overflows, and twice one does not either.
+    const std::ptrdiff_t width = m_width;
+    const int dx = x - x0;
+    const int dy = y - y0;
+    const int absDx = dx < 0 ? -dx : dx;
+    const int absDy = dy < 0 ? -dy : dy;
+    int n = absDx;
+    int dMinor = dy;
+    std::ptrdiff_t majorStride = dx < 0 ? -1 : 1;
+    std::ptrdiff_t minorStride = width;
+    if (absDx < absDy) {
+        n = absDy;
+        dMinor = dx;
+        majorStride = dy < 0 ? -width : width;
+        minorStride = 1;
+    }
+    // drawLine's r less 2n, so that the sum itself tells a carry: it runs in [-2n, 0). A falling
+    // minor coordinate moves one back at every step and one forward at every carry, a rising
+    // one only at the carries (a diagonal carries at every step).
+    const std::int64_t den = 2 * std::int64_t{n};
+    const std::int64_t stepR = 2 * std::int64_t{dMinor} + (dMinor < 0 ? den : 0);
+    const std::ptrdiff_t advance = majorStride - (dMinor < 0 ? minorStride : 0);
+    const std::uint32_t value = opaque(m_penColor);
+    const std::uint64_t pair = std::uint64_t{value} << 32 | value;
+    std::uint32_t *block = m_pixels.data() + y0 * width + x0;
+    std::int64_t r = -std::int64_t{n};
+    for (int i = n;; --i) {
+        std::memcpy(block, &pair, sizeof pair);
+        std::memcpy(block + width, &pair, sizeof pair);
+        if (i == 0)
+            break;
+        block += advance;
+        r += stepR;
+        if (r >= 0) {
+            r -= den;
+            block += minorStride;
+        }
     }
 }
 
@@ -145,23 +215,9 @@ void RasterCanvas::fillRect(const Rect &rect)
 
 Rect RasterCanvas::takeDirtyRect()
 {
-    const Rect dirty = m_dirty;
-    m_dirty = Rect();
+    const Rect dirty = dirtyRect();
+    m_dirty = kNothingDirty;
     return dirty;
-}
-
-void RasterCanvas::markDirty(const Rect &rect)
-{
-    if (rect.isEmpty())
-        return;
-    if (m_dirty.isEmpty()) {
-        m_dirty = rect;
-        return;
-    }
-    m_dirty.left = std::min(m_dirty.left, rect.left);
-    m_dirty.top = std::min(m_dirty.top, rect.top);
-    m_dirty.right = std::max(m_dirty.right, rect.right);
-    m_dirty.bottom = std::max(m_dirty.bottom, rect.bottom);
 }
 
 } // namespace konchoida

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace konchoida {
@@ -68,11 +69,21 @@ public:
         // Every pixel of the centre line lies in the box of its two ends, and the pen covers
         // [p, p + width) from each: a line whose widened box misses the raster draws nothing.
         // Most segments of a large curve lie far off the picture, so this test comes first.
-        const std::int64_t pen = m_penWidth;
-        if (std::max<std::int64_t>(x0, x) + pen <= 0 || std::min(x0, x) >= m_width ||
-            std::max<std::int64_t>(y0, y) + pen <= 0 || std::min(y0, y) >= m_height)
+        // The pen is at least 1 wide, so -pen does not overflow where max + pen would.
+        const std::int32_t pen = m_penWidth;
+        const std::int32_t left = std::min(x0, x);
+        const std::int32_t right = std::max(x0, x);
+        if (right <= -pen || left >= m_width)
             return;
-        drawLine(x0, y0, x, y);
+        const std::int32_t top = std::min(y0, y);
+        const std::int32_t bottom = std::max(y0, y);
+        if (bottom <= -pen || top >= m_height)
+            return;
+        // The tracing's segments on the picture, the usual line there, need no clipping.
+        if (pen == 2 && left >= 0 && top >= 0 && right < m_width - 1 && bottom < m_height - 1)
+            drawInsideWidth2(x0, y0, x, y);
+        else
+            drawLine(x0, y0, x, y);
     }
     // Fills the rectangle with the brush, clipped to the raster.
     void fillRect(const Rect &rect);
@@ -94,13 +105,16 @@ public:
     DrawingRecord *record() const { return m_record; }
 
     // The bounding box of everything changed since the last takeDirtyRect().
-    Rect dirtyRect() const { return m_dirty; }
+    Rect dirtyRect() const { return m_dirty.isEmpty() ? Rect() : m_dirty; }
     // Returns the dirty rectangle and starts a new, empty one.
     Rect takeDirtyRect();
 
 private:
     // Draws the line from (x0, y0) to (x, y) with the pen, clipped to the raster.
     void drawLine(std::int64_t x0, std::int64_t y0, std::int32_t x, std::int32_t y);
+    // drawLine for a 2-pixel pen whose every block lies inside the raster.
+    void drawInsideWidth2(std::int32_t x0, std::int32_t y0, std::int32_t x, std::int32_t y);
+    // Adds a non-empty rectangle to the dirty rectangle.
     void markDirty(const Rect &rect);
 
     int m_width;
@@ -111,7 +125,12 @@ private:
     Color m_brushColor = clWhite;
     std::int32_t m_curX = 0;
     std::int32_t m_curY = 0;
-    Rect m_dirty;
+    // Empty as the inverted extreme box, so that adding a rectangle is a plain union.
+    static constexpr Rect kNothingDirty{std::numeric_limits<int>::max(),
+                                        std::numeric_limits<int>::max(),
+                                        std::numeric_limits<int>::min(),
+                                        std::numeric_limits<int>::min()};
+    Rect m_dirty = kNothingDirty;
     DrawingRecord *m_record = nullptr;
 };
 

@@ -5,6 +5,7 @@
 
 #include "rastercanvas.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -15,8 +16,9 @@ namespace konchoida {
 class DrawingSurface
 {
 public:
+    // A size below zero counts as zero, as for the raster.
     DrawingSurface(int clientWidth, int clientHeight)
-        : m_clientWidth(clientWidth), m_clientHeight(clientHeight)
+        : m_clientWidth(std::max(clientWidth, 0)), m_clientHeight(std::max(clientHeight, 0))
     {
     }
     virtual ~DrawingSurface() = default;

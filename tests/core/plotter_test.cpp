@@ -179,6 +179,8 @@ TEST(TracePhase, FollowsFromTheStateAlone)
                          Row{"NegativeZeroBound", 0, -0.0, 1, TracePhase::Idle},
                          Row{"ZeroB", -5, 5, 0, TracePhase::Idle},
                          Row{"NegativeZeroB", -5, 5, -0.0, TracePhase::Idle},
+                         Row{"SubnormalB", -5, 5, 0x1p-1074, TracePhase::Tracing},
+                         Row{"NegativeSubnormalB", -5, 5, -0x1p-1074, TracePhase::Tracing},
                          Row{"Tracing", -5, 5, 1, TracePhase::Tracing},
                          Row{"AtBound", 5, 5, 1, TracePhase::Finished},
                          Row{"Beyond", 5.7, 5, 1, TracePhase::Finished},
@@ -189,6 +191,15 @@ TEST(TracePhase, FollowsFromTheStateAlone)
         state.b = r.b;
         EXPECT_EQ(tracePhase(state), r.phase) << r.name;
     }
+}
+
+// The tick halves the client size without rounding toward zero, which needs it non-negative.
+TEST(DrawingSurface, ANegativeClientSizeCountsAsZero)
+{
+    OffscreenSurface image(-545, -1);
+    EXPECT_EQ(image.clientWidth(), 0);
+    EXPECT_EQ(image.clientHeight(), 0);
+    EXPECT_EQ(image.canvas().width(), 0);
 }
 
 TEST_F(PlotterTest, TicksBeforeAnyOkChangeNothing)

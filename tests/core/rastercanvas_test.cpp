@@ -249,6 +249,8 @@ TEST(RasterCanvas, ShortLinesInEveryDirectionMatchTheReference)
                      ") to (" + std::to_string(to.x) + ", " + std::to_string(to.y) +
                      "), pen " + std::to_string(penWidth));
         expectPixels(canvas, expected, kPen);
+        // One rectangle for the whole line, the union of its pixels: no more, no less.
+        EXPECT_EQ(canvas.dirtyRect(), boundingBox(expected));
         if (HasFailure())
             return;
     }
