@@ -207,6 +207,7 @@ std::optional<int> JobRun::traceGraph(std::size_t graph)
     m_edit3.setText(b);
     const RejectedEntry rejected = m_plotter.ok();
     if (rejected != RejectedEntry::None) {
+        m_progress.finish();
         // The advice to press a button belongs to the window, not to a command line.
         report(m_err, graph, texts::entryName(rejected)) << rejectionReason(rejected) << '\n';
         return ExitRejected;
@@ -216,9 +217,13 @@ std::optional<int> JobRun::traceGraph(std::size_t graph)
     // The first point fails exactly as the first tick would, before any length check.
     const PlotState &state = m_plotter.state();
     CurvePixel(state.t, state, m_image.clientWidth() / 2, m_image.clientHeight() / 2);
-    const std::optional<std::int64_t> limit = tickLimit(state, m_job, graph, m_err);
-    if (!limit)
+    std::ostringstream refusal; // shown once the progress line is wiped
+    const std::optional<std::int64_t> limit = tickLimit(state, m_job, graph, refusal);
+    if (!limit) {
+        m_progress.finish();
+        m_err << refusal.str();
         return ExitTooLong;
+    }
     // Every graph shares the upper bound, so each needs as many ticks as this one: the
     // animation's length is known before the first tick.
     const auto traceTicks = static_cast<std::int64_t>(m_job.graphs.size()) * *limit;

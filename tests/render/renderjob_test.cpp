@@ -58,6 +58,42 @@ TEST_F(RenderJobTest, OneProgressLineCoversTracingAndEncoding)
     EXPECT_EQ(err.str().back(), '\r');
 }
 
+// A message that ends the job stands on a line of its own: the progress line is wiped first.
+TEST_F(RenderJobTest, AMessageNeverFollowsTheProgressLineOnItsLine)
+{
+    const struct
+    {
+        const char *name;
+        std::vector<std::pair<std::string, std::string>> graphs;
+        std::int64_t maxSegments;
+        const char *message;
+    } rows[] = {
+        {"rejected", {{"1000", "50"}, {"5.5", "50"}}, 10'000'000,
+         "konchoida-render: graf 2, a: a musí být celé číslo.\n"},
+        {"arithmetic", {{"1000", "50"}, {"1000", "1e19"}}, 10'000'000,
+         "konchoida-render: graf 2: Invalid floating point operation.\n"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        RenderJob job;
+        job.output = (m_dir / "never.png").string();
+        job.upperBound = "100000"; // 200000 ticks a graph: the line shows during the first
+        job.graphs = row.graphs;
+        job.maxSegments = row.maxSegments;
+        job.showProgress = true;
+        double now = 0;
+        job.clock = [&now] { return now += 1.0; };
+        std::ostringstream err;
+        runRenderJob(job, err);
+        const std::string text = err.str();
+        ASSERT_FALSE(shownPercentages(text).empty()) << text;
+        const std::size_t at = text.find(row.message);
+        ASSERT_NE(at, std::string::npos) << text;
+        EXPECT_EQ(text[at - 1], '\r') << text;
+        EXPECT_EQ(at + std::string(row.message).size(), text.size()) << text;
+    }
+}
+
 // The first bytes of each format the job may write, as a reader recognises it.
 std::string formatOfContent(const std::string &bytes)
 {
