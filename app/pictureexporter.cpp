@@ -59,12 +59,12 @@ konchoida::WriteResult PictureExporter::saveAnimation(const QString &path, QWidg
     progress.setMinimumDuration(chosen.duration != timing.duration ? 0 : 500);
     progress.setValue(0);
     konchoida::Bytes bytes;
-    konchoida::WriteResult encoded = konchoida::encodeAnimation(
-        snapshot, chosen, format->writer.animation, bytes,
-        [&](std::int64_t done, std::int64_t total) {
-            progress.setValue(static_cast<int>(done * 100 / total));
-            return !progress.wasCanceled();
-        });
+    konchoida::WriteResult encoded =
+        konchoida::encodeAnimation(snapshot, chosen, format->writer.animation, bytes,
+                                   [&](std::int64_t done, std::int64_t total) {
+                                       progress.setValue(static_cast<int>(done * 100 / total));
+                                       return !progress.wasCanceled();
+                                   });
     progress.reset();
     if (!encoded.ok())
         return encoded.atPath(name);

@@ -96,10 +96,9 @@ struct JobPlan
 WriteResult planOutput(const RenderJob &job, JobPlan &plan)
 {
     plan.path = job.animation ? *job.animation : job.output;
-    const std::vector<FormatKind> kinds = job.animation
-                                              ? std::vector<FormatKind>{FormatKind::Animation}
-                                              : std::vector<FormatKind>{FormatKind::Raster,
-                                                                        FormatKind::Vector};
+    const std::vector<FormatKind> kinds =
+        job.animation ? std::vector<FormatKind>{FormatKind::Animation}
+                      : std::vector<FormatKind>{FormatKind::Raster, FormatKind::Vector};
     for (const FormatKind kind : kinds) {
         plan.format =
             job.format.empty() ? formatForPath(plan.path, kind) : findFormat(job.format, kind);
@@ -121,8 +120,8 @@ public:
         : m_job(job), m_plan(plan), m_err(err),
           m_plotter(m_image, m_edit1, m_edit2, m_edit3, m_infoBox),
           m_progress(err, job.showProgress, job.clock),
-          m_record(m_image.clientWidth(), m_image.clientHeight()),
-          m_journal{job.journal, SessionRecorder()}
+          m_record(m_image.clientWidth(), m_image.clientHeight()), m_journal{job.journal,
+                                                                             SessionRecorder()}
     {
         m_edit1.setText(job.upperBound);
         if (plan.format->kind == FormatKind::Vector)

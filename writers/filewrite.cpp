@@ -131,8 +131,7 @@ std::string temporaryName(const std::string &folder)
 
 // Tries new temporary names until `make` does not fail with EEXIST; `make` returns -1 and sets
 // errno on failure.
-template <typename Make>
-int withFreshName(const std::string &folder, std::string &name, Make make)
+template <typename Make> int withFreshName(const std::string &folder, std::string &name, Make make)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = temporaryName(folder);
@@ -175,8 +174,7 @@ int createNamed(const std::string &folder, std::string &name)
 {
     const TerminatingSignalsBlocked blocked;
     const int fd = withFreshName(folder, name, [](const std::string &candidate) {
-        return ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
-                      0666);
+        return ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
     });
     if (fd >= 0)
         registerPending(name);

@@ -68,9 +68,13 @@ TEST_F(RenderJobTest, AMessageNeverFollowsTheProgressLineOnItsLine)
         std::int64_t maxSegments;
         const char *message;
     } rows[] = {
-        {"rejected", {{"1000", "50"}, {"5.5", "50"}}, 10'000'000,
+        {"rejected",
+         {{"1000", "50"}, {"5.5", "50"}},
+         10'000'000,
          "konchoida-render: graf 2, a: a musí být celé číslo.\n"},
-        {"arithmetic", {{"1000", "50"}, {"1000", "1e19"}}, 10'000'000,
+        {"arithmetic",
+         {{"1000", "50"}, {"1000", "1e19"}},
+         10'000'000,
          "konchoida-render: graf 2: Invalid floating point operation.\n"},
     };
     for (const auto &row : rows) {
@@ -101,8 +105,8 @@ std::string formatOfContent(const std::string &bytes)
     {
         const char *magic;
         const char *format;
-    } magics[] = {{"\x89PNG", "png"},   {"BM", "bmp"},   {"P6", "ppm"},     {"\xFF\xD8", "jpg"},
-                  {"<?xml", "svg"},      {"%PDF", "pdf"}, {"GIF89a", "gif"}, {"RIFF", "webp"}};
+    } magics[] = {{"\x89PNG", "png"}, {"BM", "bmp"},   {"P6", "ppm"},     {"\xFF\xD8", "jpg"},
+                  {"<?xml", "svg"},   {"%PDF", "pdf"}, {"GIF89a", "gif"}, {"RIFF", "webp"}};
     for (const auto &m : magics)
         if (bytes.rfind(m.magic, 0) == 0)
             return m.format;
@@ -149,8 +153,8 @@ TEST_F(RenderJobTest, FormatComesFromTheOptionElseTheSuffixElseTheDefault)
         ASSERT_EQ(runRenderJob(job, err), row.exitCode) << err.str();
         if (row.exitCode != ExitWritten) {
             // Refused before a single tick: nothing but the message.
-            EXPECT_EQ(err.str(), "konchoida-render: nelze zapsat soubor „" + path.string() +
-                                     row.written);
+            EXPECT_EQ(err.str(),
+                      "konchoida-render: nelze zapsat soubor „" + path.string() + row.written);
             EXPECT_FALSE(std::filesystem::exists(path));
             continue;
         }

@@ -67,9 +67,8 @@ TEST_F(FileWriteTest, ASignalDuringTheFinalWriteLeavesNothingBehind)
                 const int status = writeInterrupted(path, signal, unnamed);
                 ASSERT_TRUE(WIFSIGNALED(status)) << status;
                 EXPECT_EQ(WTERMSIG(status), signal);
-                EXPECT_EQ(folderEntries(m_dir),
-                          existing ? std::vector<std::string>{"picture.ppm"}
-                                   : std::vector<std::string>{});
+                EXPECT_EQ(folderEntries(m_dir), existing ? std::vector<std::string>{"picture.ppm"}
+                                                         : std::vector<std::string>{});
                 if (existing) {
                     std::ifstream in(path);
                     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
