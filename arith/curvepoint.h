@@ -110,7 +110,7 @@ template <class E>
 }
 
 template <class E>
-[[gnu::always_inline]] inline Pixel curvePixelAs(double t, std::int32_t a, double b,
+[[gnu::always_inline]] inline Pixel curvePixelAs(double t, const std::int32_t &a, const double &b,
                                                  std::int32_t centreX, std::int32_t centreY)
 {
     Pixel pixel;

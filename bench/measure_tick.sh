@@ -35,26 +35,29 @@ compare() {
         "$build/render/konchoida-render" -q -o "$work/c.png" "$bound" 1000 50)
     floor=$(instructions 'konchoidaFloorTick' "$build/bench/tick_floor" "$bound")
     loose=$(instructions 'konchoidaLooseFloorTick' "$build/bench/tick_floor" "$bound" loose)
+    x87_tick=$tick x87_ticks=$ticks
     awk -v t="$tick" -v f="$floor" -v l="$loose" -v n="$ticks" -v c="$bound 1000 50" 'BEGIN {
         printf "%s: x87 tick %.1f, floor %.1f (loose floor %.1f) instructions per tick, ratio %.2f\n",
             c, t / n, f / n, l / n, t / f
     }'
 }
 
-compare 1e6
 compare 1000
+compare 1e6
 
 if [ -n "$soft" ]; then
     floor=$(instructions 'konchoidaFloorTick' "$build/bench/tick_floor" 1e6)
-    ticks=2000000
+    ticks=$x87_ticks
     softTicks=20000
     softTick=$(instructions 'konchoida::Plotter::tick()' \
         "$soft/render/konchoida-render" -q -o "$work/s.png" 1e4 1000 50)
     TIMEFORMAT='%U %S'
     seconds=$({ time "$soft/render/konchoida-render" -q -o "$work/t.png" 1e6 1000 50; } 2>&1)
-    awk -v t="$softTick" -v n="$softTicks" -v f="$floor" -v s="$seconds" -v m="$ticks" 'BEGIN {
+    awk -v t="$softTick" -v n="$softTicks" -v f="$floor" -v s="$seconds" -v m="$ticks" \
+        -v h="$x87_tick" 'BEGIN {
         split(s, cpu, " ")
-        printf "soft tick:  %.1f instructions per tick (%.1f x the floor)\n", t / n, t / n / (f / m)
+        printf "soft tick:  %.1f instructions per tick (%.1f x the x87 tick, %.1f x the floor)\n",
+            t / n, t / n / (h / m), t / n / (f / m)
         printf "soft render 1e6 1000 50: %.2f s CPU, %.2f us per tick (the window ticks every 10000 us)\n", cpu[1] + cpu[2], (cpu[1] + cpu[2]) / m * 1e6
     }'
 fi
