@@ -49,7 +49,6 @@ PictureMenu::PictureMenu(ImageWidget *picture, QWidget *window, std::function<vo
     needsPicture(m_copy);
     connect(m_menu, &QMenu::aboutToShow, this, &PictureMenu::updateActions);
     m_menu->installEventFilter(this);
-    m_window->installEventFilter(this);
     m_selectFirstLater = new QTimer(this);
     m_selectFirstLater->setSingleShot(true);
     m_selectFirstLater->setInterval(kSelectFirstLater);
@@ -101,8 +100,11 @@ void PictureMenu::popupFromKeyboard()
     // would be read out over the item. A desktop that sends none gets the item a little later;
     // without a screen reader the order does not matter, and the item is selected at once.
     m_selectFirstPending = true;
-    if (QAccessible::isActive())
+    if (QAccessible::isActive()) {
+        // Whichever window the desktop's focus reaches.
+        qApp->installEventFilter(this);
         m_selectFirstLater->start();
+    }
     popup(keyboardPosition());
     if (!QAccessible::isActive())
         selectFirstItem();
@@ -114,6 +116,7 @@ void PictureMenu::selectFirstItem()
         return;
     m_selectFirstPending = false;
     m_selectFirstLater->stop();
+    qApp->removeEventFilter(this);
     // Not over a choice the user has made meanwhile.
     if (!m_menu->isVisible() || m_menu->activeAction())
         return;
@@ -127,10 +130,14 @@ void PictureMenu::selectFirstItem()
 
 bool PictureMenu::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_window && event->type() == QEvent::WindowActivate && m_selectFirstPending)
-        QTimer::singleShot(0, this, &PictureMenu::selectFirstItem);
-    else if (watched == m_menu && event->type() == QEvent::Hide)
+    if (watched == m_menu && event->type() == QEvent::Hide) {
         m_selectFirstPending = false;
+    } else if (event->type() == QEvent::FocusIn && event->spontaneous() &&
+               watched->isWindowType() && m_selectFirstPending) {
+        // The desktop's focus reaching a window is told as its activation: the item is
+        // selected once that has been told.
+        QTimer::singleShot(0, this, &PictureMenu::selectFirstItem);
+    }
     return QObject::eventFilter(watched, event);
 }
 

@@ -100,7 +100,10 @@ import -window root "$out/small-screen-2-save.png"
 on_screen "the save dialog" "$dialog"
 xdotool key Escape
 sleep 0.3
-# From OK five Tabs reach "Konec".
+# Without a window manager the focus comes back only when given. From OK five Tabs reach
+# "Konec".
+xdotool windowfocus "$(find_window "$app")"
+sleep 0.3
 xdotool key --delay 40 Tab Tab Tab Tab Tab space
 question=$(window_named '^Confirm$')
 on_screen "the question" "$question"
