@@ -147,6 +147,18 @@ def key(name):
     subprocess.run(["xdotool", "key", name], check=True)
 
 
+def draw_curve(t):
+    """From Edit1: the bound t, a = 1000 and b = 50, then OK; the focus ends on OK."""
+    subprocess.run(["xdotool", "type", "--delay", "40", t], check=True)
+    for k in ("Tab", "Tab", "Tab"):
+        key(k)
+    subprocess.run(["xdotool", "type", "--delay", "40", "1000"], check=True)
+    key("Tab")
+    subprocess.run(["xdotool", "type", "--delay", "40", "50"], check=True)
+    for k in ("shift+Tab", "shift+Tab", "shift+Tab", "space"):
+        key(k)
+
+
 def main(pid):
     app = poll("konchoida did not appear on the accessibility bus", lambda: application(pid), 20)
     pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
@@ -197,14 +209,7 @@ def main(pid):
     key("Tab")
     key("space")
     time.sleep(0.3)
-    subprocess.run(["xdotool", "type", "--delay", "40", "30"], check=True)
-    for k in ("Tab", "Tab", "Tab"):
-        key(k)
-    subprocess.run(["xdotool", "type", "--delay", "40", "1000"], check=True)
-    key("Tab")
-    subprocess.run(["xdotool", "type", "--delay", "40", "50"], check=True)
-    for k in ("shift+Tab", "shift+Tab", "shift+Tab", "space"):
-        key(k)
+    draw_curve("30")
     poll(lambda: "announced %r, expected %r" % (announcements, ANNOUNCED),
          lambda: True if announcements == ANNOUNCED else None, 10)
     print("announced: %r" % announcements)
@@ -248,14 +253,7 @@ def main(pid):
 
     # A curve of two segments: its start and its end, each heard with its own text; then a
     # curve that stops at its first segment, with its error box closed.
-    subprocess.run(["xdotool", "type", "--delay", "40", "1"], check=True)
-    for k in ("Tab", "Tab", "Tab"):
-        key(k)
-    subprocess.run(["xdotool", "type", "--delay", "40", "1000"], check=True)
-    key("Tab")
-    subprocess.run(["xdotool", "type", "--delay", "40", "50"], check=True)
-    for k in ("shift+Tab", "shift+Tab", "shift+Tab", "space"):
-        key(k)
+    draw_curve("1")
     poll(lambda: "announced %r, expected %r" % (announcements, ANNOUNCED_AFTER[:2]),
          lambda: True if announcements == ANNOUNCED_AFTER[:2] else None, 10)
     key("shift+Tab")
