@@ -84,7 +84,8 @@ bool PictureMenu::openFocusedMenu()
     // On X11 the Menu key reaches the field as its own context menu request before the
     // shortcut; elsewhere, and for Shift+F10, the field is asked here.
     auto *field = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-    if (!field || !m_window->isAncestorOf(field) || field->contextMenuPolicy() != Qt::DefaultContextMenu)
+    if (!field || !m_window->isAncestorOf(field) ||
+        field->contextMenuPolicy() != Qt::DefaultContextMenu)
         return false;
     const QPoint at = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
     QContextMenuEvent request(QContextMenuEvent::Keyboard, at, field->mapToGlobal(at));
@@ -130,8 +131,10 @@ void PictureMenu::selectFirstItem()
 
 bool PictureMenu::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_menu && event->type() == QEvent::Hide) {
+    if (watched == m_menu && event->type() == QEvent::Hide && m_selectFirstPending) {
         m_selectFirstPending = false;
+        m_selectFirstLater->stop();
+        qApp->removeEventFilter(this);
     } else if (event->type() == QEvent::FocusIn && event->spontaneous() &&
                watched->isWindowType() && m_selectFirstPending) {
         // The desktop's focus reaching a window is told as its activation: the item is

@@ -55,8 +55,9 @@ void ScreenFit::fit(QWidget *window, bool place)
         return;
     const QSize outer = window->size() + frameSize;
     // pos() is the frame's top left corner.
-    const QPoint at(std::max(area.left(), std::min(window->x(), area.right() + 1 - outer.width())),
-                    std::max(area.top(), std::min(window->y(), area.bottom() + 1 - outer.height())));
+    const QPoint at(
+        std::max(area.left(), std::min(window->x(), area.right() + 1 - outer.width())),
+        std::max(area.top(), std::min(window->y(), area.bottom() + 1 - outer.height())));
     if (at != window->pos())
         window->move(at);
 }

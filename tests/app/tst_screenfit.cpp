@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Konchoida developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "formfixture.h"
 #include "centredmessagebox.h"
+#include "formfixture.h"
 #include "windowtexts.h"
 
 #include <QAbstractButton>
@@ -42,8 +42,8 @@ QString outside(const QRect &area, const QWidget *dialog)
             .arg(dialog->frameGeometry().height());
     const QRect inside(dialog->mapToGlobal(QPoint(0, 0)), dialog->size());
     for (const QWidget *child : dialog->findChildren<QWidget *>()) {
-        const bool control = qobject_cast<const QAbstractButton *>(child) ||
-                             qobject_cast<const QLineEdit *>(child);
+        const bool control =
+            qobject_cast<const QAbstractButton *>(child) || qobject_cast<const QLineEdit *>(child);
         if (!control || !child->isVisibleTo(dialog))
             continue;
         const QRect rect(child->mapToGlobal(QPoint(0, 0)), child->size());
@@ -75,13 +75,11 @@ void TestScreenFit::dialogsFit_data()
     QTest::newRow("save picture") << menuItem(0) << true;
     QTest::newRow("save animation") << menuItem(2) << true;
     QTest::newRow("question") << Open([](TForm1 *form) { form->close(); }) << false;
-    QTest::newRow("error report, a long name")
-        << Open([](TForm1 *form) {
-               CentredMessageBox::saveFailed(
-                   form, WindowTexts::pictureWhat(),
-                   QStringLiteral("nelze zapsat soubor „%1.png“").arg(QString(300, u'k')));
-           })
-        << false;
+    QTest::newRow("error report, a long name") << Open([](TForm1 *form) {
+        CentredMessageBox::saveFailed(
+            form, WindowTexts::pictureWhat(),
+            QStringLiteral("nelze zapsat soubor „%1.png“").arg(QString(300, u'k')));
+    }) << false;
     QTest::newRow("progress of a long save") << Open([](TForm1 *form) {
         QProgressDialog progress(WindowTexts::savingAnimation() +
                                      WindowTexts::animationFaster(QStringLiteral("1 h"),

@@ -236,8 +236,8 @@ void TestScreenReaderTexts::announcements_data()
     QTest::addColumn<QStringList>("heard");
 
     const QString recommended = QStringLiteral("a = 1000, b = 50, t od -1000 do 1000");
-    QTest::newRow("a curve starts") << QStringList{"ok 1000", "tick 5"}
-                                    << QStringList{"Kreslí se křivka " + recommended + "."};
+    QTest::newRow("a curve starts")
+        << QStringList{"ok 1000", "tick 5"} << QStringList{"Kreslí se křivka " + recommended + "."};
     QTest::newRow("two segments: the start and the end, each once")
         << QStringList{"ok 1", "tick 5"}
         << QStringList{"Kreslí se křivka a = 1000, b = 50, t od -1 do 1.",
