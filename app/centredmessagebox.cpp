@@ -5,6 +5,7 @@
 
 #include "applicationtitle.h"
 #include "matherror.h"
+#include "screenfit.h"
 #include "windowtexts.h"
 #include "writertexts.h"
 
@@ -78,4 +79,15 @@ void CentredMessageBox::showEvent(QShowEvent *event)
     const QSize outer = frameGeometry().size(); // the frame as far as it is known yet
     move(screenArea.x() + (screenArea.width() - outer.width()) / 2,
          screenArea.y() + (screenArea.height() - outer.height()) / 2);
+    // A box larger than the free area, or centred over a panel, is kept wholly on the screen.
+    ScreenFit::fit(this, true);
+}
+
+bool CentredMessageBox::event(QEvent *event)
+{
+    const bool handled = QMessageBox::event(event);
+    // The base class settles its size again on a layout request, as wide as its text asks.
+    if (event->type() == QEvent::LayoutRequest && isVisible())
+        ScreenFit::fit(this, true);
+    return handled;
 }

@@ -15,11 +15,13 @@ class ImageWidget;
 class QAction;
 class QMenu;
 class QPoint;
+class QTimer;
 class QWidget;
 
-// The picture's context menu, opened by a right click on the picture or by the Menu key or
-// Shift+F10 anywhere in the window: keeps the picture in a file or on the clipboard. Actions
-// that need a picture are greyed out while there is none; further ones can be added to menu().
+// The picture's context menu, opened by a right click on the picture, by F10 anywhere in the
+// window, and by the Menu key or Shift+F10 on a control without a menu of its own (an entry
+// field keeps its edit menu): keeps the picture in a file or on the clipboard. Actions that
+// need a picture are greyed out while there is none; further ones can be added to menu().
 class PictureMenu : public QObject
 {
     Q_OBJECT
@@ -52,7 +54,14 @@ public:
         std::function<konchoida::WriteResult(const QString &path, const QString &format)>;
     void setVectorWriter(VectorWriter writer) { m_vectorWriter = std::move(writer); }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // Opens the focused entry field's own menu; false where the focus has none.
+    bool openFocusedMenu();
+    void popupFromKeyboard();
+    void selectFirstItem();
     void updateActions();
     QPoint keyboardPosition() const;
 
@@ -63,4 +72,6 @@ private:
     QMenu *m_menu;
     QAction *m_save;
     QAction *m_copy;
+    bool m_selectFirstPending = false;
+    QTimer *m_selectFirstLater = nullptr;
 };

@@ -111,6 +111,8 @@ void ScreenReaderTexts::commandFinished(konchoida::Command command,
                                         const konchoida::PlotState &, const konchoida::PlotState &)
 {
     if (command == konchoida::Command::StartOver) {
+        // What was announced of the wiped curves no longer holds.
+        m_announcer->withdraw();
         if (m_curves.isEmpty())
             return;
         m_curves.clear();
@@ -123,15 +125,18 @@ void ScreenReaderTexts::commandFinished(konchoida::Command command,
     describe();
 }
 
-void ScreenReaderTexts::ticked(const konchoida::TickOutcome &outcome, const konchoida::PlotState &,
+void ScreenReaderTexts::ticked(const konchoida::TickOutcome &outcome,
+                               const konchoida::PlotState &before,
                                const konchoida::PlotState &after)
 {
     switch (outcome.kind) {
     case konchoida::TickOutcome::Drew:
         break;
     case konchoida::TickOutcome::Failed:
+        // A curve that fails at its first segment stops before it drew anything: it is a curve
+        // of the picture all the same, with the values it was started with.
         if (m_curves.isEmpty() || m_curves.last().progress != Progress::Tracing)
-            return;
+            m_curves.append({before.tMax, before.a, before.b, Progress::Tracing});
         m_curves.last().progress = Progress::Stopped;
         m_announcer->announce(announcement(m_curves.last()));
         describe();
@@ -145,7 +150,9 @@ void ScreenReaderTexts::ticked(const konchoida::TickOutcome &outcome, const konc
         if (!m_curves.isEmpty() && m_curves.last().progress == Progress::Tracing)
             m_curves.last().progress = Progress::Stopped;
         m_curves.append({after.tMax, after.a, after.b, Progress::Tracing});
-        m_announcer->announce(announcement(m_curves.last()));
+        // A curve of one segment is finished at once: only that is told.
+        if (konchoida::tracePhase(after) != konchoida::TracePhase::Finished)
+            m_announcer->announce(announcement(m_curves.last()));
         changed = true;
     }
     if (konchoida::tracePhase(after) == konchoida::TracePhase::Finished) {

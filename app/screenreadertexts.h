@@ -50,13 +50,14 @@ public:
     // each curve's tracing go to the announcer.
     ScreenReaderTexts(QWidget *picture, Announcer *announcer);
 
-    // A start over forgets every curve; another command that moved the state away from where
-    // the last segment ended stops the curve being traced.
+    // A start over forgets every curve and withdraws what was announced of them; another
+    // command that moved the state away from where the last segment ended stops the curve
+    // being traced.
     void commandFinished(konchoida::Command command, const konchoida::CommandOutcome &outcome,
                          const konchoida::PlotState &before,
                          const konchoida::PlotState &after) override;
     // A segment that does not go on from the last one begins a new curve; one that reaches
-    // the end finishes it; a failed tick stops it.
+    // the end finishes it; a failed tick stops it, the curve's first included.
     void ticked(const konchoida::TickOutcome &outcome, const konchoida::PlotState &before,
                 const konchoida::PlotState &after) override;
 

@@ -13,6 +13,7 @@
 #include "pictureexporter.h"
 #include "picturemenu.h"
 #include "plotter.h"
+#include "screenfit.h"
 #include "screenreadertexts.h"
 #include "windowicon.h"
 #include "windowtexts.h"
@@ -125,6 +126,8 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     m_plotter->addObserver(m_exporter.get());
     m_plotter->addObserver(m_screenReaderTexts.get());
 
+    // The save dialogs, the progress of a save and the boxes fit a small or scaled screen.
+    new ScreenFit(this);
     m_pictureMenu = new PictureMenu(Image1, this, [this] { prepareForBox(); });
     m_pictureMenu->setVectorWriter(
         [this](const QString &path, const QString &format) {
@@ -228,7 +231,7 @@ void TForm1::createControls()
     const QRect extent = content->childrenRect();
     content->setFixedSize(extent.x() + extent.width(), extent.y() + extent.height());
     scrollArea->setWidget(content);
-    new KeyboardScroller(scrollArea, this);
+    new KeyboardScroller(scrollArea, this, Image1);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

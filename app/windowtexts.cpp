@@ -10,9 +10,11 @@ const char *const kHelp =
     "\n"
     "Otevře okno, ve kterém se kreslí Nicomédova konchoida: zadejte horní hodnotu\n"
     "parametru t, celé číslo a a nenulové číslo b a stiskněte OK. Obrázek lze uložit\n"
-    "nebo zkopírovat z jeho místní nabídky (pravé tlačítko myši, klávesa Menu nebo\n"
-    "Shift+F10). Když se okno nevejde na obrazovku, posouvají jeho obsah klávesy\n"
-    "Alt+šipky, Alt+Home (levý horní roh) a Alt+End (pravý dolní roh, obrázek).\n"
+    "nebo zkopírovat z jeho místní nabídky: pravé tlačítko myši na obrázku, klávesa\n"
+    "F10 kdekoli v okně a na tlačítku také klávesa Menu nebo Shift+F10 (ve vstupním\n"
+    "poli otevřou tyto dvě jeho vlastní nabídku úprav). Když se okno nevejde na\n"
+    "obrazovku, posouvají jeho obsah klávesy Alt+šipky, Alt+Home (levý horní roh)\n"
+    "a Alt+End (obrázek: celý, nebo kolik se vejde od jeho levého horního rohu).\n"
     "\n"
     "  --help     vypsat tuto nápovědu\n"
     "  --version  vypsat verzi\n"
@@ -48,6 +50,11 @@ QString yesButton() { return QStringLiteral("&Yes"); }
 QString noButton() { return QStringLiteral("&No"); }
 
 QString pictureMenuName() { return QStringLiteral("Nabídka obrázku"); }
+QString pictureMenuKeys()
+{
+    return QStringLiteral("Nabídka obrázku: klávesa F10 kdekoli v okně, na tlačítku také "
+                          "klávesa Menu nebo Shift+F10, na obrázku pravé tlačítko myši.");
+}
 QString savePictureAction() { return QStringLiteral("Uložit obrázek jako…"); }
 QString copyPictureAction() { return QStringLiteral("Kopírovat obrázek"); }
 QString saveAnimationAction() { return QStringLiteral("Uložit animaci…"); }

@@ -34,6 +34,8 @@ QString noButton();
 
 // The picture menu and saving.
 QString pictureMenuName();
+// How the picture menu opens, for the window's description to a screen reader.
+QString pictureMenuKeys();
 QString savePictureAction();
 QString copyPictureAction();
 QString saveAnimationAction();

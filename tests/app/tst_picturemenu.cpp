@@ -71,32 +71,43 @@ QImage rendered(const QString &path)
 void TestPictureMenu::pictureMenu_data()
 {
     QTest::addColumn<QString>("before"); // buttons pressed first
+    QTest::addColumn<QString>("focus");  // the control with the focus
     QTest::addColumn<QString>("how");
-    QTest::addColumn<bool>("enabled");
+    // "picture" with its items enabled or not, or "field": the focused field's own edit menu
+    QTest::addColumn<QString>("opens");
 
-    QTest::newRow("no picture yet, right click") << ""
-                                                 << "right click" << false;
-    QTest::newRow("no picture yet, Menu key") << ""
-                                              << "Menu" << false;
-    QTest::newRow("a picture, right click") << "Button1"
-                                            << "right click" << true;
-    QTest::newRow("a picture, Shift+F10") << "Button1"
-                                          << "Shift+F10" << true;
-    QTest::newRow("further graph, Menu key") << "Button1 Button4"
-                                             << "Menu" << true;
-    QTest::newRow("started over, Menu key") << "Button1 Button3"
-                                            << "Menu" << false;
+    QTest::newRow("no picture yet, right click") << "" << "Edit1" << "right click" << "greyed";
+    QTest::newRow("no picture yet, F10 in a field") << "" << "Edit1" << "F10" << "greyed";
+    QTest::newRow("a picture, right click") << "Button1" << "Edit2" << "right click" << "picture";
+    QTest::newRow("a picture, Shift+F10 on a button")
+        << "Button1" << "Button1" << "Shift+F10" << "picture";
+    QTest::newRow("a picture, Menu key on a button")
+        << "Button1" << "Button2" << "Menu" << "picture";
+    QTest::newRow("a picture, F10 in a field") << "Button1" << "Edit3" << "F10" << "picture";
+    QTest::newRow("further graph, Menu key on a button")
+        << "Button1 Button4" << "Button4" << "Menu" << "picture";
+    QTest::newRow("started over, Menu key on a button")
+        << "Button1 Button3" << "Button3" << "Menu" << "greyed";
+    // A field keeps its own menu for both keys, picture or not.
+    QTest::newRow("Menu key in a field") << "Button1" << "Edit1" << "Menu" << "field";
+    QTest::newRow("Shift+F10 in a field") << "Button1" << "Edit2" << "Shift+F10" << "field";
+    QTest::newRow("no picture yet, Shift+F10 in a field")
+        << "" << "Edit3" << "Shift+F10" << "field";
 }
 
 void TestPictureMenu::pictureMenu()
 {
     QFETCH(QString, before);
+    QFETCH(QString, focus);
     QFETCH(QString, how);
-    QFETCH(bool, enabled);
+    QFETCH(QString, opens);
 
     enter(kShortCurve[0], kShortCurve[1], kShortCurve[2]);
     for (const QString &button : before.split(u' ', Qt::SkipEmptyParts))
         click(qPrintable(button));
+    QWidget *focused = control(qPrintable(focus));
+    focused->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), focused);
     auto *menu = m_form->findChild<QMenu *>(QStringLiteral("PictureMenu"));
     QVERIFY(menu);
     QVERIFY(!menu->isVisible());
@@ -105,16 +116,30 @@ void TestPictureMenu::pictureMenu()
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, image()->mapToGlobal(at));
         QCoreApplication::sendEvent(image(), &event);
     } else {
-        QTest::keyClick(QApplication::focusWidget(), how == "Menu" ? Qt::Key_Menu : Qt::Key_F10,
-                        how == "Menu" ? Qt::NoModifier : Qt::ShiftModifier);
+        QTest::keyClick(focused, how == "Menu" ? Qt::Key_Menu : Qt::Key_F10,
+                        how == "Shift+F10" ? Qt::ShiftModifier : Qt::NoModifier);
+    }
+    if (opens == "field") {
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        auto *fieldMenu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(fieldMenu);
+        QCOMPARE(fieldMenu->parentWidget(), focused);
+        QVERIFY(!menu->isVisible());
+        fieldMenu->close();
+        QCOMPARE(QApplication::focusWidget(), focused);
+        return;
     }
     QTRY_VERIFY(menu->isVisible());
     QStringList texts;
     for (QAction *action : menu->actions()) {
         texts.append(action->text());
-        QCOMPARE(action->isEnabled(), enabled);
+        QCOMPARE(action->isEnabled(), opens == "picture");
     }
     QCOMPARE(texts, (QStringList{"Uložit obrázek jako…", "Kopírovat obrázek", "Uložit animaci…"}));
+    // From the keyboard, the first item that can be chosen is selected.
+    if (how != "right click")
+        QTRY_COMPARE(menu->activeAction(), opens == "picture" ? menu->actions().constFirst()
+                                                             : nullptr);
     menu->hide();
     // No menu bar and no new control: the window's own layout is untouched.
     QCOMPARE(m_form->size(), QSize(987, 643));

@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <exception>
+
 using konchoida::TracePhase;
 
 class TestScreenReaderTexts : public QObject, public FormFixture
@@ -27,6 +29,9 @@ private slots:
     void pictureDescription();
     void pictureDescriptionFollowsTheCurves();
     void aTickCostsTheSameHoweverManyCurves();
+    void announcements_data();
+    void announcements();
+    void announcementsKeepTheirTexts();
 };
 
 void TestScreenReaderTexts::screenReaderTexts_data()
@@ -191,6 +196,133 @@ void TestScreenReaderTexts::aTickCostsTheSameHoweverManyCurves()
     plotter.addGraph(); // stops the curve being traced
     QCOMPARE(texts.descriptionsBuilt(), atStart + 1);
     QVERIFY(picture->accessibleDescription().endsWith(QStringLiteral("nedokončena.")));
+}
+
+namespace {
+
+// The plotter of the window, without the window: its fields, picture and boxes stand alone.
+struct Plot
+{
+    konchoida::OffscreenSurface image;
+    konchoida::TextField edit1, edit2, edit3;
+    konchoida::NullInfoBox box;
+    konchoida::Plotter plotter{image, edit1, edit2, edit3, box};
+
+    void ok(const char *t, const char *a = "1000", const char *b = "50")
+    {
+        edit1.setText(t);
+        edit2.setText(a);
+        edit3.setText(b);
+        plotter.ok();
+    }
+    // Up to `count` ticks, as the window's timer gives them: none after a failed one.
+    void tick(int count)
+    {
+        for (int tick = 0; tick < count; ++tick) {
+            try {
+                plotter.tick();
+            } catch (const std::exception &) {
+                return;
+            }
+        }
+    }
+};
+
+} // namespace
+
+void TestScreenReaderTexts::announcements_data()
+{
+    QTest::addColumn<QStringList>("steps"); // "ok T" with a = 1000 and b = 50, "tick N", a button
+    QTest::addColumn<QStringList>("heard");
+
+    const QString recommended = QStringLiteral("a = 1000, b = 50, t od -1000 do 1000");
+    QTest::newRow("a curve starts")
+        << QStringList{"ok 1000", "tick 5"} << QStringList{"Kreslí se křivka " + recommended + "."};
+    QTest::newRow("two segments: the start and the end, each once")
+        << QStringList{"ok 1", "tick 5"}
+        << QStringList{"Kreslí se křivka a = 1000, b = 50, t od -1 do 1.",
+                       "Křivka a = 1000, b = 50, t od -1 do 1 je dokončena."};
+    QTest::newRow("one segment: finished at once")
+        << QStringList{"ok 0.5", "tick 5"}
+        << QStringList{"Křivka a = 1000, b = 50, t od -0.5 do 0.5 je dokončena."};
+    QTest::newRow("fails at its first segment")
+        << QStringList{"ok 1e5120", "tick 5"}
+        << QStringList{"Kreslení křivky a = 1000, b = 50, t od minus nekonečno do nekonečno "
+                       "se zastavilo."};
+    QTest::newRow("fails again after a new OK")
+        << QStringList{"ok 1e5120", "tick 5", "ok 1e5120", "tick 5"}
+        << QStringList(2, "Kreslení křivky a = 1000, b = 50, t od minus nekonečno do "
+                          "nekonečno se zastavilo.");
+    QTest::newRow("fails after a finished curve")
+        << QStringList{"ok 1", "tick 5", "addGraph", "ok 1e5120", "tick 5"}
+        << QStringList{"Kreslí se křivka a = 1000, b = 50, t od -1 do 1.",
+                       "Křivka a = 1000, b = 50, t od -1 do 1 je dokončena.",
+                       "Kreslení křivky a = 1000, b = 50, t od minus nekonečno do nekonečno "
+                       "se zastavilo."};
+    QTest::newRow("a start over withdraws what was told")
+        << QStringList{"ok 1", "tick 5", "startOver"} << QStringList{};
+    QTest::newRow("after a start over, only the new curve")
+        << QStringList{"ok 1", "tick 5", "startOver", "ok 1000", "tick 2"}
+        << QStringList{"Kreslí se křivka " + recommended + "."};
+    QTest::newRow("the last few stay")
+        << QStringList{"ok 1", "tick 3", "ok 2", "tick 5", "ok 3", "tick 7"}
+        << QStringList{"Kreslí se křivka a = 1000, b = 50, t od -2 do 2.",
+                       "Křivka a = 1000, b = 50, t od -2 do 2 je dokončena.",
+                       "Kreslí se křivka a = 1000, b = 50, t od -3 do 3.",
+                       "Křivka a = 1000, b = 50, t od -3 do 3 je dokončena."};
+}
+
+// What a screen reader is told: each announcement says what just happened, once, and stays
+// as it was told.
+void TestScreenReaderTexts::announcements()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, heard);
+
+    QWidget window;
+    auto *announcer = new Announcer(&window);
+    Plot plot;
+    ScreenReaderTexts texts(new QWidget(&window), announcer);
+    plot.plotter.addObserver(&texts);
+    for (const QString &step : steps) {
+        const QStringList words = step.split(u' ');
+        if (words[0] == "ok")
+            plot.ok(qPrintable(words[1]));
+        else if (words[0] == "tick")
+            plot.tick(words[1].toInt());
+        else if (words[0] == "addGraph")
+            plot.plotter.addGraph();
+        else if (words[0] == "startOver")
+            plot.plotter.startOver();
+    }
+    QCOMPARE(announcer->texts(), heard);
+    // Each is a notification of its own, whose name is its text.
+    const QList<QWidget *> shown = window.findChildren<QWidget *>(QStringLiteral("Announcement"));
+    QCOMPARE(shown.size(), heard.size());
+    for (qsizetype index = 0; index < shown.size(); ++index) {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(shown[index]);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->role(), QAccessible::Notification);
+        QCOMPARE(accessible->text(QAccessible::Name), heard[index]);
+        QVERIFY(!shown[index]->isHidden());
+        QVERIFY(shown[index]->size().isEmpty());
+        QCOMPARE(shown[index]->focusPolicy(), Qt::NoFocus);
+    }
+}
+
+// A screen reader may ask for an announcement's text only after the next one has come: it
+// still finds its own.
+void TestScreenReaderTexts::announcementsKeepTheirTexts()
+{
+    QWidget window;
+    Announcer announcer(&window);
+    announcer.announce(QStringLiteral("první"));
+    QWidget *first = window.findChild<QWidget *>(QStringLiteral("Announcement"));
+    QVERIFY(first);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(first);
+    announcer.announce(QStringLiteral("druhé"));
+    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("první"));
+    QCOMPARE(announcer.texts(), (QStringList{"první", "druhé"}));
 }
 
 KONCHOIDA_FORM_TEST_MAIN(TestScreenReaderTexts)

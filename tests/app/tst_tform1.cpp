@@ -44,6 +44,8 @@ private slots:
     void firstPosition();
     void resizingMovesNothing_data();
     void resizingMovesNothing();
+    void altEndShowsThePicture_data();
+    void altEndShowsThePicture();
     void tabOrder_data();
     void tabOrder();
     void entrySelection_data();
@@ -314,6 +316,49 @@ void TestTForm1::resizingMovesNothing()
     for (QWidget *widget : widgets)
         QCOMPARE(widget->geometry(), before.value(widget));
     QCOMPARE(scrollArea->widget()->pos(), QPoint(0, 0));
+}
+
+void TestTForm1::altEndShowsThePicture_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QPoint>("start"); // where the view stands before: scroll bar values
+    // Where the picture's top left corner then stands in the view.
+    QTest::addColumn<QPoint>("pictureAt");
+
+    // The picture is 545 x 593 at 440, 16 in contents of 985 x 616.
+    QTest::newRow("as laid out") << QSize(987, 643) << QPoint(0, 0) << QPoint(440, 16);
+    // Its right edge comes to the view's: 985 - 700 scrolled.
+    QTest::newRow("narrower, picture fits") << QSize(700, 643) << QPoint(0, 0)
+                                            << QPoint(155, 16);
+    QTest::newRow("lower than the picture") << QSize(1100, 400) << QPoint(0, 0)
+                                            << QPoint(440, 0);
+    QTest::newRow("smaller both ways, from the start") << QSize(500, 300) << QPoint(0, 0)
+                                                       << QPoint(0, 0);
+    QTest::newRow("smaller both ways, from the far corner")
+        << QSize(500, 300) << QPoint(100000, 100000) << QPoint(0, 0);
+}
+
+// Alt+End brings the picture into view: all of it where it fits, else its top left corner
+// first, with the focus left where it was.
+void TestTForm1::altEndShowsThePicture()
+{
+    QFETCH(QSize, size);
+    QFETCH(QPoint, start);
+    QFETCH(QPoint, pictureAt);
+
+    m_form->resize(size);
+    QTRY_COMPARE(m_form->size(), size);
+    auto *scrollArea = m_form->findChild<QScrollArea *>();
+    QTRY_COMPARE(scrollArea->size(), size);
+    QTest::qWait(20);
+    scrollArea->horizontalScrollBar()->setValue(start.x());
+    scrollArea->verticalScrollBar()->setValue(start.y());
+    QWidget *focused = QApplication::focusWidget();
+    QVERIFY(focused);
+    QTest::keyClick(focused, Qt::Key_End, Qt::AltModifier);
+    const QPoint at = image()->mapTo(scrollArea->viewport(), QPoint(0, 0));
+    QCOMPARE(at, pictureAt);
+    QCOMPARE(QApplication::focusWidget(), focused);
 }
 
 void TestTForm1::tabOrder_data()

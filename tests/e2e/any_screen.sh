@@ -2,9 +2,10 @@
 # SPDX-FileCopyrightText: 2026 The Konchoida developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # konchoida on screens of other sizes and densities (scale 1, 1.5 and 2 on 1280 x 1024, and
-# 1024 x 600): the window lies wholly on the screen, centred by its real size, every control
-# can be reached with Tab and is then in view, and the picture stays crisp. The screenshots
-# stay in E2E_OUT for a look.
+# 1024 x 600, also at scale 2): the window lies wholly on the screen, centred by its real size,
+# every control can be reached with Tab and is then in view, and the picture stays crisp. On
+# the small screen at scale 2 the save dialog and the question lie wholly on the screen too.
+# The screenshots stay in E2E_OUT for a look.
 set -euo pipefail
 : "${KONCHOIDA:?path of the konchoida program}"
 here=$(cd "$(dirname "$0")" && pwd)
@@ -76,4 +77,36 @@ check scale-2 0 2 1280 1024
 stop_app
 check small-screen 1 1 1024 600
 stop_app
-echo "PASS: the window fits, is centred and can be used at scale 1, 1.5, 2 and on 1024 x 600"
+
+# on_screen NAME WINDOW: the window lies wholly on the 1024 x 600 screen.
+on_screen() {
+    local X Y WIDTH HEIGHT
+    eval "$(xdotool getwindowgeometry --shell "$2" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+    echo "$1: ${WIDTH}x${HEIGHT} at $X,$Y"
+    [ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $((X + WIDTH)) -le 1024 ] &&
+        [ $((Y + HEIGHT)) -le 600 ] || fail "$1 runs off the screen: ${WIDTH}x${HEIGHT} at $X,$Y"
+}
+
+check small-screen-2 1 2 1024 600
+# focus_extents.py went round to Edit1.
+draw_short_curve
+# F10: the picture's menu, its first item selected: "Uložit obrázek jako…".
+xdotool key F10
+sleep 0.5
+xdotool key Return
+dialog=$(window_named '^Uložit obrázek jako$')
+sleep 0.5
+import -window root "$out/small-screen-2-save.png"
+on_screen "the save dialog" "$dialog"
+xdotool key Escape
+sleep 0.3
+# Without a window manager the focus comes back only when given. From OK five Tabs reach
+# "Konec".
+xdotool windowfocus "$(find_window "$app")"
+sleep 0.3
+xdotool key --delay 40 Tab Tab Tab Tab Tab space
+question=$(window_named '^Confirm$')
+on_screen "the question" "$question"
+xdotool key Escape
+stop_app
+echo "PASS: the window fits, is centred and can be used at scale 1, 1.5, 2 and on 1024 x 600, and its dialogs fit there at scale 2"

@@ -4,9 +4,11 @@
 """Reads konchoida's window through AT-SPI as a screen reader does: the window as a frame with
 its title, the name (and the description of the entry fields) of every control in the order
 of focus, driven with Tab, the picture's name and description before and while a curve is
-traced, the announcements a screen reader speaks when a curve starts and when it is finished
-(notifications that show, away from the focus), and the picture's menu opened from the
-keyboard with its name and its first item selected.
+traced, the announcements a screen reader speaks when a curve starts, when it is finished and
+when it stops on an error (notifications that show, away from the focus, each keeping its own
+text), withdrawn by "Nové zadání", and the picture's menu opened from the keyboard with its
+name and its first item selected, after its window is activated, never before; in an entry
+field the Menu key opens the field's own menu.
 
 Usage: screen_reader.py PID (under the same session bus and DISPLAY as the program)."""
 import subprocess
@@ -36,17 +38,30 @@ ANNOUNCED = [
     "Kreslí se křivka a = 1000, b = 50, t od -30 do 30.",
     "Křivka a = 1000, b = 50, t od -30 do 30 je dokončena.",
 ]
+# After "Nové zadání": a curve of two segments, then one that fails at once.
+ANNOUNCED_AFTER = [
+    "Kreslí se křivka a = 1000, b = 50, t od -1 do 1.",
+    "Křivka a = 1000, b = 50, t od -1 do 1 je dokončena.",
+    "Kreslení křivky a = 1000, b = 50, t od minus nekonečno do nekonečno se zastavilo.",
+]
 MENU = "Nabídka obrázku"
 FIRST_ITEM = "Uložit obrázek jako…"
 
 # What a screen reader would speak of the notifications that showed, in order.
 announcements = []
-# The objects that took the focus, as role, name and the name of their parent.
+# The objects that took the focus, as role, name and the name of their parent, and the windows
+# activated, as ("activate", name), in the order they came.
 focus_events = []
+
+
+# The menus that showed, by name.
+menus_shown = []
 
 
 def on_showing(event):
     try:
+        if event.source.getRole() == pyatspi.ROLE_POPUP_MENU and event.detail1 == 1:
+            menus_shown.append(event.source.name)
         if event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
             # A screen reader may speak a notification that hides as well: none must.
             announcements.append(event.source.name if event.detail1 == 1 else "hidden")
@@ -61,6 +76,13 @@ def on_focus(event):
             focus_events.append((event.source.getRole(), event.source.name,
                                  parent.name if parent is not None else None,
                                  parent.getRole() if parent is not None else None))
+    except Exception:
+        pass
+
+
+def on_activate(event):
+    try:
+        focus_events.append(("activate", event.source.name, None, None))
     except Exception:
         pass
 
@@ -125,10 +147,23 @@ def key(name):
     subprocess.run(["xdotool", "key", name], check=True)
 
 
+def draw_curve(t):
+    """From Edit1: the bound t, a = 1000 and b = 50, then OK; the focus ends on OK."""
+    subprocess.run(["xdotool", "type", "--delay", "40", t], check=True)
+    for k in ("Tab", "Tab", "Tab"):
+        key(k)
+    subprocess.run(["xdotool", "type", "--delay", "40", "1000"], check=True)
+    key("Tab")
+    subprocess.run(["xdotool", "type", "--delay", "40", "50"], check=True)
+    for k in ("shift+Tab", "shift+Tab", "shift+Tab", "space"):
+        key(k)
+
+
 def main(pid):
     app = poll("konchoida did not appear on the accessibility bus", lambda: application(pid), 20)
     pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
     pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
+    pyatspi.Registry.registerEventListener(on_activate, "window:activate")
     window = app[0]
     if window.getRole() != pyatspi.ROLE_FRAME or window.name != TITLE:
         fail("the window reads as %s, expected a frame %r" % (describe(window), TITLE))
@@ -174,14 +209,7 @@ def main(pid):
     key("Tab")
     key("space")
     time.sleep(0.3)
-    subprocess.run(["xdotool", "type", "--delay", "40", "30"], check=True)
-    for k in ("Tab", "Tab", "Tab"):
-        key(k)
-    subprocess.run(["xdotool", "type", "--delay", "40", "1000"], check=True)
-    key("Tab")
-    subprocess.run(["xdotool", "type", "--delay", "40", "50"], check=True)
-    for k in ("shift+Tab", "shift+Tab", "shift+Tab", "space"):
-        key(k)
+    draw_curve("30")
     poll(lambda: "announced %r, expected %r" % (announcements, ANNOUNCED),
          lambda: True if announcements == ANNOUNCED else None, 10)
     print("announced: %r" % announcements)
@@ -205,10 +233,70 @@ def main(pid):
     if name != FIRST_ITEM or parent != MENU:
         fail("the menu's first focus went to %r in %r, expected %r in %r"
              % (name, parent, FIRST_ITEM, MENU))
-    print("menu: %r (%s), first item %r" % (parent, parent_role, name))
+    # A window activated after the item would be read out over it.
+    time.sleep(1)
+    poll("", lambda: True)
+    at = next(i for i, event in enumerate(focus_events) if event[0] == pyatspi.ROLE_MENU_ITEM)
+    late = [event for event in focus_events[at + 1:] if event[0] == "activate"]
+    if late:
+        fail("a window was activated after the menu's first item: %r" % focus_events)
+    print("menu: %r (%s), first item %r; events %r" % (parent, parent_role, name, focus_events))
     key("Escape")
-    print("PASS: every control and the picture are named, and the curves are announced, as a "
-          "screen reader needs")
+
+    # "Nové zadání" withdraws what was told of the wiped curves.
+    key("Tab")
+    key("space")
+    poll(lambda: "announcements stayed after Nové zadání",
+         lambda: True if find(app, lambda n: n.getRole() == pyatspi.ROLE_NOTIFICATION) is None
+         else None, 5)
+    del announcements[:]
+
+    # A curve of two segments: its start and its end, each heard with its own text; then a
+    # curve that stops at its first segment, with its error box closed.
+    draw_curve("1")
+    poll(lambda: "announced %r, expected %r" % (announcements, ANNOUNCED_AFTER[:2]),
+         lambda: True if announcements == ANNOUNCED_AFTER[:2] else None, 10)
+    key("shift+Tab")
+    subprocess.run(["xdotool", "type", "--delay", "40", "1e5120"], check=True)
+    key("Tab")
+    key("space")
+    poll(lambda: "announced %r, expected %r" % (announcements, ANNOUNCED_AFTER),
+         lambda: True if announcements == ANNOUNCED_AFTER else None, 10)
+    print("announced: %r" % announcements)
+    # The error report, captioned with the program's name: its OK closes it.
+    def report():
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^konchoida$"],
+                               capture_output=True, text=True).stdout.split()
+        return found[0] if found else None
+
+    box = poll("no error report", report, 5)
+    subprocess.run(["xdotool", "windowfocus", box], check=True)
+    time.sleep(0.2)
+    key("Return")
+    poll("the error report stayed open", lambda: True if report() is None else None, 5)
+    # Without a window manager the focus goes back to the window only when it is given.
+    main_window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
+                                  "^" + TITLE + "$"], capture_output=True, text=True).stdout.split()
+    subprocess.run(["xdotool", "windowfocus", main_window[0]], check=True)
+
+    # In an entry field the Menu key opens the field's own menu, not the picture's.
+    poll(lambda: "the focus did not come back to OK: %s, boxes %r" % (
+             describe(focused(app)) if focused(app) else "nothing", report()),
+         lambda: True if (focused(app) is not None and focused(app).name == "OK") else None, 5)
+    key("shift+Tab")
+    poll("the focus did not go to the first field",
+         lambda: True if (focused(app) is not None and focused(app).name == ORDER[0][1])
+         else None, 5)
+    del menus_shown[:]
+    key("Menu")
+    poll(lambda: "the Menu key in a field opened no menu of its own: %r" % menus_shown,
+         lambda: True if menus_shown else None, 5)
+    if MENU in menus_shown:
+        fail("the Menu key in a field opened the picture's menu: %r" % menus_shown)
+    print("Menu key in a field: menus %r" % menus_shown)
+    key("Escape")
+    print("PASS: every control and the picture are named, the curves are announced and the "
+          "menus open, as a screen reader needs")
 
 
 if __name__ == "__main__":
