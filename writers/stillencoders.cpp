@@ -163,8 +163,8 @@ bool encodePalettePng(const RasterCanvas &canvas, QByteArray &bytes)
     std::vector<unsigned char> raw(rowBytes * static_cast<std::size_t>(height), 0);
     int highest = 0;
     for (int y = 0; y < height; ++y) {
-        const int rowHighest = packRow(canvas.bits() + static_cast<std::size_t>(y) * width,
-                                       width, 2, raw.data() + rowBytes * y + 1);
+        const int rowHighest = packRow(canvas.bits() + static_cast<std::size_t>(y) * width, width,
+                                       2, raw.data() + rowBytes * y + 1);
         if (rowHighest < 0)
             return false;
         highest = std::max(highest, rowHighest);

@@ -13,6 +13,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSvgRenderer>
 
 #include <gtest/gtest.h>
@@ -55,8 +56,8 @@ ToolRun runTool(const fs::path &dir, const QStringList &args)
         // there QProcess cannot fork (qemu-user refuses its clone flags), the shell can.
         const fs::path err = fs::temp_directory_path() /
                              ("konchoida-export-test-" + std::to_string(::getpid()) + ".err");
-        std::string command = "cd " + quoted(dir.string()) + " && " + emulator.toStdString() +
-                              " " + quoted(KONCHOIDA_RENDER_PATH);
+        std::string command = "cd " + quoted(dir.string()) + " && " + emulator.toStdString() + " " +
+                              quoted(KONCHOIDA_RENDER_PATH);
         for (const QString &arg : args)
             command += " " + quoted(arg.toStdString());
         command += " 2>" + quoted(err.string());
@@ -514,6 +515,20 @@ TEST_P(VectorPicture, MatchesTheRasterAndStaysSmoothWhenEnlarged)
             text.contains("<svg width=\"545px\" height=\"593px\"\n viewBox=\"0 0 545 593\""))
             << text.left(200).toStdString();
         EXPECT_EQ(QSvgRenderer(path("picture.svg")).defaultSize(), QSize(545, 593));
+        // Every group states a font; SVG takes neither an empty family nor a negative size.
+        const QString svgText = QString::fromUtf8(text);
+        int fonts = 0;
+        for (const auto &match :
+             QRegularExpression(R"re(font-family="([^"]*)" font-size="([^"]*)")re")
+                 .globalMatch(svgText)) {
+            ++fonts;
+            EXPECT_FALSE(match.captured(1).isEmpty()) << "an empty font-family";
+            bool number = false;
+            EXPECT_GT(match.captured(2).toDouble(&number), 0)
+                << "font-size " << match.captured(2).toStdString();
+            EXPECT_TRUE(number) << match.captured(2).toStdString();
+        }
+        EXPECT_EQ(fonts, svgText.count(QStringLiteral("font-family=")));
     }
 }
 
