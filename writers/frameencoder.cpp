@@ -7,6 +7,60 @@
 
 namespace konchoida {
 
+PacedFrameEncoder::PacedFrameEncoder(int width, int height, int unitMs, std::int64_t leastUnits)
+    : m_shown(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0),
+      m_unitMs(unitMs), m_leastUnits(leastUnits)
+{
+}
+
+bool PacedFrameEncoder::addFrame(const RasterCanvas &canvas, const Rect &changed,
+                                 std::int64_t startMs, std::int64_t endMs, bool last)
+{
+    if (!error.empty())
+        return false;
+    const std::int64_t start = units(startMs);
+    const std::int64_t end = units(endMs);
+    m_carried = unite(m_carried, changed);
+    if (!m_started) {
+        m_started = true;
+        m_carried = {};
+        return takeAndShow(canvas, {0, 0, canvas.width(), canvas.height()}, false);
+    }
+    // The last frame must show, and last long enough; else it joins the frame before.
+    const bool early =
+        start < m_pendingStart + m_leastUnits || (last && end - start < m_leastUnits);
+    if (early && !last)
+        return true;
+    const Rect area = changedArea(canvas, m_shown, m_carried);
+    m_carried = {};
+    if (area.isEmpty())
+        return true;
+    if (early)
+        return takeAndShow(canvas, area, true);
+    if (!put(start - m_pendingStart))
+        return false;
+    m_pendingStart = start;
+    return takeAndShow(canvas, area, false);
+}
+
+bool PacedFrameEncoder::finish(std::int64_t endMs, QByteArray &bytes)
+{
+    if (!error.empty() || !m_started)
+        return false;
+    // A frame of no time would be stretched by players; the whole animation is never shorter
+    // than one frame of the least delay.
+    const std::int64_t end = std::max(units(endMs), m_pendingStart + m_leastUnits);
+    return put(end - m_pendingStart) && close(bytes);
+}
+
+bool PacedFrameEncoder::takeAndShow(const RasterCanvas &canvas, const Rect &area, bool merge)
+{
+    if (!take(canvas, area, merge))
+        return false;
+    show(canvas, m_shown, area);
+    return true;
+}
+
 Rect changedArea(const RasterCanvas &canvas, const std::vector<std::uint32_t> &shown, Rect area)
 {
     area.left = std::max(area.left, 0);

@@ -27,6 +27,43 @@ public:
     std::string error;
 };
 
+// An encoder whose frames last no less than a format's least delay, in whole units of the
+// format's time: a frame waits until it can start that long after the frame before it (its
+// drawing then goes with the next frame that can), a frame that changes no pixel only lengthens
+// the one before it, and the last frame lasts that long at least. Every frame starts at its own
+// time rounded to a unit, so the total is exact to a unit.
+class PacedFrameEncoder : public FrameEncoder
+{
+public:
+    PacedFrameEncoder(int width, int height, int unitMs, std::int64_t leastUnits);
+    bool addFrame(const RasterCanvas &canvas, const Rect &changed, std::int64_t startMs,
+                  std::int64_t endMs, bool last) final;
+    bool finish(std::int64_t endMs, QByteArray &bytes) final;
+
+protected:
+    // Takes `area` of the canvas as the pending frame's picture, or adds it to that picture
+    // with `merge`; what changes lies where the canvas differs from shown(). The first frame
+    // is the whole canvas.
+    virtual bool take(const RasterCanvas &canvas, const Rect &area, bool merge) = 0;
+    // Writes the pending frame, to last `units`.
+    virtual bool put(std::int64_t units) = 0;
+    // Ends the file into `bytes`.
+    virtual bool close(QByteArray &bytes) = 0;
+    // The canvas's words as the file shows them so far, the pending frame's once taken.
+    const std::vector<std::uint32_t> &shown() const { return m_shown; }
+
+private:
+    std::int64_t units(std::int64_t ms) const { return (ms + m_unitMs / 2) / m_unitMs; }
+    bool takeAndShow(const RasterCanvas &canvas, const Rect &area, bool merge);
+
+    std::vector<std::uint32_t> m_shown;
+    int m_unitMs;
+    std::int64_t m_leastUnits;
+    bool m_started = false;
+    std::int64_t m_pendingStart = 0; // in units
+    Rect m_carried;                  // drawn since the pending frame, not yet in any frame
+};
+
 // The part of `area` (clipped to the canvas) where the canvas differs from `shown`, which
 // holds the canvas's words as the file shows them so far; empty when no pixel differs.
 Rect changedArea(const RasterCanvas &canvas, const std::vector<std::uint32_t> &shown, Rect area);
