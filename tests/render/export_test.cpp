@@ -138,7 +138,7 @@ Decoded decodeWebp(const fs::path &path)
            WebPAnimDecoderGetNext(decoder, &pixels, &endMs)) {
         d.frames.push_back(
             rgb(QImage(pixels, width, height, width * 4, QImage::Format_ARGB32).copy()));
-        d.totalMs = info.frame_count > 1 ? endMs : 0;
+        d.totalMs = endMs;
     }
     WebPAnimDecoderDelete(decoder);
     return d;
@@ -247,17 +247,19 @@ TEST_P(AnimationTiming, FollowsFpsDurationAndHold)
                        QStringList{"--animate", QString::fromStdString(file), "50", "1000", "50"});
         ASSERT_EQ(r.exitCode, 0) << r.err;
         const Decoded d = decode(m_dir / file);
+        std::vector<QImage> frames = d.frames;
+        // A WebP of one picture ends on a frame of one unchanged pixel, to stay an animation.
+        if (format == "webp" && frames.size() == 2 && frames[0] == frames[1])
+            frames.pop_back();
         // A frame that changes nothing only lengthens the one before it.
-        EXPECT_LE(int(d.frames.size()), GetParam().frames);
-        for (std::size_t i = 1; i < d.frames.size(); ++i)
-            EXPECT_NE(d.frames[i], d.frames[i - 1]) << "frame " << i << " repeats the one before";
+        EXPECT_LE(int(frames.size()), GetParam().frames);
+        for (std::size_t i = 1; i < frames.size(); ++i)
+            EXPECT_NE(frames[i], frames[i - 1]) << "frame " << i << " repeats the one before";
         // Both formats show the same pictures, each decoded by a reader of its own.
         if (format == "gif")
-            gifFrames = d.frames;
+            gifFrames = frames;
         else
-            EXPECT_TRUE(d.frames == gifFrames);
-        if (format == "webp" && d.frames.size() == 1)
-            continue; // a WebP of one frame is a still picture, without a delay
+            EXPECT_TRUE(frames == gifFrames);
         EXPECT_EQ(d.totalMs, GetParam().totalMs);
     }
 }
@@ -268,8 +270,119 @@ INSTANTIATE_TEST_SUITE_P(
                     TimingCase{"FpsAndDuration", "--fps 10 --duration 3", 30, 3000 + 2000},
                     TimingCase{"HoldOnly", "--hold 0.5", 25, 1000 + 500},
                     TimingCase{"NoHold", "--fps 20 --duration 0.5 --hold 0", 10, 500},
-                    TimingCase{"ZeroDurationIsTheEndAlone", "--duration 0 --hold 1", 1, 40 + 1000}),
+                    TimingCase{"ZeroDurationIsTheEndAlone", "--duration 0 --hold 1", 1, 1000}),
     [](const testing::TestParamInfo<TimingCase> &row) { return row.param.name; });
+
+// The frames' delays in a GIF or WebP file, in milliseconds, read from the format's own
+// headers; `animated` tells whether the file is an animation at all.
+std::vector<int> frameDelays(const QByteArray &file, bool *animated)
+{
+    const auto byte = [&](qsizetype at) {
+        return at < file.size() ? static_cast<unsigned char>(file[at]) : 0u;
+    };
+    const auto little = [&](qsizetype at, int size) {
+        unsigned value = 0;
+        for (int i = size - 1; i >= 0; --i)
+            value = value << 8 | byte(at + i);
+        return static_cast<qsizetype>(value);
+    };
+    std::vector<int> delays;
+    *animated = false;
+    if (file.startsWith("GIF89a")) {
+        *animated = true;
+        qsizetype at = 13;
+        if (byte(10) & 0x80)
+            at += 3 * (qsizetype{2} << (byte(10) & 7));
+        const auto skipSubBlocks = [&] {
+            while (at < file.size() && byte(at) != 0)
+                at += byte(at) + 1;
+            ++at;
+        };
+        while (at < file.size() && byte(at) != 0x3B) {
+            if (byte(at) == 0x21) {
+                if (byte(at + 1) == 0xF9)
+                    delays.push_back(10 * static_cast<int>(little(at + 4, 2)));
+                at += 2;
+                skipSubBlocks();
+            } else if (byte(at) == 0x2C) {
+                const unsigned flags = byte(at + 9);
+                at += 10;
+                if (flags & 0x80)
+                    at += 3 * (qsizetype{2} << (flags & 7));
+                ++at; // the LZW code size
+                skipSubBlocks();
+            } else {
+                ADD_FAILURE() << "a GIF block of unknown type at " << at;
+                break;
+            }
+        }
+    } else if (file.startsWith("RIFF") && file.mid(8, 4) == "WEBP") {
+        for (qsizetype at = 12; at + 8 <= file.size();) {
+            const QByteArray type = file.mid(at, 4);
+            const qsizetype size = little(at + 4, 4);
+            if (type == "ANIM")
+                *animated = true;
+            if (type == "ANMF")
+                delays.push_back(static_cast<int>(little(at + 8 + 12, 3)));
+            at += 8 + size + (size & 1);
+        }
+    }
+    return delays;
+}
+
+struct DelayCase
+{
+    std::string name;
+    std::string options;
+    int totalMs; // the growth and the hold
+    // A WebP of one frame needs a second to stay an animation, each of at least 20 ms.
+    int webpTotalMs = totalMs;
+};
+
+class AnimationDelays : public ExportTest, public testing::WithParamInterface<DelayCase>
+{
+};
+
+// Whatever the frame rate, the animation lasts its growth and its hold to a hundredth of a
+// second, and no frame is so short that players would stretch it.
+TEST_P(AnimationDelays, AddUpToTheGrowthAndTheHold)
+{
+    for (const std::string format : {"gif", "webp"}) {
+        SCOPED_TRACE(format);
+        const std::string name = "delays." + format;
+        const ToolRun r = runTool(m_dir, words(GetParam().options) +
+                                             QStringList{"--animate", QString::fromStdString(name),
+                                                         "1000", "1000", "50"});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        bool animated = false;
+        const std::vector<int> delays = frameDelays(file.readAll(), &animated);
+        EXPECT_TRUE(animated) << "even one frame keeps its time as an animation";
+        ASSERT_FALSE(delays.empty());
+        int total = 0;
+        for (const int delay : delays) {
+            EXPECT_GE(delay, 20) << "a frame players would stretch";
+            total += delay;
+        }
+        EXPECT_EQ(total, format == "gif" ? GetParam().totalMs : GetParam().webpTotalMs);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tool, AnimationDelays,
+    testing::Values(
+        DelayCase{"HalfAFrameLeftOver", "--fps 25 --duration 0.5 --hold 0", 500},
+        DelayCase{"AThirdOfAFrameShort", "--fps 10 --duration 3.33", 3330 + 2000},
+        DelayCase{"HundredthsAtFps7", "--fps 7 --duration 1.11 --hold 0.25", 1110 + 250},
+        DelayCase{"Fps60", "--fps 60 --duration 1 --hold 0", 1000},
+        DelayCase{"Fps100", "--fps 100 --duration 1.23 --hold 0.5", 1230 + 500},
+        DelayCase{"WholeFrames", "--fps 20 --duration 2 --hold 1", 2000 + 1000},
+        DelayCase{"ZeroDurationIsTheHoldAlone", "--fps 10 --duration 0 --hold 2", 2000},
+        DelayCase{"UnderHalfAFrameIsOneFrame", "--fps 1 --duration 0.4 --hold 1.5", 400 + 1500},
+        DelayCase{"NoTimeAtAllIsTheLeastFrame", "--fps 100 --duration 0 --hold 0", 20, 40},
+        DelayCase{"WindowPace", "--hold 0", 20000}),
+    [](const testing::TestParamInfo<DelayCase> &row) { return row.param.name; });
 
 // What another program says of a file: its standard output, empty when it cannot run.
 std::string runProgram(const QString &program, const QStringList &args)

@@ -1,0 +1,170 @@
+// SPDX-FileCopyrightText: 2026 The Konchoida developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The animation encoders fed frames by hand and read back by decoders of their own (Qt's GIF
+// reader, libwebp's animation decoder): every picture shown is a picture the raster held, and
+// the frames keep their times.
+#include "gifencoder.h"
+#include "webpanimationencoder.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+
+#include <gtest/gtest.h>
+#include <webp/demux.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace konchoida {
+namespace {
+
+constexpr int kWidth = 41;
+constexpr int kHeight = 23;
+
+// One frame: what is drawn on the raster before it, and when it starts.
+struct Step
+{
+    std::vector<std::pair<Rect, Color>> fills;
+    std::int64_t startMs;
+};
+
+struct Shown
+{
+    std::vector<QImage> frames;
+    std::vector<int> delaysMs;
+};
+
+QImage snapshot(const RasterCanvas &canvas)
+{
+    return QImage(reinterpret_cast<const uchar *>(canvas.bits()), canvas.width(), canvas.height(),
+                  canvas.width() * 4, QImage::Format_RGB32)
+        .copy();
+}
+
+Shown decodeGif(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "gif");
+    Shown shown;
+    for (QImage frame; reader.read(&frame);) {
+        shown.frames.push_back(frame.convertToFormat(QImage::Format_RGB32));
+        shown.delaysMs.push_back(reader.nextImageDelay());
+    }
+    return shown;
+}
+
+Shown decodeWebp(const QByteArray &bytes)
+{
+    const WebPData data{reinterpret_cast<const std::uint8_t *>(bytes.constData()),
+                        static_cast<std::size_t>(bytes.size())};
+    WebPAnimDecoderOptions options;
+    WebPAnimDecoderOptionsInit(&options);
+    options.color_mode = MODE_BGRA; // QImage's ARGB32 words, on a little-endian machine
+    WebPAnimDecoder *decoder = WebPAnimDecoderNew(&data, &options);
+    Shown shown;
+    if (!decoder)
+        return shown;
+    std::uint8_t *pixels = nullptr;
+    int endMs = 0, before = 0;
+    while (WebPAnimDecoderHasMoreFrames(decoder) &&
+           WebPAnimDecoderGetNext(decoder, &pixels, &endMs)) {
+        shown.frames.push_back(QImage(pixels, kWidth, kHeight, kWidth * 4, QImage::Format_ARGB32)
+                                   .convertToFormat(QImage::Format_RGB32));
+        shown.delaysMs.push_back(endMs - before);
+        before = endMs;
+    }
+    WebPAnimDecoderDelete(decoder);
+    return shown;
+}
+
+struct EncoderCase
+{
+    const char *name;
+    std::vector<Step> steps;
+    std::int64_t endMs;
+    // The raster pictures the file shows, by their steps, each with its time.
+    std::vector<int> shownSteps;
+    std::vector<int> delaysMs;
+};
+
+// Each case's frames are encoded as GIF and as WebP and decoded again.
+TEST(FrameEncoders, ShowTheRasterPicturesAtTheirTimes)
+{
+    const Rect all{0, 0, kWidth, kHeight};
+    const std::vector<EncoderCase> cases = {
+        {"aPixelTurnsBackToItsOldColour",
+         {{{}, 0},
+          {{{{3, 3, 9, 9}, clBlack}}, 100},
+          {{{{5, 5, 7, 7}, clWhite}, {{20, 2, 21, 3}, clYellow}}, 200}},
+         300,
+         {0, 1, 2},
+         {100, 100, 100}},
+        // A frame that draws in all four colours has no index left for the pixels it keeps.
+        {"allFourColoursKeepNothingTransparent",
+         {{{{{0, 0, 40, 1}, clYellow}}, 0},
+          {{{{0, 5, 2, 6}, clBlack}, {{10, 5, 12, 6}, clRed}, {{39, 20, 40, 22}, clWhite}}, 100},
+          {{{{1, 1, 30, 20}, clRed}}, 200}},
+         400,
+         {0, 1, 2},
+         {100, 100, 200}},
+        // Frames 10 ms apart: each waits until 20 ms after the one before it shows, with all
+        // that was drawn meanwhile, and the last one that would be too short joins the one
+        // before it.
+        {"shortFramesAreCarried",
+         {{{}, 0},
+          {{{{1, 1, 3, 3}, clBlack}}, 10},
+          {{{{30, 1, 32, 3}, clBlack}}, 20},
+          {{{{1, 10, 3, 12}, clYellow}}, 30},
+          {{{{2, 2, 31, 11}, clWhite}}, 40},
+          {{{{5, 5, 6, 6}, clRed}}, 45}},
+         70,
+         {0, 2, 5},
+         {20, 20, 30}},
+        {"aFrameOfNoChangeLengthensTheOneBefore",
+         {{{}, 0}, {{{{4, 4, 8, 8}, clBlack}}, 100}, {{{{4, 4, 8, 8}, clBlack}}, 200}},
+         300,
+         {0, 1},
+         {100, 200}},
+    };
+    for (const EncoderCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char *format : {"gif", "webp"}) {
+            SCOPED_TRACE(format);
+            auto encoder = std::string(format) == "gif" ? newGifEncoder(kWidth, kHeight)
+                                                        : newWebpAnimationEncoder(kWidth, kHeight);
+            ASSERT_TRUE(encoder->error.empty()) << encoder->error;
+            RasterCanvas canvas(kWidth, kHeight);
+            std::vector<QImage> pictures;
+            for (std::size_t i = 0; i < c.steps.size(); ++i) {
+                Rect changed;
+                for (const auto &[rect, colour] : c.steps[i].fills) {
+                    canvas.setBrushColor(colour);
+                    canvas.fillRect(rect);
+                    changed = unite(changed, rect);
+                }
+                pictures.push_back(snapshot(canvas));
+                const bool last = i + 1 == c.steps.size();
+                const std::int64_t end = last ? c.endMs : c.steps[i + 1].startMs;
+                ASSERT_TRUE(encoder->addFrame(canvas, i == 0 ? all : changed, c.steps[i].startMs,
+                                              end, last))
+                    << encoder->error;
+            }
+            QByteArray bytes;
+            ASSERT_TRUE(encoder->finish(c.endMs, bytes)) << encoder->error;
+            const Shown shown = std::string(format) == "gif" ? decodeGif(bytes) : decodeWebp(bytes);
+            ASSERT_EQ(shown.frames.size(), c.shownSteps.size());
+            for (std::size_t k = 0; k < c.shownSteps.size(); ++k)
+                EXPECT_TRUE(shown.frames[k] == pictures[std::size_t(c.shownSteps[k])])
+                    << "frame " << k;
+            EXPECT_EQ(shown.delaysMs, c.delaysMs);
+        }
+    }
+}
+
+} // namespace
+} // namespace konchoida
