@@ -10,7 +10,7 @@ packages=(
     qt6-base-dev libgl-dev libsm-dev libice-dev qt6-translations-l10n
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-image-formats-plugins qt6-svg-dev libgif-dev libwebp-dev libmpfr-dev poppler-utils
-    ffmpeg gifsicle valgrind zlib1g-dev libjpeg-dev
+    ffmpeg gifsicle optipng valgrind zlib1g-dev libjpeg-dev
     xvfb xauth x11-utils xdotool imagemagick fonts-liberation fontconfig
     python3 python3-pyatspi at-spi2-core dbus xclip x11-session-utils openbox wmctrl
     stress-ng
