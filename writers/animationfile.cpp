@@ -66,6 +66,7 @@ AnimationEncoding::AnimationEncoding(const std::string &format, const AnimationT
     m_encoder = type->writer.animation(kPictureWidth, kPictureHeight);
     if (!m_encoder->error.empty())
         m_why = m_encoder->error;
+    m_encoder->knownEndMs = frameEndMilliseconds(timing, totalTicks, m_frames - 1, m_frames);
 }
 
 AnimationEncoding::~AnimationEncoding() = default;

@@ -4,6 +4,7 @@
 #include "frameencoder.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace konchoida {
 
@@ -26,9 +27,12 @@ bool PacedFrameEncoder::addFrame(const RasterCanvas &canvas, const Rect &changed
         m_carried = {};
         return takeAndShow(canvas, {0, 0, canvas.width(), canvas.height()}, false);
     }
-    // The last frame must show, and last long enough; else it joins the frame before.
-    const bool early =
-        start < m_pendingStart + m_leastUnits || (last && end - start < m_leastUnits);
+    // The last frame must show, and last long enough; else it joins the frame before. So
+    // does a frame too close to a known end: it would leave the last frame too short.
+    const std::int64_t finalEnd = last              ? end
+                                  : knownEndMs >= 0 ? units(knownEndMs)
+                                                    : std::numeric_limits<std::int64_t>::max();
+    const bool early = start < m_pendingStart + m_leastUnits || finalEnd - start < m_leastUnits;
     if (early && !last)
         return true;
     const Rect area = changedArea(canvas, m_shown, m_carried);

@@ -25,6 +25,9 @@ public:
                           std::int64_t endMs, bool last) = 0;
     virtual bool finish(std::int64_t endMs, QByteArray &bytes) = 0;
     std::string error;
+    // When the whole animation ends, in milliseconds, if the caller knows it before the last
+    // frame; an encoder that paces its frames then starts none too close to the end.
+    std::int64_t knownEndMs = -1;
 };
 
 // An encoder whose frames last no less than a format's least delay, in whole units of the

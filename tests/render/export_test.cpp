@@ -6,6 +6,7 @@
 // and compared with the still picture the tool writes for the same arguments.
 #include "privatehome.h"
 #include "tempdirtest.h"
+#include "webpframes.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -17,7 +18,6 @@
 #include <QSvgRenderer>
 
 #include <gtest/gtest.h>
-#include <webp/demux.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -111,36 +111,15 @@ struct Decoded
     int totalMs = 0;
 };
 
-// WebP through libwebp's own decoder, which composes the frames as the format says; the
-// program needs no Qt plug-in for WebP, so neither do its tests.
 Decoded decodeWebp(const fs::path &path)
 {
     QFile file(QString::fromStdString(path.string()));
     Decoded d;
     if (!file.open(QIODevice::ReadOnly))
         return d;
-    const QByteArray bytes = file.readAll();
-    const WebPData data{reinterpret_cast<const std::uint8_t *>(bytes.constData()),
-                        static_cast<std::size_t>(bytes.size())};
-    WebPAnimDecoderOptions options;
-    WebPAnimDecoderOptionsInit(&options);
-    options.color_mode = MODE_BGRA; // QImage's ARGB32 words, on a little-endian machine
-    WebPAnimDecoder *decoder = WebPAnimDecoderNew(&data, &options);
-    if (!decoder)
-        return d;
-    WebPAnimInfo info;
-    WebPAnimDecoderGetInfo(decoder, &info);
-    const int width = static_cast<int>(info.canvas_width);
-    const int height = static_cast<int>(info.canvas_height);
-    std::uint8_t *pixels = nullptr;
-    int endMs = 0;
-    while (WebPAnimDecoderHasMoreFrames(decoder) &&
-           WebPAnimDecoderGetNext(decoder, &pixels, &endMs)) {
-        d.frames.push_back(
-            rgb(QImage(pixels, width, height, width * 4, QImage::Format_ARGB32).copy()));
-        d.totalMs = endMs;
-    }
-    WebPAnimDecoderDelete(decoder);
+    const WebpFrames decoded = decodeWebpFrames(file.readAll());
+    d.frames = decoded.frames;
+    d.totalMs = decoded.endsMs.empty() ? 0 : decoded.endsMs.back();
     return d;
 }
 

@@ -6,13 +6,13 @@
 // the frames keep their times.
 #include "gifencoder.h"
 #include "webpanimationencoder.h"
+#include "webpframes.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
 
 #include <gtest/gtest.h>
-#include <webp/demux.h>
 
 #include <cstdint>
 #include <string>
@@ -35,6 +35,7 @@ struct Shown
 {
     std::vector<QImage> frames;
     std::vector<int> delaysMs;
+    bool endKnown = false; // the encoder is told the end before the last frame
 };
 
 QImage snapshot(const RasterCanvas &canvas)
@@ -60,25 +61,10 @@ Shown decodeGif(const QByteArray &bytes)
 
 Shown decodeWebp(const QByteArray &bytes)
 {
-    const WebPData data{reinterpret_cast<const std::uint8_t *>(bytes.constData()),
-                        static_cast<std::size_t>(bytes.size())};
-    WebPAnimDecoderOptions options;
-    WebPAnimDecoderOptionsInit(&options);
-    options.color_mode = MODE_BGRA; // QImage's ARGB32 words, on a little-endian machine
-    WebPAnimDecoder *decoder = WebPAnimDecoderNew(&data, &options);
-    Shown shown;
-    if (!decoder)
-        return shown;
-    std::uint8_t *pixels = nullptr;
-    int endMs = 0, before = 0;
-    while (WebPAnimDecoderHasMoreFrames(decoder) &&
-           WebPAnimDecoderGetNext(decoder, &pixels, &endMs)) {
-        shown.frames.push_back(QImage(pixels, kWidth, kHeight, kWidth * 4, QImage::Format_ARGB32)
-                                   .convertToFormat(QImage::Format_RGB32));
-        shown.delaysMs.push_back(endMs - before);
-        before = endMs;
-    }
-    WebPAnimDecoderDelete(decoder);
+    const WebpFrames decoded = decodeWebpFrames(bytes);
+    Shown shown{decoded.frames, {}};
+    for (std::size_t i = 0; i < decoded.endsMs.size(); ++i)
+        shown.delaysMs.push_back(decoded.endsMs[i] - (i ? decoded.endsMs[i - 1] : 0));
     return shown;
 }
 
@@ -90,12 +76,19 @@ struct EncoderCase
     // The raster pictures the file shows, by their steps, each with its time.
     std::vector<int> shownSteps;
     std::vector<int> delaysMs;
+    bool endKnown = false; // the encoder is told the end before the last frame
 };
 
 // Each case's frames are encoded as GIF and as WebP and decoded again.
 TEST(FrameEncoders, ShowTheRasterPicturesAtTheirTimes)
 {
     const Rect all{0, 0, kWidth, kHeight};
+    const std::vector<Step> tenMsApart = {{{}, 0},
+                                          {{{{1, 1, 3, 3}, clBlack}}, 10},
+                                          {{{{30, 1, 32, 3}, clBlack}}, 20},
+                                          {{{{1, 10, 3, 12}, clYellow}}, 30},
+                                          {{{{2, 2, 31, 11}, clWhite}}, 40},
+                                          {{{{5, 5, 6, 6}, clRed}}, 45}};
     const std::vector<EncoderCase> cases = {
         {"aPixelTurnsBackToItsOldColour",
          {{{}, 0},
@@ -115,16 +108,10 @@ TEST(FrameEncoders, ShowTheRasterPicturesAtTheirTimes)
         // Frames 10 ms apart: each waits until 20 ms after the one before it shows, with all
         // that was drawn meanwhile, and the last one that would be too short joins the one
         // before it.
-        {"shortFramesAreCarried",
-         {{{}, 0},
-          {{{{1, 1, 3, 3}, clBlack}}, 10},
-          {{{{30, 1, 32, 3}, clBlack}}, 20},
-          {{{{1, 10, 3, 12}, clYellow}}, 30},
-          {{{{2, 2, 31, 11}, clWhite}}, 40},
-          {{{{5, 5, 6, 6}, clRed}}, 45}},
-         70,
-         {0, 2, 5},
-         {20, 20, 30}},
+        {"shortFramesAreCarried", tenMsApart, 70, {0, 2, 5}, {20, 20, 30}},
+        // Told the end ahead, the encoders start no frame too close to it: the last one
+        // still lasts 20 ms and the whole no longer than asked.
+        {"noFrameStartsTooCloseToAKnownEnd", tenMsApart, 50, {0, 5}, {20, 30}, true},
         {"aFrameOfNoChangeLengthensTheOneBefore",
          {{{}, 0}, {{{{4, 4, 8, 8}, clBlack}}, 100}, {{{{4, 4, 8, 8}, clBlack}}, 200}},
          300,
@@ -138,6 +125,8 @@ TEST(FrameEncoders, ShowTheRasterPicturesAtTheirTimes)
             auto encoder = std::string(format) == "gif" ? newGifEncoder(kWidth, kHeight)
                                                         : newWebpAnimationEncoder(kWidth, kHeight);
             ASSERT_TRUE(encoder->error.empty()) << encoder->error;
+            if (c.endKnown)
+                encoder->knownEndMs = c.endMs;
             RasterCanvas canvas(kWidth, kHeight);
             std::vector<QImage> pictures;
             for (std::size_t i = 0; i < c.steps.size(); ++i) {
