@@ -14,11 +14,11 @@ PacedFrameEncoder::PacedFrameEncoder(int width, int height, int unitMs, std::int
 {
 }
 
-bool PacedFrameEncoder::addFrame(const RasterCanvas &canvas, const Rect &changed,
-                                 std::int64_t startMs, std::int64_t endMs, bool last)
+WriteResult PacedFrameEncoder::addFrame(const RasterCanvas &canvas, const Rect &changed,
+                                        std::int64_t startMs, std::int64_t endMs, bool last)
 {
-    if (!error.empty())
-        return false;
+    if (!m_failure.ok())
+        return m_failure;
     const std::int64_t start = units(startMs);
     const std::int64_t end = units(endMs);
     m_carried = unite(m_carried, changed);
@@ -34,35 +34,46 @@ bool PacedFrameEncoder::addFrame(const RasterCanvas &canvas, const Rect &changed
                                                     : std::numeric_limits<std::int64_t>::max();
     const bool early = start < m_pendingStart + m_leastUnits || finalEnd - start < m_leastUnits;
     if (early && !last)
-        return true;
+        return {};
     const Rect area = changedArea(canvas, m_shown, m_carried);
     m_carried = {};
     if (area.isEmpty())
-        return true;
+        return {};
     if (early)
         return takeAndShow(canvas, area, true);
-    if (!put(start - m_pendingStart))
-        return false;
+    if (WriteResult written = remember(put(start - m_pendingStart)); !written.ok())
+        return written;
     m_pendingStart = start;
     return takeAndShow(canvas, area, false);
 }
 
-bool PacedFrameEncoder::finish(std::int64_t endMs, QByteArray &bytes)
+WriteResult PacedFrameEncoder::finish(std::int64_t endMs, Bytes &bytes)
 {
-    if (!error.empty() || !m_started)
-        return false;
+    if (!m_failure.ok())
+        return m_failure;
+    if (!m_started)
+        return WriteResult::encoding(EncodingProblem::EmptyOutput);
     // A frame of no time would be stretched by players; the whole animation is never shorter
     // than one frame of the least delay.
     const std::int64_t end = std::max(units(endMs), m_pendingStart + m_leastUnits);
-    return put(end - m_pendingStart) && close(bytes);
+    if (WriteResult written = remember(put(end - m_pendingStart)); !written.ok())
+        return written;
+    return remember(close(bytes));
 }
 
-bool PacedFrameEncoder::takeAndShow(const RasterCanvas &canvas, const Rect &area, bool merge)
+WriteResult PacedFrameEncoder::takeAndShow(const RasterCanvas &canvas, const Rect &area, bool merge)
 {
-    if (!take(canvas, area, merge))
-        return false;
+    if (WriteResult taken = remember(take(canvas, area, merge)); !taken.ok())
+        return taken;
     show(canvas, m_shown, area);
-    return true;
+    return {};
+}
+
+WriteResult PacedFrameEncoder::remember(WriteResult result)
+{
+    if (!result.ok())
+        m_failure = result;
+    return result;
 }
 
 Rect changedArea(const RasterCanvas &canvas, const std::vector<std::uint32_t> &shown, Rect area)

@@ -3,8 +3,6 @@
 
 #include "gifencoder.h"
 
-#include "writertexts.h"
-
 #include <gif_lib.h>
 
 #include <algorithm>
@@ -19,7 +17,8 @@ constexpr Color kPalette[4] = {clWhite, clBlack, clYellow, clRed};
 
 int gifWrite(GifFileType *gif, const GifByteType *data, int length)
 {
-    static_cast<QByteArray *>(gif->UserData)->append(reinterpret_cast<const char *>(data), length);
+    auto *bytes = static_cast<Bytes *>(gif->UserData);
+    bytes->insert(bytes->end(), data, data + length);
     return length;
 }
 
@@ -37,7 +36,7 @@ public:
         int status = 0;
         m_gif = EGifOpen(&m_bytes, gifWrite, &status);
         if (!m_gif) {
-            error = GifErrorString(status);
+            cannotStart(libraryFailure(status));
             return;
         }
         EGifSetGifVersion(m_gif, true);
@@ -50,8 +49,11 @@ public:
         const bool ok =
             map && EGifPutScreenDesc(m_gif, width, height, 2, 0, map) == GIF_OK && putLoopForever();
         GifFreeMapObject(map);
-        if (!ok)
-            fail();
+        if (!ok) {
+            cannotStart(gifFailure());
+            EGifCloseFile(m_gif, nullptr);
+            m_gif = nullptr;
+        }
     }
     ~GifEncoder() override
     {
@@ -73,7 +75,7 @@ private:
         return -1;
     }
 
-    bool take(const RasterCanvas &canvas, const Rect &area, bool merge) override
+    WriteResult take(const RasterCanvas &canvas, const Rect &area, bool merge) override
     {
         const Rect frame = merge ? unite(m_area, area) : area;
         const int frameWidth = frame.right - frame.left;
@@ -97,19 +99,17 @@ private:
                 if (word == before[row + x])
                     continue;
                 const int index = paletteIndex(word);
-                if (index < 0) {
-                    error = texts::colourOutsideGifPalette();
-                    return false;
-                }
+                if (index < 0)
+                    return WriteResult::encoding(EncodingProblem::ColourOutsidePalette);
                 pixels[at(x, y)] = static_cast<GifPixelType>(index);
             }
         }
         m_area = frame;
         m_pixels = std::move(pixels);
-        return true;
+        return {};
     }
 
-    bool put(std::int64_t delay) override
+    WriteResult put(std::int64_t delay) override
     {
         // The kept pixels take an index the frame draws nothing with; when it draws with all
         // four colours, they are drawn again as they are.
@@ -143,7 +143,7 @@ private:
         };
         const std::int64_t first = partOf(delay);
         if (!putFrame(m_area, m_pixels.data(), first, transparent))
-            return false;
+            return gifFailure();
         delay -= first;
         // The rest of a long delay: the frame's first pixel drawn again as it shows, changing
         // nothing.
@@ -153,23 +153,21 @@ private:
         while (delay > 0) {
             const std::int64_t part = partOf(delay);
             if (!putFrame(dot, &shownPixel, part, NO_TRANSPARENT_COLOR))
-                return false;
+                return gifFailure();
             delay -= part;
         }
-        return true;
+        return {};
     }
 
-    bool close(QByteArray &bytes) override
+    WriteResult close(Bytes &bytes) override
     {
         int status = 0;
         const int result = EGifCloseFile(m_gif, &status);
         m_gif = nullptr;
-        if (result != GIF_OK) {
-            error = GifErrorString(status);
-            return false;
-        }
+        if (result != GIF_OK)
+            return libraryFailure(status);
         bytes = std::move(m_bytes);
-        return true;
+        return {};
     }
 
     bool putFrame(const Rect &area, const GifPixelType *pixels, std::int64_t delayCs,
@@ -187,10 +185,10 @@ private:
         if (EGifPutExtension(m_gif, GRAPHICS_EXT_FUNC_CODE, 4, extension) != GIF_OK ||
             EGifPutImageDesc(m_gif, area.left, area.top, width, area.bottom - area.top, false,
                              nullptr) != GIF_OK)
-            return fail();
+            return false;
         for (int y = area.top; y < area.bottom; ++y, pixels += width)
             if (EGifPutLine(m_gif, const_cast<GifPixelType *>(pixels), width) != GIF_OK)
-                return fail();
+                return false;
         return true;
     }
 
@@ -205,13 +203,16 @@ private:
                EGifPutExtensionTrailer(m_gif) == GIF_OK;
     }
 
-    bool fail()
+    static WriteResult libraryFailure(int status)
     {
-        error = GifErrorString(m_gif ? m_gif->Error : 0);
-        return false;
+        const char *text = GifErrorString(status);
+        return WriteResult::encoding(EncodingProblem::Library, text ? text : "", status);
     }
 
-    QByteArray m_bytes;
+    // What the library says of its last failure.
+    WriteResult gifFailure() const { return libraryFailure(m_gif ? m_gif->Error : 0); }
+
+    Bytes m_bytes;
     GifFileType *m_gif = nullptr;
     int m_width;
     // The frame whose delay is not known yet: its area and its palette indices, kKept where

@@ -3,8 +3,6 @@
 
 #include "webpanimationencoder.h"
 
-#include "writertexts.h"
-
 #include <webp/encode.h>
 #include <webp/mux.h>
 
@@ -27,7 +25,10 @@ public:
           m_mux(WebPMuxNew())
     {
         if (!WebPConfigInit(&m_config) || !m_mux) {
-            error = texts::unexpectedWebpVersion();
+            if (m_mux)
+                WebPMuxDelete(m_mux);
+            m_mux = nullptr;
+            cannotStart(WriteResult::encoding(EncodingProblem::LibraryVersion));
             return;
         }
         // Lossless only: every frame keeps its exact pixels.
@@ -44,7 +45,7 @@ public:
 private:
     static constexpr std::int64_t kMinDurationMs = 20;
 
-    bool take(const RasterCanvas &canvas, const Rect &area, bool merge) override
+    WriteResult take(const RasterCanvas &canvas, const Rect &area, bool merge) override
     {
         m_area = merge ? unite(m_area, area) : area;
         // A frame's offset is stored in units of two pixels.
@@ -60,20 +61,18 @@ private:
             std::copy_n(row, width,
                         m_pixels.begin() + static_cast<std::ptrdiff_t>(y - m_area.top) * width);
         }
-        return true;
+        return {};
     }
 
-    bool put(std::int64_t durationMs) override
+    WriteResult put(std::int64_t durationMs) override
     {
         ++m_framesPut;
         return pushFrame(m_area, m_pixels.data(), durationMs);
     }
 
     // Encodes the pixels of `area`, row after row, into a frame of the animation.
-    bool pushFrame(const Rect &area, const std::uint32_t *pixels, std::int64_t durationMs)
+    WriteResult pushFrame(const Rect &area, const std::uint32_t *pixels, std::int64_t durationMs)
     {
-        if (!m_mux)
-            return false;
         WebPPicture picture;
         WebPPictureInit(&picture);
         picture.use_argb = 1;
@@ -89,8 +88,7 @@ private:
         picture.custom_ptr = &writer;
         if (!WebPEncode(&m_config, &picture)) {
             WebPMemoryWriterClear(&writer);
-            error = texts::webpEncoderFailed(picture.error_code);
-            return false;
+            return WriteResult::encoding(EncodingProblem::Library, "WebP", picture.error_code);
         }
         WebPMuxFrameInfo frame{};
         frame.bitstream = {writer.mem, writer.size};
@@ -103,48 +101,43 @@ private:
         const bool ok = WebPMuxPushFrame(m_mux, &frame, 1) == WEBP_MUX_OK;
         WebPMemoryWriterClear(&writer);
         if (!ok)
-            error = texts::cannotAddWebpFrame();
-        return ok;
+            return WriteResult::encoding(EncodingProblem::Library, "WebPMuxPushFrame");
+        return {};
     }
 
     // libwebp's mux writes one frame that fills the picture as a still WebP, which has no
     // time: such a frame gives its last 20 ms to a second one, of one unchanged pixel.
-    bool keepOneFrameAnimated()
+    WriteResult keepOneFrameAnimated()
     {
         WebPMuxFrameInfo frame{};
-        if (WebPMuxGetFrame(m_mux, 1, &frame) != WEBP_MUX_OK) {
-            error = texts::cannotAddWebpFrame();
-            return false;
-        }
+        if (WebPMuxGetFrame(m_mux, 1, &frame) != WEBP_MUX_OK)
+            return WriteResult::encoding(EncodingProblem::Library, "WebPMuxGetFrame");
         frame.duration = std::max(frame.duration - static_cast<int>(kMinDurationMs),
                                   static_cast<int>(kMinDurationMs));
         const bool ok = WebPMuxDeleteFrame(m_mux, 1) == WEBP_MUX_OK &&
                         WebPMuxPushFrame(m_mux, &frame, 1) == WEBP_MUX_OK;
         WebPDataClear(&frame.bitstream);
-        if (!ok) {
-            error = texts::cannotAddWebpFrame();
-            return false;
-        }
+        if (!ok)
+            return WriteResult::encoding(EncodingProblem::Library, "WebPMuxPushFrame");
         return pushFrame({0, 0, 1, 1}, shown().data(), kMinDurationMs);
     }
 
-    bool close(QByteArray &bytes) override
+    WriteResult close(Bytes &bytes) override
     {
         WebPData data;
         WebPDataInit(&data);
         const WebPMuxAnimParams params{0xFFFFFFFFu, 0}; // white ground, loop for ever
-        if (m_framesPut == 1 && !keepOneFrameAnimated())
-            return false;
+        if (m_framesPut == 1) {
+            if (WriteResult kept = keepOneFrameAnimated(); !kept.ok())
+                return kept;
+        }
         if (WebPMuxSetCanvasSize(m_mux, m_width, m_height) != WEBP_MUX_OK ||
             WebPMuxSetAnimationParams(m_mux, &params) != WEBP_MUX_OK ||
-            WebPMuxAssemble(m_mux, &data) != WEBP_MUX_OK) {
-            error = texts::cannotAssembleWebpFrames();
-            return false;
-        }
-        bytes = QByteArray(reinterpret_cast<const char *>(data.bytes),
-                           static_cast<qsizetype>(data.size));
+            WebPMuxAssemble(m_mux, &data) != WEBP_MUX_OK)
+            return WriteResult::encoding(EncodingProblem::Library, "WebPMuxAssemble");
+        bytes.assign(data.bytes, data.bytes + data.size);
         WebPDataClear(&data);
-        return true;
+        return {};
     }
 
     int m_width;

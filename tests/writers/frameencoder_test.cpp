@@ -7,6 +7,7 @@
 #include "gifencoder.h"
 #include "webpanimationencoder.h"
 #include "webpframes.h"
+#include "writertexts.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -124,7 +125,6 @@ TEST(FrameEncoders, ShowTheRasterPicturesAtTheirTimes)
             SCOPED_TRACE(format);
             auto encoder = std::string(format) == "gif" ? newGifEncoder(kWidth, kHeight)
                                                         : newWebpAnimationEncoder(kWidth, kHeight);
-            ASSERT_TRUE(encoder->error.empty()) << encoder->error;
             if (c.endKnown)
                 encoder->knownEndMs = c.endMs;
             RasterCanvas canvas(kWidth, kHeight);
@@ -139,12 +139,15 @@ TEST(FrameEncoders, ShowTheRasterPicturesAtTheirTimes)
                 pictures.push_back(snapshot(canvas));
                 const bool last = i + 1 == c.steps.size();
                 const std::int64_t end = last ? c.endMs : c.steps[i + 1].startMs;
-                ASSERT_TRUE(encoder->addFrame(canvas, i == 0 ? all : changed, c.steps[i].startMs,
-                                              end, last))
-                    << encoder->error;
+                const WriteResult added = encoder->addFrame(canvas, i == 0 ? all : changed,
+                                                            c.steps[i].startMs, end, last);
+                ASSERT_TRUE(added.ok()) << texts::writeFailureReason(added);
             }
-            QByteArray bytes;
-            ASSERT_TRUE(encoder->finish(c.endMs, bytes)) << encoder->error;
+            Bytes encoded;
+            const WriteResult finished = encoder->finish(c.endMs, encoded);
+            ASSERT_TRUE(finished.ok()) << texts::writeFailureReason(finished);
+            const QByteArray bytes(reinterpret_cast<const char *>(encoded.data()),
+                                   static_cast<qsizetype>(encoded.size()));
             const Shown shown = std::string(format) == "gif" ? decodeGif(bytes) : decodeWebp(bytes);
             ASSERT_EQ(shown.frames.size(), c.shownSteps.size());
             for (std::size_t k = 0; k < c.shownSteps.size(); ++k)
