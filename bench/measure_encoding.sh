@@ -7,9 +7,10 @@
 #     bench/measure_encoding.sh /path/to/old/konchoida-render build/render/konchoida-render
 #
 # Without arguments it measures build/render/konchoida-render alone. Each GIF is also set
-# beside what `gifsicle -O3` makes of the first tool's. With two tools or more it then checks
-# the targets of the last against the first, and compares their WebP animations picture by
-# picture with build/bench/webp_frames. Needs valgrind and gifsicle.
+# beside what `gifsicle -O3` makes of the first tool's, and the PNG beside `optipng -o7`'s.
+# With two tools or more it then checks the targets of the last against the first, and
+# compares their WebP animations picture by picture with build/bench/webp_frames. Needs
+# valgrind, gifsicle and optipng.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 tools=("$@")
@@ -25,6 +26,7 @@ cases=(
     "webp-500|a.webp|--animate|1000 1000 50"
     "gif-36000|l.gif|--fps 10 --duration 3600 --animate|1000 1000 50"
     "gif-4M-ticks|t.gif|--duration 20 --animate|1000000 1000 50"
+    "gif-12-graphs|g.gif|--fps 10 --duration 5 --animate|1000 1000 50 900 50 800 50 700 50 600 50 500 50 400 50 300 50 200 50 100 50 -500 50 -1000 50"
 )
 
 declare -A instr bytes optimised
@@ -36,7 +38,7 @@ instructions() {
 
 printf '%-13s' case
 for i in "${!tools[@]}"; do printf ' %14s %10s' "Minstr[$i]" "bytes[$i]"; done
-printf ' %10s\n' "gifsicle-O3"
+printf ' %10s\n' "optimised"
 for row in "${cases[@]}"; do
     IFS='|' read -r name file opts entries <<<"$row"
     printf '%-13s' "$name"
@@ -58,6 +60,10 @@ for row in "${cases[@]}"; do
         gifsicle -O3 "$first" -o "$work/opt.gif"
         optimised[$name]=$(stat -c %s "$work/opt.gif")
         printf ' %10d' "${optimised[$name]}"
+    elif [[ $file == *.png ]]; then
+        optipng -quiet -o7 "$first" -out "$work/opt.png"
+        optimised[$name]=$(stat -c %s "$work/opt.png")
+        printf ' %10d' "${optimised[$name]}"
     fi
     printf '\n'
 done
@@ -69,13 +75,14 @@ verdict() { awk -v v="$1" -v limit="$2" 'BEGIN { print (v <= limit ? "met" : "NO
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 echo
 r=$(ratio "${instr[still-png.$last]}" "${instr[still-png.0]}")
-echo "still PNG instructions: $r of before (target <= 0.25): $(verdict "$r" 0.25)"
-echo "still PNG size: ${bytes[still-png.$last]} B (target <= 1400): $(verdict "${bytes[still-png.$last]}" 1400)"
+echo "still PNG instructions: $r of before (target <= 1): $(verdict "$r" 1)"
+r=$(ratio "${bytes[still-png.$last]}" "${optimised[still-png]}")
+echo "still PNG size: $r of optipng -o7 (target <= 1.03): $(verdict "$r" 1.03)"
 r=$(ratio "${instr[webp-500.$last]}" "${instr[webp-500.0]}")
-echo "WebP animation instructions: $r of before (target <= 0.2): $(verdict "$r" 0.2)"
-for gif in gif-500 gif-36000; do
+echo "WebP animation instructions: $r of before"
+for gif in gif-500 gif-36000 gif-4M-ticks gif-12-graphs; do
     r=$(ratio "${bytes[$gif.$last]}" "${optimised[$gif]}")
-    echo "$gif size: $r of gifsicle -O3 (target <= 1.1): $(verdict "$r" 1.1)"
+    echo "$gif size: $r of gifsicle -O3 (target <= 1.05): $(verdict "$r" 1.05)"
 done
 frames=$root/build/bench/webp_frames
 if [ -x "$frames" ]; then

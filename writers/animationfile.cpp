@@ -29,17 +29,25 @@ AnimationTiming fitAnimationTiming(const AnimationTiming &timing, std::int64_t t
     return fitted;
 }
 
-std::int64_t frameEndMilliseconds(const AnimationTiming &timing, std::int64_t index,
-                                  std::int64_t frames)
+std::int64_t growthMilliseconds(const AnimationTiming &timing, std::int64_t totalTicks)
 {
-    const std::int64_t end = static_cast<std::int64_t>(
+    return timing.duration ? std::llround(1000.0 * *timing.duration) : totalTicks * 10;
+}
+
+std::int64_t frameEndMilliseconds(const AnimationTiming &timing, std::int64_t totalTicks,
+                                  std::int64_t index, std::int64_t frames)
+{
+    // The frame count is the growth's frames rounded, so the last frame takes what is left of
+    // the growth, shorter or longer than the others, and the animation lasts the growth.
+    if (index == frames - 1)
+        return growthMilliseconds(timing, totalTicks) + std::llround(1000.0 * timing.hold);
+    return static_cast<std::int64_t>(
         std::llround(1000.0 * static_cast<double>(index + 1) / timing.fps));
-    return index == frames - 1 ? end + std::llround(1000.0 * timing.hold) : end;
 }
 
 AnimationEncoding::AnimationEncoding(AnimationEncoder encoder, const AnimationTiming &timing,
                                      std::int64_t totalTicks, AnimationProgress progress)
-    : m_timing(timing), m_progress(std::move(progress))
+    : m_timing(timing), m_totalTicks(totalTicks), m_progress(std::move(progress))
 {
     // The callers refuse or fit a longer one before they get here.
     m_frames = animationFrameCount(timing, totalTicks);
@@ -48,6 +56,7 @@ AnimationEncoding::AnimationEncoding(AnimationEncoder encoder, const AnimationTi
         return;
     }
     m_encoder = encoder(kPictureWidth, kPictureHeight);
+    m_encoder->knownEndMs = frameEndMilliseconds(timing, totalTicks, m_frames - 1, m_frames);
 }
 
 AnimationEncoding::~AnimationEncoding() = default;
@@ -57,7 +66,7 @@ bool AnimationEncoding::addFrame(const RasterCanvas &canvas, const Rect &changed
 {
     if (!m_result.ok())
         return false;
-    const std::int64_t end = frameEndMilliseconds(m_timing, index, m_frames);
+    const std::int64_t end = frameEndMilliseconds(m_timing, m_totalTicks, index, m_frames);
     m_result = m_encoder->addFrame(canvas, changed, m_start, end, index == m_frames - 1);
     if (!m_result.ok())
         return false;

@@ -37,10 +37,12 @@ std::int64_t animationFrameCount(const AnimationTiming &timing, std::int64_t tot
 // when it fits, else a faster growth at the same frame rate and hold, of exactly the limit's
 // frames; the last frame stays the picture at the end.
 AnimationTiming fitAnimationTiming(const AnimationTiming &timing, std::int64_t totalTicks);
-// When frame `index` of `frames` ends, in milliseconds from the start, the hold included for
-// the last one.
-std::int64_t frameEndMilliseconds(const AnimationTiming &timing, std::int64_t index,
-                                  std::int64_t frames);
+// How long the growth of `totalTicks` lasts under this timing, in milliseconds.
+std::int64_t growthMilliseconds(const AnimationTiming &timing, std::int64_t totalTicks);
+// When frame `index` of `frames` ends, in milliseconds from the start: the last one at the end
+// of the growth with the hold.
+std::int64_t frameEndMilliseconds(const AnimationTiming &timing, std::int64_t totalTicks,
+                                  std::int64_t index, std::int64_t frames);
 
 // Called after each frame with the frames encoded so far and the total; returns false to
 // cancel.
@@ -70,6 +72,7 @@ public:
 
 private:
     AnimationTiming m_timing;
+    std::int64_t m_totalTicks = 0;
     std::int64_t m_frames = 1;
     AnimationProgress m_progress;
     std::unique_ptr<FrameEncoder> m_encoder;

@@ -6,7 +6,6 @@
 #include <gif_lib.h>
 
 #include <algorithm>
-#include <optional>
 #include <vector>
 
 namespace konchoida {
@@ -24,21 +23,20 @@ int gifWrite(GifFileType *gif, const GifByteType *data, int length)
 }
 
 // GIF delays are whole hundredths of a second, at most 65535 of them, and players stretch
-// any delay under two hundredths to a tenth. So a frame waits until it can start two
-// hundredths after the frame before it (its drawing then goes with the next frame that
-// can), a frame that changes no pixel only lengthens the one before it, and a delay too long
-// for one frame goes on in frames of one unchanged pixel. Every frame starts at its own time
-// rounded to a hundredth, so the total is exact.
-class GifEncoder : public FrameEncoder
+// any delay under two hundredths to a tenth: the frames are paced to two hundredths at least,
+// and a delay too long for one frame goes on in frames of one unchanged pixel. Within a frame's
+// rectangle the pixels it leaves as they were are transparent, in a palette index the frame
+// does not draw with, so the decoder keeps what is there and the file stores long runs.
+class GifEncoder : public PacedFrameEncoder
 {
 public:
     GifEncoder(int width, int height)
-        : m_shown(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0)
+        : PacedFrameEncoder(width, height, 10, kMinDelayCs), m_width(width)
     {
         int status = 0;
         m_gif = EGifOpen(&m_bytes, gifWrite, &status);
         if (!m_gif) {
-            m_failure = libraryFailure(status);
+            cannotStart(libraryFailure(status));
             return;
         }
         EGifSetGifVersion(m_gif, true);
@@ -52,7 +50,7 @@ public:
             map && EGifPutScreenDesc(m_gif, width, height, 2, 0, map) == GIF_OK && putLoopForever();
         GifFreeMapObject(map);
         if (!ok) {
-            fail();
+            cannotStart(gifFailure());
             EGifCloseFile(m_gif, nullptr);
             m_gif = nullptr;
         }
@@ -63,62 +61,11 @@ public:
             EGifCloseFile(m_gif, nullptr);
     }
 
-    WriteResult addFrame(const RasterCanvas &canvas, const Rect &changed, std::int64_t startMs,
-                         std::int64_t endMs, bool last) override
-    {
-        if (!m_gif)
-            return m_failure;
-        const std::int64_t startCs = (startMs + 5) / 10;
-        const std::int64_t endCs = (endMs + 5) / 10;
-        m_carried = unite(m_carried, changed);
-        if (!m_pending) {
-            m_pending = Pending{};
-            m_carried = {};
-            return capture(canvas, {0, 0, canvas.width(), canvas.height()}, 0);
-        }
-        // The last frame must show, and last long enough; else it replaces the frame before.
-        const bool early =
-            startCs < m_pending->startCs + kMinDelayCs || (last && endCs - startCs < kMinDelayCs);
-        if (early && !last)
-            return {};
-        const Rect area = changedArea(canvas, m_shown, m_carried);
-        m_carried = {};
-        if (area.isEmpty())
-            return {};
-        if (early)
-            return capture(canvas, unite(m_pending->area, area), m_pending->startCs);
-        if (!flush(startCs))
-            return m_failure;
-        return capture(canvas, area, startCs);
-    }
-
-    WriteResult finish(std::int64_t endMs, Bytes &bytes) override
-    {
-        if (!m_gif || !m_pending)
-            return m_failure;
-        const std::int64_t endCs = (endMs + 5) / 10;
-        if (!flush(endCs))
-            return m_failure;
-        int status = 0;
-        const int result = EGifCloseFile(m_gif, &status);
-        m_gif = nullptr;
-        if (result != GIF_OK)
-            return libraryFailure(status);
-        bytes = std::move(m_bytes);
-        return {};
-    }
-
 private:
     static constexpr std::int64_t kMinDelayCs = 2;
     static constexpr std::int64_t kMaxDelayCs = 65535;
-
-    // The frame whose delay is not known yet: its area and its palette indices.
-    struct Pending
-    {
-        Rect area;
-        std::vector<GifPixelType> pixels;
-        std::int64_t startCs = 0;
-    };
+    // A pixel of the pending frame that stays as the picture shows it.
+    static constexpr GifPixelType kKept = 0xFF;
 
     static int paletteIndex(std::uint32_t word)
     {
@@ -128,31 +75,65 @@ private:
         return -1;
     }
 
-    WriteResult capture(const RasterCanvas &canvas, const Rect &area, std::int64_t startCs)
+    WriteResult take(const RasterCanvas &canvas, const Rect &area, bool merge) override
     {
-        m_pending->area = area;
-        m_pending->startCs = startCs;
-        m_pending->pixels.clear();
-        m_pending->pixels.reserve(static_cast<std::size_t>(area.right - area.left) *
-                                  static_cast<std::size_t>(area.bottom - area.top));
+        const Rect frame = merge ? unite(m_area, area) : area;
+        const int frameWidth = frame.right - frame.left;
+        std::vector<GifPixelType> pixels(static_cast<std::size_t>(frameWidth) *
+                                             static_cast<std::size_t>(frame.bottom - frame.top),
+                                         kKept);
+        const auto at = [&](int x, int y) {
+            return static_cast<std::size_t>(y - frame.top) * static_cast<std::size_t>(frameWidth) +
+                   static_cast<std::size_t>(x - frame.left);
+        };
+        if (merge)
+            for (int y = m_area.top; y < m_area.bottom; ++y)
+                std::copy_n(m_pixels.begin() + (y - m_area.top) * (m_area.right - m_area.left),
+                            m_area.right - m_area.left,
+                            pixels.begin() + static_cast<std::ptrdiff_t>(at(m_area.left, y)));
+        const std::vector<std::uint32_t> &before = shown();
         for (int y = area.top; y < area.bottom; ++y) {
-            const std::uint32_t *row = canvas.bits() + static_cast<std::size_t>(y) * canvas.width();
+            const std::size_t row = static_cast<std::size_t>(y) * canvas.width();
             for (int x = area.left; x < area.right; ++x) {
-                const int index = paletteIndex(row[x]);
+                const std::uint32_t word = canvas.bits()[row + x];
+                if (word == before[row + x])
+                    continue;
+                const int index = paletteIndex(word);
                 if (index < 0)
                     return WriteResult::encoding(EncodingProblem::ColourOutsidePalette);
-                m_pending->pixels.push_back(static_cast<GifPixelType>(index));
+                pixels[at(x, y)] = static_cast<GifPixelType>(index);
             }
         }
-        show(canvas, m_shown, area);
+        m_area = frame;
+        m_pixels = std::move(pixels);
         return {};
     }
 
-    // Writes the pending frame to last until `endCs`.
-    bool flush(std::int64_t endCs)
+    WriteResult put(std::int64_t delay) override
     {
-        std::int64_t delay = endCs - m_pending->startCs;
-        const Rect &area = m_pending->area;
+        // The kept pixels take an index the frame draws nothing with; when it draws with all
+        // four colours, they are drawn again as they are.
+        bool used[5] = {};
+        for (GifPixelType pixel : m_pixels)
+            used[pixel == kKept ? 4 : pixel] = true;
+        int transparent = NO_TRANSPARENT_COLOR;
+        if (used[4]) {
+            for (int i = 3; i >= 0 && transparent == NO_TRANSPARENT_COLOR; --i)
+                if (!used[i])
+                    transparent = i;
+            for (int y = m_area.top; y < m_area.bottom; ++y)
+                for (int x = m_area.left; x < m_area.right; ++x) {
+                    GifPixelType &pixel =
+                        m_pixels[static_cast<std::size_t>(y - m_area.top) *
+                                     static_cast<std::size_t>(m_area.right - m_area.left) +
+                                 static_cast<std::size_t>(x - m_area.left)];
+                    if (pixel == kKept)
+                        pixel = static_cast<GifPixelType>(
+                            transparent != NO_TRANSPARENT_COLOR
+                                ? transparent
+                                : paletteIndex(shown()[static_cast<std::size_t>(y) * m_width + x]));
+                }
+        }
         // The longest part a frame can hold that leaves no rest too short for a frame.
         const auto partOf = [](std::int64_t rest) {
             std::int64_t part = std::min(rest, kMaxDelayCs);
@@ -161,36 +142,53 @@ private:
             return part;
         };
         const std::int64_t first = partOf(delay);
-        if (!putFrame(area, m_pending->pixels.data(), first))
-            return false;
+        if (!putFrame(m_area, m_pixels.data(), first, transparent))
+            return gifFailure();
         delay -= first;
-        // The rest of a long delay: the frame's first pixel drawn again, changing nothing.
-        const Rect dot{area.left, area.top, area.left + 1, area.top + 1};
+        // The rest of a long delay: the frame's first pixel drawn again as it shows, changing
+        // nothing.
+        const Rect dot{m_area.left, m_area.top, m_area.left + 1, m_area.top + 1};
+        const GifPixelType shownPixel = static_cast<GifPixelType>(
+            paletteIndex(shown()[static_cast<std::size_t>(dot.top) * m_width + dot.left]));
         while (delay > 0) {
             const std::int64_t part = partOf(delay);
-            if (!putFrame(dot, m_pending->pixels.data(), part))
-                return false;
+            if (!putFrame(dot, &shownPixel, part, NO_TRANSPARENT_COLOR))
+                return gifFailure();
             delay -= part;
         }
-        return true;
+        return {};
     }
 
-    bool putFrame(const Rect &area, const GifPixelType *pixels, std::int64_t delayCs)
+    WriteResult close(Bytes &bytes) override
     {
+        int status = 0;
+        const int result = EGifCloseFile(m_gif, &status);
+        m_gif = nullptr;
+        if (result != GIF_OK)
+            return libraryFailure(status);
+        bytes = std::move(m_bytes);
+        return {};
+    }
+
+    bool putFrame(const Rect &area, const GifPixelType *pixels, std::int64_t delayCs,
+                  int transparent)
+    {
+        if (!m_gif)
+            return false;
         GraphicsControlBlock control{};
         control.DisposalMode = DISPOSE_DO_NOT;
         control.DelayTime = static_cast<int>(delayCs);
-        control.TransparentColor = NO_TRANSPARENT_COLOR;
+        control.TransparentColor = transparent;
         GifByteType extension[4];
         EGifGCBToExtension(&control, extension);
         const int width = area.right - area.left;
         if (EGifPutExtension(m_gif, GRAPHICS_EXT_FUNC_CODE, 4, extension) != GIF_OK ||
             EGifPutImageDesc(m_gif, area.left, area.top, width, area.bottom - area.top, false,
                              nullptr) != GIF_OK)
-            return fail();
+            return false;
         for (int y = area.top; y < area.bottom; ++y, pixels += width)
             if (EGifPutLine(m_gif, const_cast<GifPixelType *>(pixels), width) != GIF_OK)
-                return fail();
+                return false;
         return true;
     }
 
@@ -211,19 +209,16 @@ private:
         return WriteResult::encoding(EncodingProblem::Library, text ? text : "", status);
     }
 
-    bool fail()
-    {
-        m_failure = libraryFailure(m_gif ? m_gif->Error : 0);
-        return false;
-    }
+    // What the library says of its last failure.
+    WriteResult gifFailure() const { return libraryFailure(m_gif ? m_gif->Error : 0); }
 
-    // What an encoder that cannot go on answers: no frame yet, or the library's failure.
-    WriteResult m_failure = WriteResult::encoding(EncodingProblem::EmptyOutput);
     Bytes m_bytes;
     GifFileType *m_gif = nullptr;
-    std::vector<std::uint32_t> m_shown;
-    std::optional<Pending> m_pending;
-    Rect m_carried; // drawn since the pending frame, not yet in any frame
+    int m_width;
+    // The frame whose delay is not known yet: its area and its palette indices, kKept where
+    // it leaves the picture as it was.
+    Rect m_area;
+    std::vector<GifPixelType> m_pixels;
 };
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "writertexts.h"
 
 #include <QBuffer>
+#include <QFont>
 #include <QPageSize>
 #include <QPainter>
 #include <QPainterPath>
@@ -149,6 +150,13 @@ WriteResult paintOn(QPaintDevice &device, const DrawingRecord &record, const cha
     QPainter painter;
     if (!painter.begin(&device))
         return WriteResult::encoding(EncodingProblem::CannotBegin, title);
+    // The SVG generator states the painter's font on every group, though nothing is written
+    // in text; without an application's default font that would be an empty family and a
+    // negative size, which is not SVG. The window's font stands there instead, so the window's
+    // and the tool's files agree.
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(16);
+    painter.setFont(font);
     paint(painter, record);
     painter.end();
     return {};

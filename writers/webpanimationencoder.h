@@ -9,7 +9,7 @@
 
 namespace konchoida {
 
-// A lossless animated WebP, repeating for ever; a single frame makes a still WebP.
+// A lossless animated WebP, repeating for ever, no frame under 20 ms.
 std::unique_ptr<FrameEncoder> newWebpAnimationEncoder(int width, int height);
 
 } // namespace konchoida

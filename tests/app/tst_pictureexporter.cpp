@@ -87,14 +87,19 @@ GifPlay playGif(const QString &path)
             const SavedImage &frame = gif->SavedImages[i];
             const GifImageDesc &area = frame.ImageDesc;
             const ColorMapObject *map = area.ColorMap ? area.ColorMap : gif->SColorMap;
-            for (int y = 0; y < area.Height; ++y)
-                for (int x = 0; x < area.Width; ++x) {
-                    const GifColorType c = map->Colors[frame.RasterBits[y * area.Width + x]];
-                    canvas.setPixel(area.Left + x, area.Top + y, qRgb(c.Red, c.Green, c.Blue));
-                }
-            GraphicsControlBlock control;
+            GraphicsControlBlock control{};
+            control.TransparentColor = NO_TRANSPARENT_COLOR;
             if (DGifSavedExtensionToGCB(gif, i, &control) == GIF_OK)
                 play.centiseconds += control.DelayTime;
+            // A transparent pixel leaves the picture as the frames before drew it.
+            for (int y = 0; y < area.Height; ++y)
+                for (int x = 0; x < area.Width; ++x) {
+                    const int index = frame.RasterBits[y * area.Width + x];
+                    if (index == control.TransparentColor)
+                        continue;
+                    const GifColorType c = map->Colors[index];
+                    canvas.setPixel(area.Left + x, area.Top + y, qRgb(c.Red, c.Green, c.Blue));
+                }
         }
         play.last = canvas;
     }

@@ -6,6 +6,7 @@
 // and compared with the still picture the tool writes for the same arguments.
 #include "privatehome.h"
 #include "tempdirtest.h"
+#include "webpframes.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -13,10 +14,10 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSvgRenderer>
 
 #include <gtest/gtest.h>
-#include <webp/demux.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -55,8 +56,8 @@ ToolRun runTool(const fs::path &dir, const QStringList &args)
         // there QProcess cannot fork (qemu-user refuses its clone flags), the shell can.
         const fs::path err = fs::temp_directory_path() /
                              ("konchoida-export-test-" + std::to_string(::getpid()) + ".err");
-        std::string command = "cd " + quoted(dir.string()) + " && " + emulator.toStdString() +
-                              " " + quoted(KONCHOIDA_RENDER_PATH);
+        std::string command = "cd " + quoted(dir.string()) + " && " + emulator.toStdString() + " " +
+                              quoted(KONCHOIDA_RENDER_PATH);
         for (const QString &arg : args)
             command += " " + quoted(arg.toStdString());
         command += " 2>" + quoted(err.string());
@@ -110,36 +111,15 @@ struct Decoded
     int totalMs = 0;
 };
 
-// WebP through libwebp's own decoder, which composes the frames as the format says; the
-// program needs no Qt plug-in for WebP, so neither do its tests.
 Decoded decodeWebp(const fs::path &path)
 {
     QFile file(QString::fromStdString(path.string()));
     Decoded d;
     if (!file.open(QIODevice::ReadOnly))
         return d;
-    const QByteArray bytes = file.readAll();
-    const WebPData data{reinterpret_cast<const std::uint8_t *>(bytes.constData()),
-                        static_cast<std::size_t>(bytes.size())};
-    WebPAnimDecoderOptions options;
-    WebPAnimDecoderOptionsInit(&options);
-    options.color_mode = MODE_BGRA; // QImage's ARGB32 words, on a little-endian machine
-    WebPAnimDecoder *decoder = WebPAnimDecoderNew(&data, &options);
-    if (!decoder)
-        return d;
-    WebPAnimInfo info;
-    WebPAnimDecoderGetInfo(decoder, &info);
-    const int width = static_cast<int>(info.canvas_width);
-    const int height = static_cast<int>(info.canvas_height);
-    std::uint8_t *pixels = nullptr;
-    int endMs = 0;
-    while (WebPAnimDecoderHasMoreFrames(decoder) &&
-           WebPAnimDecoderGetNext(decoder, &pixels, &endMs)) {
-        d.frames.push_back(
-            rgb(QImage(pixels, width, height, width * 4, QImage::Format_ARGB32).copy()));
-        d.totalMs = info.frame_count > 1 ? endMs : 0;
-    }
-    WebPAnimDecoderDelete(decoder);
+    const WebpFrames decoded = decodeWebpFrames(file.readAll());
+    d.frames = decoded.frames;
+    d.totalMs = decoded.endsMs.empty() ? 0 : decoded.endsMs.back();
     return d;
 }
 
@@ -246,17 +226,19 @@ TEST_P(AnimationTiming, FollowsFpsDurationAndHold)
                        QStringList{"--animate", QString::fromStdString(file), "50", "1000", "50"});
         ASSERT_EQ(r.exitCode, 0) << r.err;
         const Decoded d = decode(m_dir / file);
+        std::vector<QImage> frames = d.frames;
+        // A WebP of one picture ends on a frame of one unchanged pixel, to stay an animation.
+        if (format == "webp" && frames.size() == 2 && frames[0] == frames[1])
+            frames.pop_back();
         // A frame that changes nothing only lengthens the one before it.
-        EXPECT_LE(int(d.frames.size()), GetParam().frames);
-        for (std::size_t i = 1; i < d.frames.size(); ++i)
-            EXPECT_NE(d.frames[i], d.frames[i - 1]) << "frame " << i << " repeats the one before";
+        EXPECT_LE(int(frames.size()), GetParam().frames);
+        for (std::size_t i = 1; i < frames.size(); ++i)
+            EXPECT_NE(frames[i], frames[i - 1]) << "frame " << i << " repeats the one before";
         // Both formats show the same pictures, each decoded by a reader of its own.
         if (format == "gif")
-            gifFrames = d.frames;
+            gifFrames = frames;
         else
-            EXPECT_TRUE(d.frames == gifFrames);
-        if (format == "webp" && d.frames.size() == 1)
-            continue; // a WebP of one frame is a still picture, without a delay
+            EXPECT_TRUE(frames == gifFrames);
         EXPECT_EQ(d.totalMs, GetParam().totalMs);
     }
 }
@@ -267,8 +249,119 @@ INSTANTIATE_TEST_SUITE_P(
                     TimingCase{"FpsAndDuration", "--fps 10 --duration 3", 30, 3000 + 2000},
                     TimingCase{"HoldOnly", "--hold 0.5", 25, 1000 + 500},
                     TimingCase{"NoHold", "--fps 20 --duration 0.5 --hold 0", 10, 500},
-                    TimingCase{"ZeroDurationIsTheEndAlone", "--duration 0 --hold 1", 1, 40 + 1000}),
+                    TimingCase{"ZeroDurationIsTheEndAlone", "--duration 0 --hold 1", 1, 1000}),
     [](const testing::TestParamInfo<TimingCase> &row) { return row.param.name; });
+
+// The frames' delays in a GIF or WebP file, in milliseconds, read from the format's own
+// headers; `animated` tells whether the file is an animation at all.
+std::vector<int> frameDelays(const QByteArray &file, bool *animated)
+{
+    const auto byte = [&](qsizetype at) {
+        return at < file.size() ? static_cast<unsigned char>(file[at]) : 0u;
+    };
+    const auto little = [&](qsizetype at, int size) {
+        unsigned value = 0;
+        for (int i = size - 1; i >= 0; --i)
+            value = value << 8 | byte(at + i);
+        return static_cast<qsizetype>(value);
+    };
+    std::vector<int> delays;
+    *animated = false;
+    if (file.startsWith("GIF89a")) {
+        *animated = true;
+        qsizetype at = 13;
+        if (byte(10) & 0x80)
+            at += 3 * (qsizetype{2} << (byte(10) & 7));
+        const auto skipSubBlocks = [&] {
+            while (at < file.size() && byte(at) != 0)
+                at += byte(at) + 1;
+            ++at;
+        };
+        while (at < file.size() && byte(at) != 0x3B) {
+            if (byte(at) == 0x21) {
+                if (byte(at + 1) == 0xF9)
+                    delays.push_back(10 * static_cast<int>(little(at + 4, 2)));
+                at += 2;
+                skipSubBlocks();
+            } else if (byte(at) == 0x2C) {
+                const unsigned flags = byte(at + 9);
+                at += 10;
+                if (flags & 0x80)
+                    at += 3 * (qsizetype{2} << (flags & 7));
+                ++at; // the LZW code size
+                skipSubBlocks();
+            } else {
+                ADD_FAILURE() << "a GIF block of unknown type at " << at;
+                break;
+            }
+        }
+    } else if (file.startsWith("RIFF") && file.mid(8, 4) == "WEBP") {
+        for (qsizetype at = 12; at + 8 <= file.size();) {
+            const QByteArray type = file.mid(at, 4);
+            const qsizetype size = little(at + 4, 4);
+            if (type == "ANIM")
+                *animated = true;
+            if (type == "ANMF")
+                delays.push_back(static_cast<int>(little(at + 8 + 12, 3)));
+            at += 8 + size + (size & 1);
+        }
+    }
+    return delays;
+}
+
+struct DelayCase
+{
+    std::string name;
+    std::string options;
+    int totalMs; // the growth and the hold
+    // A WebP of one frame needs a second to stay an animation, each of at least 20 ms.
+    int webpTotalMs = totalMs;
+};
+
+class AnimationDelays : public ExportTest, public testing::WithParamInterface<DelayCase>
+{
+};
+
+// Whatever the frame rate, the animation lasts its growth and its hold to a hundredth of a
+// second, and no frame is so short that players would stretch it.
+TEST_P(AnimationDelays, AddUpToTheGrowthAndTheHold)
+{
+    for (const std::string format : {"gif", "webp"}) {
+        SCOPED_TRACE(format);
+        const std::string name = "delays." + format;
+        const ToolRun r = runTool(m_dir, words(GetParam().options) +
+                                             QStringList{"--animate", QString::fromStdString(name),
+                                                         "1000", "1000", "50"});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        bool animated = false;
+        const std::vector<int> delays = frameDelays(file.readAll(), &animated);
+        EXPECT_TRUE(animated) << "even one frame keeps its time as an animation";
+        ASSERT_FALSE(delays.empty());
+        int total = 0;
+        for (const int delay : delays) {
+            EXPECT_GE(delay, 20) << "a frame players would stretch";
+            total += delay;
+        }
+        EXPECT_EQ(total, format == "gif" ? GetParam().totalMs : GetParam().webpTotalMs);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tool, AnimationDelays,
+    testing::Values(
+        DelayCase{"HalfAFrameLeftOver", "--fps 25 --duration 0.5 --hold 0", 500},
+        DelayCase{"AThirdOfAFrameShort", "--fps 10 --duration 3.33", 3330 + 2000},
+        DelayCase{"HundredthsAtFps7", "--fps 7 --duration 1.11 --hold 0.25", 1110 + 250},
+        DelayCase{"Fps60", "--fps 60 --duration 1 --hold 0", 1000},
+        DelayCase{"Fps100", "--fps 100 --duration 1.23 --hold 0.5", 1230 + 500},
+        DelayCase{"WholeFrames", "--fps 20 --duration 2 --hold 1", 2000 + 1000},
+        DelayCase{"ZeroDurationIsTheHoldAlone", "--fps 10 --duration 0 --hold 2", 2000},
+        DelayCase{"UnderHalfAFrameIsOneFrame", "--fps 1 --duration 0.4 --hold 1.5", 400 + 1500},
+        DelayCase{"NoTimeAtAllIsTheLeastFrame", "--fps 100 --duration 0 --hold 0", 20, 40},
+        DelayCase{"WindowPace", "--hold 0", 20000}),
+    [](const testing::TestParamInfo<DelayCase> &row) { return row.param.name; });
 
 // What another program says of a file: its standard output, empty when it cannot run.
 std::string runProgram(const QString &program, const QStringList &args)
@@ -514,6 +607,20 @@ TEST_P(VectorPicture, MatchesTheRasterAndStaysSmoothWhenEnlarged)
             text.contains("<svg width=\"545px\" height=\"593px\"\n viewBox=\"0 0 545 593\""))
             << text.left(200).toStdString();
         EXPECT_EQ(QSvgRenderer(path("picture.svg")).defaultSize(), QSize(545, 593));
+        // Every group states a font; SVG takes neither an empty family nor a negative size.
+        const QString svgText = QString::fromUtf8(text);
+        int fonts = 0;
+        for (const auto &match :
+             QRegularExpression(R"re(font-family="([^"]*)" font-size="([^"]*)")re")
+                 .globalMatch(svgText)) {
+            ++fonts;
+            EXPECT_FALSE(match.captured(1).isEmpty()) << "an empty font-family";
+            bool number = false;
+            EXPECT_GT(match.captured(2).toDouble(&number), 0)
+                << "font-size " << match.captured(2).toStdString();
+            EXPECT_TRUE(number) << match.captured(2).toStdString();
+        }
+        EXPECT_EQ(fonts, svgText.count(QStringLiteral("font-family=")));
     }
 }
 

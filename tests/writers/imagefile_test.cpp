@@ -28,6 +28,8 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace konchoida {
 namespace {
@@ -241,6 +243,56 @@ TEST(ImageFile, ProgramColoursAreWrittenAsAPalette)
         EXPECT_EQ(format.toStdString(), row.format);
         ASSERT_EQ(image.size(), QSize(row.canvas.width(), row.canvas.height()));
         EXPECT_EQ(largestDifference(image, row.canvas), 0);
+    }
+}
+
+// The palette's colours in a PNG: its PLTE chunk's length over three, or -1 without one.
+int pngPaletteEntries(const QByteArray &png)
+{
+    const qsizetype at = png.indexOf("PLTE");
+    if (at < 4)
+        return -1;
+    const auto byte = [&](qsizetype i) { return static_cast<unsigned char>(png[i]); };
+    return static_cast<int>((byte(at - 2) << 8 | byte(at - 1)) / 3);
+}
+
+// A row wider than the packer's blocks of white ground, with pixels on the blocks' edges and
+// in the ragged end, so that a pixel skipped with its block or misplaced shows.
+TEST(ImageFile, PalettePicturesKeepEveryPixelAndOnlyTheColoursUpToTheLastUsed)
+{
+    const struct
+    {
+        const char *name;
+        std::vector<std::pair<Vertex, Color>> pixels;
+        int pngEntries;
+    } rows[] = {
+        {"allWhite", {}, 1},
+        {"blackAtTheFirstBlocksEnd", {{{31, 0}, clBlack}}, 2},
+        {"yellowAtTheSecondBlocksStart", {{{32, 1}, clYellow}, {{68, 2}, clBlack}}, 3},
+        {"theCurvesColoursWithoutRed", {{{0, 3}, clBlack}, {{69, 3}, clYellow}}, 3},
+        {"redInTheRaggedEnd", {{{66, 2}, clRed}}, 4},
+        {"redAloneKeepsTheColoursBeforeIt", {{{64, 0}, clRed}, {{5, 1}, clRed}}, 4},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        RasterCanvas canvas(70, 4);
+        for (const auto &[where, colour] : row.pixels) {
+            canvas.setBrushColor(colour);
+            canvas.fillRect({where.x, where.y, where.x + 1, where.y + 1});
+        }
+        for (const char *format : {"png", "bmp"}) {
+            SCOPED_TRACE(format);
+            QByteArray bytes = encoded(canvas, format);
+            if (format == std::string("png")) {
+                EXPECT_EQ(pngPaletteEntries(bytes), row.pngEntries);
+            }
+            QBuffer buffer(&bytes);
+            ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+            QByteArray decodedFormat;
+            const QImage image = decode(&buffer, &decodedFormat);
+            ASSERT_EQ(image.size(), QSize(canvas.width(), canvas.height()));
+            EXPECT_EQ(largestDifference(image, canvas), 0);
+        }
     }
 }
 
