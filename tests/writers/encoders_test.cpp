@@ -1,0 +1,110 @@
+// SPDX-FileCopyrightText: 2026 The Konchoida developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The encoders' own library, built and linked here without Qt: a Qt header creeping into it
+// fails this build, as it would fail the web page's.
+
+#include "animationfile.h"
+#include "gifencoder.h"
+#include "stillencoders.h"
+#include "writeresult.h"
+#include "writertexts.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+
+namespace konchoida {
+namespace {
+
+// The recommended curve, a few ticks of it.
+SessionScript shortSession()
+{
+    SessionScript script;
+    script.addOk("1000", "1000", "50");
+    script.addTicks(40);
+    return script;
+}
+
+TEST(Encoders, AGifAnimationIsCompleteWithoutQt)
+{
+    Bytes gif;
+    const WriteResult result = encodeAnimation(shortSession(), {25, 1.0, 0.5}, newGifEncoder, gif);
+    ASSERT_TRUE(result.ok()) << texts::writeFailureReason(result);
+    ASSERT_GT(gif.size(), 13u);
+    EXPECT_EQ(std::string(gif.begin(), gif.begin() + 6), "GIF89a");
+    EXPECT_EQ(gif.back(), 0x3B); // the trailer
+}
+
+TEST(Encoders, FailuresAreTypedAndWordedOnce)
+{
+    const struct
+    {
+        const char *name;
+        WriteResult result;
+        WriteFailure failure;
+        const char *reason;
+    } rows[] = {
+        {"library", WriteResult::encoding(EncodingProblem::Library, "Out of memory", 7),
+         WriteFailure::Encoding, "kodér selhal: Out of memory (chyba 7)"},
+        {"too many frames", WriteResult::tooManyFrames(400'000, 360'000), WriteFailure::Encoding,
+         "animace by měla 400000 snímků, víc než 360000"},
+        {"suffix", WriteResult::wrongSuffix(FormatKind::Animation, {".gif", ".webp"}),
+         WriteFailure::UnknownFormat, "přípona musí být .gif nebo .webp"},
+        {"format name shown on one line", WriteResult::unknownFormat(FormatKind::Vector, "s\nvg"),
+         WriteFailure::UnknownFormat, "neznámý vektorový formát „s\\nvg“"},
+        {"cancelled", WriteResult::cancelled(), WriteFailure::Cancelled, "zrušeno"},
+        // What the tool's exit code follows: a file that cannot be made (73) against a write
+        // that broke off (74), wherever the system met it.
+        {"no folder", WriteResult::creating(ENOENT), WriteFailure::Creating, "složka neexistuje"},
+        {"loop", WriteResult::creating(ELOOP), WriteFailure::Creating,
+         "cesta obsahuje smyčku symbolických odkazů"},
+        {"no inode left", WriteResult::creating(ENOSPC), WriteFailure::NoSpace,
+         "na disku není volné místo"},
+        {"quota", WriteResult::writing(EDQUOT), WriteFailure::NoSpace,
+         "je vyčerpána vaše kvóta na disku"},
+        {"failing device met on open", WriteResult::creating(EIO), WriteFailure::Writing,
+         "chyba vstupu/výstupu zařízení"},
+        {"reader gone", WriteResult::writing(EPIPE), WriteFailure::Writing,
+         "příjemce výstupu skončil dřív, než vše přečetl"},
+        {"closed output", WriteResult::writing(EBADF), WriteFailure::Writing,
+         "výstup není otevřen pro zápis"},
+        {"write that took nothing", WriteResult::writing(0), WriteFailure::Writing,
+         "zápis nebyl dokončen"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.result.failure(), row.failure);
+        EXPECT_EQ(texts::writeFailureReason(row.result), row.reason);
+    }
+    // A rare one keeps its number and the system's own words rather than a guess.
+    EXPECT_EQ(
+        texts::systemErrorReason(EMLINK).rfind("systémová chyba " + std::to_string(EMLINK), 0), 0u);
+}
+
+TEST(Encoders, AColourOutsideThePaletteIsAnEncodingFailure)
+{
+    RasterCanvas canvas(4, 3);
+    canvas.setBrushColor(0x123456);
+    canvas.fillRect({1, 1, 2, 2});
+    Bytes png;
+    EXPECT_FALSE(encodePalettePng(canvas, png)); // the writers then take a general encoder
+    const auto gif = newGifEncoder(canvas.width(), canvas.height());
+    const WriteResult result = gif->addFrame(canvas, {0, 0, 4, 3}, 0, 100, true);
+    EXPECT_EQ(result.failure(), WriteFailure::Encoding);
+    EXPECT_EQ(result.problem(), EncodingProblem::ColourOutsidePalette);
+}
+
+TEST(Encoders, ACancelledAnimationGivesNoBytes)
+{
+    Bytes gif;
+    const WriteResult result =
+        encodeAnimation(shortSession(), {25, 1.0, 0.0}, newGifEncoder, gif,
+                        [](std::int64_t done, std::int64_t) { return done < 3; });
+    EXPECT_EQ(result.failure(), WriteFailure::Cancelled);
+    EXPECT_TRUE(gif.empty());
+}
+
+} // namespace
+} // namespace konchoida
