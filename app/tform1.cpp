@@ -111,7 +111,15 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     setBackgroundRole(QPalette::Window);
     resize(kClientSize);
 
-    createControls();
+    {
+        // An entry field lays out its empty text in the application's font before it takes
+        // its parent's: while the controls are made, that font is the window's, so that no
+        // font is opened that the window never draws. Boxes and menus keep the platform's.
+        const QFont platformFont = QGuiApplication::font();
+        QGuiApplication::setFont(font());
+        createControls();
+        QGuiApplication::setFont(platformFont);
+    }
 
     m_edit1Field = std::make_unique<LineEditField>(Edit1);
     m_edit2Field = std::make_unique<LineEditField>(Edit2);

@@ -38,6 +38,7 @@ private slots:
     void labelsStayClear_data();
     void labelsStayClear();
     void windowAtStart();
+    void boxesKeepThePlatformFont();
     void firstClientSize_data();
     void firstClientSize();
     void firstPosition_data();
@@ -182,6 +183,17 @@ void TestTForm1::labelsStayClear()
     // Inside the group box the text keeps clear of the frame and the title.
     if (auto *group = qobject_cast<QGroupBox *>(label->parentWidget()))
         QVERIFY(group->contentsRect().contains(box));
+}
+
+// The window's font stands in for the application's only while the controls are made: a box or
+// a menu made afterwards has the platform's.
+void TestTForm1::boxesKeepThePlatformFont()
+{
+    const QFont before = QGuiApplication::font();
+    TForm1 another;
+    QCOMPARE(QGuiApplication::font(), before);
+    QVERIFY(QGuiApplication::font() != another.font());
+    QCOMPARE(another.findChild<QLineEdit *>(QStringLiteral("Edit1"))->font().pixelSize(), 16);
 }
 
 void TestTForm1::windowAtStart()

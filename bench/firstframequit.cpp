@@ -1,0 +1,82 @@
+// SPDX-FileCopyrightText: 2026 The Konchoida developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "firstframequit.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+// VmHWM of this process in KiB, or -1 where the kernel does not say.
+long peakResidentKib()
+{
+    std::FILE *status = std::fopen("/proc/self/status", "r");
+    if (!status)
+        return -1;
+    long kib = -1;
+    char line[256];
+    while (std::fgets(line, sizeof line, status))
+        if (std::strncmp(line, "VmHWM:", 6) == 0)
+            std::sscanf(line + 6, "%ld", &kib);
+    std::fclose(status);
+    return kib;
+}
+
+// The shared libraries mapped into this process, each once.
+std::set<std::string> mappedLibraries()
+{
+    std::set<std::string> libraries;
+    std::FILE *maps = std::fopen("/proc/self/maps", "r");
+    if (!maps)
+        return libraries;
+    char line[4096];
+    while (std::fgets(line, sizeof line, maps)) {
+        const char *path = std::strchr(line, '/');
+        if (path && std::strstr(path, ".so")) {
+            std::string name(path);
+            if (!name.empty() && name.back() == '\n')
+                name.pop_back();
+            libraries.insert(name);
+        }
+    }
+    std::fclose(maps);
+    return libraries;
+}
+
+} // namespace
+
+FirstFrameQuit::FirstFrameQuit(QWidget *window) : QObject(window), m_window(window)
+{
+    // Every widget of the application: a window covered by opaque children gets no paint
+    // event of its own.
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool FirstFrameQuit::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (event->type() == QEvent::Paint && !m_painted && widget && widget->window() == m_window) {
+        m_painted = true;
+        // Queued: the children paint in the same pass and the frame is flushed to the screen
+        // before the event loop gets to this.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [] {
+                std::printf("peak_kib %ld\n", peakResidentKib());
+                for (const std::string &library : mappedLibraries())
+                    std::printf("library %s\n", library.c_str());
+                std::fflush(stdout);
+                _exit(0);
+            },
+            Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,24 @@
+// SPDX-FileCopyrightText: 2026 The Konchoida developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+
+class QWidget;
+
+// Ends a start-up bench program once its window's first frame is painted: prints the peak
+// resident memory so far ("peak_kib N") and the shared libraries mapped ("library PATH", one
+// a line), then leaves at once, so that what is measured is the start and nothing of the
+// tear-down.
+class FirstFrameQuit : public QObject
+{
+public:
+    explicit FirstFrameQuit(QWidget *window);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *m_window;
+    bool m_painted = false;
+};
