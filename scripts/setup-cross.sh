@@ -48,6 +48,7 @@ for p in "${host_packages[@]}"; do
 done
 if [ -z "$sysroot" ]; then
     for p in "${target_packages[@]}"; do
+        installed "$p:$arch" && continue
         # Architecture-independent packages (fonts) carry no :ARCH suffix.
         kind=$(apt-cache show "$p" 2>/dev/null | sed -n 's/^Architecture: //p' | head -n1 || true)
         name="$p:$arch"
