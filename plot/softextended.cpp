@@ -12,10 +12,26 @@
 
 namespace konchoida {
 
-static_assert(GMP_NUMB_BITS == 64 && sizeof(mp_limb_t) == sizeof(std::uint64_t),
-              "one limb holds the whole 64-bit significand");
+// The 64-bit significand fills one limb, or two on 32-bit processors, least significant first.
+constexpr int kLimbs = 64 / GMP_NUMB_BITS;
+static_assert(GMP_NUMB_BITS * kLimbs == 64 && GMP_NAIL_BITS == 0,
+              "the 64-bit significand fills whole limbs");
 
 namespace {
+
+void toLimbs(std::uint64_t significand, mp_limb_t *limbs)
+{
+    for (int i = 0; i < kLimbs; ++i)
+        limbs[i] = static_cast<mp_limb_t>(significand >> (i * GMP_NUMB_BITS));
+}
+
+std::uint64_t fromLimbs(const mp_limb_t *limbs)
+{
+    std::uint64_t significand = 0;
+    for (int i = 0; i < kLimbs; ++i)
+        significand |= std::uint64_t{limbs[i]} << (i * GMP_NUMB_BITS);
+    return significand;
+}
 
 constexpr mpfr_prec_t kPrecision = 64;
 // MPFR writes a regular value as 0.f × 2^e with 1/2 <= 0.f < 1. The x87's largest finite value
@@ -38,15 +54,16 @@ void useRange(mpfr_exp_t emin, mpfr_exp_t emax)
 
 } // namespace
 
-// An MPFR number over one limb of the stack, borrowing or filling a SoftExtended.
+// An MPFR number over limbs of the stack, borrowing or filling a SoftExtended.
 class SoftExtendedMpfr
 {
 public:
-    SoftExtendedMpfr() { mpfr_custom_init_set(m_value, MPFR_ZERO_KIND, 0, kPrecision, &m_limb); }
-    explicit SoftExtendedMpfr(const SoftExtended &x) : m_limb(x.m_significand)
+    SoftExtendedMpfr() { mpfr_custom_init_set(m_value, MPFR_ZERO_KIND, 0, kPrecision, m_limbs); }
+    explicit SoftExtendedMpfr(const SoftExtended &x)
     {
+        toLimbs(x.m_significand, m_limbs);
         const int kind = x.m_negative ? -int(x.m_kind) : int(x.m_kind);
-        mpfr_custom_init_set(m_value, kind, x.m_exponent, kPrecision, &m_limb);
+        mpfr_custom_init_set(m_value, kind, x.m_exponent, kPrecision, m_limbs);
     }
     mpfr_ptr get() { return m_value; }
 
@@ -70,21 +87,20 @@ public:
         r.m_negative = kind < 0 && magnitude != SoftExtended::Nan;
         if (magnitude == SoftExtended::Regular) {
             r.m_exponent = static_cast<std::int32_t>(mpfr_custom_get_exp(m_value));
-            r.m_significand = m_limb;
+            r.m_significand = fromLimbs(m_limbs);
         }
         return r;
     }
 
 private:
-    mp_limb_t m_limb = 0;
+    mp_limb_t m_limbs[kLimbs] = {};
     mpfr_t m_value;
 };
 
 namespace {
 
 // One rounded operation of two operands in the extended format, with the x87's flags.
-template <class Op>
-SoftExtended binary(Op op, const SoftExtended &x, const SoftExtended &y)
+template <class Op> SoftExtended binary(Op op, const SoftExtended &x, const SoftExtended &y)
 {
     useRange(kExtendedEmin, kExtendedEmax);
     mpfr_clear_flags();
@@ -192,9 +208,9 @@ double SoftExtended::toDouble() const
     useRange(kExtendedEmin, kExtendedEmax);
     mpfr_clear_flags();
     SoftExtendedMpfr mx(*this);
-    mp_limb_t limb = 0;
+    mp_limb_t limbs[kLimbs] = {};
     mpfr_t d;
-    mpfr_custom_init_set(d, MPFR_ZERO_KIND, 0, 53, &limb);
+    mpfr_custom_init_set(d, MPFR_ZERO_KIND, 0, 53, limbs);
     int ternary = mpfr_set(d, mx.get(), MPFR_RNDN);
     useRange(kDoubleEmin, kDoubleEmax);
     ternary = mpfr_check_range(d, ternary, MPFR_RNDN);
