@@ -125,7 +125,8 @@ clean:
 # builds both programs for it in build-ARCH (the software arithmetic on arm64 and s390x, the
 # x87 on i386), runs the suites of CROSS_LABELS there (under qemu; i386 programs run here as
 # they are), holds its pictures against the x86 build's byte for byte, and builds its .deb
-# and holds it to lintian. `make cross-ARCH-package` builds and packs without the tests;
+# and holds it to lintian (not for s390x: see below). `make cross-ARCH-package` builds and packs
+# without the tests;
 # `make cross-test` builds and tests without the package. CROSS_CMAKE_ARGS go to the cross
 # build's cmake (-DKONCHOIDA_BUILD_APP=OFF leaves the window out).
 # `make test-soft` builds and tests the software arithmetic natively.
@@ -158,11 +159,21 @@ endef
 cross-test: cross-build
 	ctest --test-dir $(CROSS_BUILD) --output-on-failure -j $(JOBS) -L '$(CROSS_LABELS)'
 
+ifeq ($(ARCH),s390x)
+# dpkg-shlibdeps finds each library's package in dpkg's records, which the sysroot has none of:
+# s390x gets its build and tests, not a .deb.
+cross: cross-test
+
+cross-package:
+	@echo "cross-package: no .deb for s390x: its sysroot holds no dpkg records for dpkg-shlibdeps" >&2
+	@exit 1
+else
 cross: cross-test
 	$(cross_pack)
 
 cross-package: cross-build
 	$(cross_pack)
+endif
 
 cross-arm64 cross-i386 cross-s390x:
 	$(MAKE) --no-print-directory cross ARCH=$(@:cross-%=%)
