@@ -123,8 +123,7 @@ clean:
 # `make cross ARCH=arm64|i386|s390x` (or `make cross-arm64`, `cross-i386`, `cross-s390x`)
 # installs the cross compiler, qemu-user and the target's libraries (scripts/setup-cross.sh),
 # builds both programs for it in build-ARCH (the software arithmetic on arm64 and s390x, the
-# x87 on i386), runs the suites of CROSS_LABELS there (under qemu; i386 programs run here as
-# they are), holds its pictures against the x86 build's byte for byte, and builds its .deb
+# x87 on i386), runs the suites of CROSS_LABELS there under qemu, holds its pictures against the x86 build's byte for byte, and builds its .deb
 # and holds it to lintian (not for s390x: see below). `make cross-ARCH-package` builds and packs
 # without the tests;
 # `make cross-test` builds and tests without the package. CROSS_CMAKE_ARGS go to the cross

@@ -3,7 +3,7 @@
 # Cross build on a Debian x86-64 machine for the Debian architecture KONCHOIDA_CROSS_ARCH:
 # arm64 and i386 with their libraries installed beside the native ones (multiarch), s390x with
 # them unpacked into KONCHOIDA_CROSS_SYSROOT (scripts/setup-cross.sh installs either). The
-# programs and tests run under qemu-user; i386 ones run on this machine as they are.
+# programs and tests run under qemu-user.
 set(CMAKE_TRY_COMPILE_PLATFORM_VARIABLES KONCHOIDA_CROSS_ARCH KONCHOIDA_CROSS_SYSROOT)
 if(KONCHOIDA_CROSS_ARCH STREQUAL "arm64")
     set(CMAKE_SYSTEM_PROCESSOR aarch64)
@@ -14,7 +14,8 @@ elseif(KONCHOIDA_CROSS_ARCH STREQUAL "i386")
     set(CMAKE_SYSTEM_PROCESSOR i686)
     set(triplet i386-linux-gnu)
     set(compiler_prefix i686-linux-gnu)
-    set(emulator "")
+    # Under qemu too: not every x86-64 kernel runs 32-bit programs (containers often do not).
+    set(emulator qemu-i386)
 elseif(KONCHOIDA_CROSS_ARCH STREQUAL "s390x")
     set(CMAKE_SYSTEM_PROCESSOR s390x)
     set(triplet s390x-linux-gnu)

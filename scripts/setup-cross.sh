@@ -18,8 +18,8 @@ case $arch in
     *) echo "setup-cross: no cross build for $arch (arm64, i386 or s390x)" >&2; exit 64 ;;
 esac
 
-# i386 programs run on this machine's kernel as they are; qemu-user is still installed, so
-# that every architecture's tests can run the same way on a host without 32-bit support.
+# Every architecture's programs run under qemu-user, i386 ones too: not every x86-64 kernel
+# runs 32-bit programs.
 host_packages=("crossbuild-essential-$arch" qemu-user dpkg-cross)
 [ -n "$sysroot" ] && host_packages+=(mmdebstrap)
 target_packages=(
