@@ -54,4 +54,5 @@ set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake CACHE PATH "")
 
 # The target's dynamic loader and libraries lie in the multiarch folders or the sysroot, where
 # qemu finds them.
-set(CMAKE_CROSSCOMPILING_EMULATOR "${emulator}" CACHE STRING "")
+# Not a cache entry, so that a build folder follows this file when it changes.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${emulator})
