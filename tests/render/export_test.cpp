@@ -123,7 +123,7 @@ Decoded decodeWebp(const fs::path &path)
                         static_cast<std::size_t>(bytes.size())};
     WebPAnimDecoderOptions options;
     WebPAnimDecoderOptionsInit(&options);
-    options.color_mode = MODE_BGRA; // QImage's ARGB32 words, on a little-endian machine
+    options.color_mode = MODE_RGBA; // bytes as Qt's RGBA8888 has them on any processor
     WebPAnimDecoder *decoder = WebPAnimDecoderNew(&data, &options);
     if (!decoder)
         return d;
@@ -136,7 +136,7 @@ Decoded decodeWebp(const fs::path &path)
     while (WebPAnimDecoderHasMoreFrames(decoder) &&
            WebPAnimDecoderGetNext(decoder, &pixels, &endMs)) {
         d.frames.push_back(
-            rgb(QImage(pixels, width, height, width * 4, QImage::Format_ARGB32).copy()));
+            rgb(QImage(pixels, width, height, width * 4, QImage::Format_RGBA8888).copy()));
         d.totalMs = info.frame_count > 1 ? endMs : 0;
     }
     WebPAnimDecoderDelete(decoder);
