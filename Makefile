@@ -131,8 +131,9 @@ clean:
 # `make test-soft` builds and tests the software arithmetic natively.
 ARCH         ?= arm64
 CROSS_BUILD  ?= build-$(ARCH)
-# s390x libraries live in a tree of their own (see scripts/setup-cross.sh); made once.
-CROSS_SYSROOT ?= $(HOME)/.cache/konchoida/sysroot-$(ARCH)
+# s390x libraries live in a tree of their own (see scripts/setup-cross.sh); made once. Inside
+# the checkout, so that the tests that run the tool as another user can read it too.
+CROSS_SYSROOT ?= $(CURDIR)/build-sysroot-$(ARCH)
 CROSS_LABELS ?= unit|app|cross
 SOFT_BUILD   ?= build-soft
 cross_sysroot = $(if $(filter s390x,$(ARCH)),$(CROSS_SYSROOT))
