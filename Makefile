@@ -135,31 +135,67 @@ DIST_DIR ?= build-dist
 dist:
 	@bash scripts/dist.sh $(DIST_DIR)
 
-# ---- arm64: the cross build, its tests under qemu-user, and its package -------------------
-# `make cross-arm64` installs the cross compiler, qemu-user and the arm64 libraries (Debian
-# multiarch), builds both programs for arm64 with the software arithmetic, runs the core, tool
-# and window suites under qemu-aarch64, holds the arm64 pictures against the x86 build's
-# byte for byte, and builds the arm64 .deb and holds it to lintian. `make test-soft` builds
-# and tests the software arithmetic natively.
-ARM64_BUILD ?= build-arm64
-SOFT_BUILD  ?= build-soft
+# ---- other processors: the cross builds, their tests, their packages ------------------------
+# `make cross ARCH=arm64|i386|s390x` (or `make cross-arm64`, `cross-i386`, `cross-s390x`)
+# installs the cross compiler, qemu-user and the target's libraries (scripts/setup-cross.sh),
+# builds both programs for it in build-ARCH (the software arithmetic on arm64 and s390x, the
+# x87 on i386), runs the suites of CROSS_LABELS there under qemu, holds its pictures against the x86 build's byte for byte, and builds its .deb
+# and holds it to lintian (not for s390x: see below). `make cross-ARCH-package` builds and packs
+# without the tests;
+# `make cross-test` builds and tests without the package. CROSS_CMAKE_ARGS go to the cross
+# build's cmake (-DKONCHOIDA_BUILD_APP=OFF leaves the window out).
+# `make test-soft` builds and tests the software arithmetic natively.
+ARCH         ?= arm64
+CROSS_BUILD  ?= build-$(ARCH)
+# s390x libraries live in a tree of their own (see scripts/setup-cross.sh); made once. Inside
+# the checkout, so that the tests that run the tool as another user can read it too.
+CROSS_SYSROOT ?= $(CURDIR)/build-sysroot-$(ARCH)
+CROSS_LABELS ?= unit|app|cross
+SOFT_BUILD   ?= build-soft
+cross_sysroot = $(if $(filter s390x,$(ARCH)),$(CROSS_SYSROOT))
 
-.PHONY: cross-arm64 cross-arm64-package test-soft
+.PHONY: cross cross-build cross-test cross-package test-soft \
+        cross-arm64 cross-i386 cross-s390x cross-arm64-package cross-i386-package cross-s390x-package
 
-cross-arm64: setup $(BUILD)/build.ninja
-	bash scripts/setup-cross-arm64.sh
+cross-build: setup $(BUILD)/build.ninja
+	bash scripts/setup-cross.sh $(ARCH) $(cross_sysroot)
 	cmake --build $(BUILD) -j $(JOBS) --target konchoida-render
-	cmake -S . -B $(ARM64_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKONCHOIDA_WERROR=ON \
-	    -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-aarch64-linux-gnu.cmake -DKONCHOIDA_BUILD_BENCH=OFF \
-	    -DKONCHOIDA_NATIVE_RENDER=$(abspath $(BUILD))/render/konchoida-render $(CMAKE_ARGS)
-	cmake --build $(ARM64_BUILD) -j $(JOBS)
-	ctest --test-dir $(ARM64_BUILD) --output-on-failure -j $(JOBS)
-	$(MAKE) --no-print-directory cross-arm64-package
+	cmake -S . -B $(CROSS_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKONCHOIDA_WERROR=ON \
+	    -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-cross.cmake -DKONCHOIDA_CROSS_ARCH=$(ARCH) \
+	    -DKONCHOIDA_CROSS_SYSROOT=$(cross_sysroot) -DKONCHOIDA_BUILD_BENCH=OFF \
+	    -DKONCHOIDA_NATIVE_RENDER=$(abspath $(BUILD))/render/konchoida-render $(CMAKE_ARGS) $(CROSS_CMAKE_ARGS)
+	cmake --build $(CROSS_BUILD) -j $(JOBS)
 
-# konchoida_<version>_arm64.deb, left in $(ARM64_BUILD).
-cross-arm64-package:
-	cd $(ARM64_BUILD) && cpack -G DEB
-	lintian --info --fail-on error,warning $(ARM64_BUILD)/konchoida_*_arm64.deb
+# konchoida_<version>_<arch>.deb, left in $(CROSS_BUILD).
+define cross_pack
+cd $(CROSS_BUILD) && cpack -G DEB
+lintian --info --fail-on error,warning $(CROSS_BUILD)/konchoida_*_$(ARCH).deb
+endef
+
+cross-test: cross-build
+	ctest --test-dir $(CROSS_BUILD) --output-on-failure -j $(JOBS) -L '$(CROSS_LABELS)'
+
+ifeq ($(ARCH),s390x)
+# dpkg-shlibdeps finds each library's package in dpkg's records, which the sysroot has none of:
+# s390x gets its build and tests, not a .deb.
+cross: cross-test
+
+cross-package:
+	@echo "cross-package: no .deb for s390x: its sysroot holds no dpkg records for dpkg-shlibdeps" >&2
+	@exit 1
+else
+cross: cross-test
+	$(cross_pack)
+
+cross-package: cross-build
+	$(cross_pack)
+endif
+
+cross-arm64 cross-i386 cross-s390x:
+	$(MAKE) --no-print-directory cross ARCH=$(@:cross-%=%)
+
+cross-arm64-package cross-i386-package cross-s390x-package:
+	$(MAKE) --no-print-directory cross-package ARCH=$(@:cross-%-package=%)
 
 test-soft: setup-test
 	cmake -S . -B $(SOFT_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKONCHOIDA_WERROR=ON \

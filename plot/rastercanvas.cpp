@@ -3,6 +3,8 @@
 
 #include "rastercanvas.h"
 
+#include "muldiv.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -10,9 +12,6 @@
 namespace konchoida {
 
 namespace {
-
-// Deltas of 32-bit coordinates reach 2^32, so step times delta needs more than 64 bits.
-__extension__ typedef __int128 Wide;
 
 constexpr std::uint32_t opaque(Color color)
 {
@@ -124,8 +123,8 @@ void RasterCanvas::drawLine(std::int64_t x0, std::int64_t y0, std::int32_t x, st
                 ++q;
             }
         } else if (n != 0) {
-            minor += static_cast<std::int64_t>(
-                floorDiv<Wide>(2 * Wide{i} * dMinor + n, 2 * Wide{n}));
+            // Deltas of 32-bit coordinates reach 2^32: step times delta needs more than 64 bits.
+            minor += floorMulAddDiv(2 * i, dMinor, n, den);
         }
         if (minor + pen <= 0 || minor >= minorSize)
             continue;

@@ -4,6 +4,7 @@
 #include "session.h"
 
 #include "matherror.h"
+#include "muldiv.h"
 
 #include <utility>
 
@@ -43,9 +44,8 @@ std::int64_t ticksShownByFrame(std::int64_t index, std::int64_t frames, std::int
 {
     if (frames <= 1 || index >= frames - 1)
         return totalTicks;
-    // Wide enough for any tick count times any frame count.
-    __extension__ typedef __int128 Wide;
-    return static_cast<std::int64_t>(Wide{totalTicks} * index / (frames - 1));
+    // Exact for any tick count times any frame count.
+    return floorMulAddDiv(totalTicks, index, 0, frames - 1);
 }
 
 SessionRecorder::SessionRecorder(const PlotState &start)

@@ -8,6 +8,7 @@
 
 #include <webp/encode.h>
 
+#include <bit>
 #include <csetjmp>
 #include <cstdio> // jpeglib.h needs FILE
 #include <cstdlib>
@@ -47,9 +48,10 @@ bool compressJpeg(const RasterCanvas &canvas, int quality, unsigned char **out, 
     jpeg_mem_dest(&info, out, size);
     info.image_width = static_cast<JDIMENSION>(canvas.width());
     info.image_height = static_cast<JDIMENSION>(canvas.height());
-    // The raster's 0xFFRRGGBB words lie in memory as blue, green, red and an unused byte.
+    // The raster's 0xFFRRGGBB words lie in memory as blue, green, red and an unused byte on a
+    // little-endian processor, the other way round on a big-endian one.
     info.input_components = 4;
-    info.in_color_space = JCS_EXT_BGRX;
+    info.in_color_space = std::endian::native == std::endian::little ? JCS_EXT_BGRX : JCS_EXT_XRGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, quality, TRUE);
     for (int c = 0; c < info.num_components; ++c) {

@@ -3,6 +3,8 @@
 
 #include "rastercanvas.h"
 
+#include "muldiv.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -148,10 +150,15 @@ bool onCentreLine(Point a, Point b, std::int64_t x, std::int64_t y)
     const std::int64_t i = dMajor < 0 ? -along : along;
     if (i < 0 || i > n)
         return false;
-    // across = round-half-up(i * dMinor / n)  <=>  -n <= 2 * (i * dMinor - across * n) < n
+        // across = round-half-up(i * dMinor / n)  <=>  -n <= 2 * (i * dMinor - across * n) < n
+#ifdef __SIZEOF_INT128__
     __extension__ typedef __int128 Wide;
     const Wide twice = 2 * (Wide{i} * dMinor - Wide{across} * n);
     return -n <= twice && twice < n;
+#else
+    // Without a 128-bit integer (32-bit x86), the long division that MulDiv's tests hold to it.
+    return across == floorMulAddDiv(2 * i, dMinor, n, 2 * n);
+#endif
 }
 
 bool referenceCovers(Point a, Point b, int penWidth, int x, int y)
@@ -245,9 +252,9 @@ TEST(RasterCanvas, ShortLinesInEveryDirectionMatchTheReference)
             for (int px = 0; px < kWidth; ++px)
                 if (referenceCovers(from, to, penWidth, px, py))
                     expected.push_back({px, py, px + 1, py + 1});
-        SCOPED_TRACE("from (" + std::to_string(from.x) + ", " + std::to_string(from.y) +
-                     ") to (" + std::to_string(to.x) + ", " + std::to_string(to.y) +
-                     "), pen " + std::to_string(penWidth));
+        SCOPED_TRACE("from (" + std::to_string(from.x) + ", " + std::to_string(from.y) + ") to (" +
+                     std::to_string(to.x) + ", " + std::to_string(to.y) + "), pen " +
+                     std::to_string(penWidth));
         expectPixels(canvas, expected, kPen);
         // One rectangle for the whole line, the union of its pixels: no more, no less.
         EXPECT_EQ(canvas.dirtyRect(), boundingBox(expected));

@@ -549,11 +549,13 @@ TEST(BothBackEnds, AgreeOnRandomTicks)
 // the limits of the extended and double ranges, and texts broken anywhere.
 std::string randomText(std::mt19937_64 &random)
 {
-    std::string text(random() % 8 == 0 ? random() % 3 : 0, ' ');
+    std::string text(static_cast<std::size_t>(random() % 8 == 0 ? random() % 3 : 0), ' ');
     if (random() % 3 == 0)
         text += random() % 2 ? '-' : '+';
-    const std::size_t digits = random() % 50 == 0 ? random() % 5000 : random() % 25;
-    const std::size_t point = random() % 2 ? random() % (digits + 1) : digits + 1;
+    const auto digits =
+        static_cast<std::size_t>(random() % 50 == 0 ? random() % 5000 : random() % 25);
+    const auto point =
+        static_cast<std::size_t>(random() % 2 ? random() % (digits + 1) : digits + 1);
     for (std::size_t i = 0; i < digits; ++i) {
         if (i == point)
             text += '.';
@@ -572,7 +574,8 @@ std::string randomText(std::mt19937_64 &random)
     }
     if (random() % 10 == 0) { // broken somewhere
         const char junk[] = {' ', ',', '.', 'e', 'x', '$', '\t', '-', '9'};
-        text.insert(random() % (text.size() + 1), 1, junk[random() % std::size(junk)]);
+        text.insert(static_cast<std::size_t>(random() % (text.size() + 1)), 1,
+                    junk[random() % std::size(junk)]);
     }
     return text;
 }

@@ -1,50 +1,74 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The Konchoida developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The arm64 konchoida-render (software arithmetic, run under qemu) against the x86 one (the
-# x87): for every case the same bytes of the picture, the same exit code and the same messages.
-#   same_pictures.sh X86_RENDER ARM64_RENDER EMULATOR
+# The cross-built konchoida-render (run under qemu, or as it is where this machine runs it)
+# against the build machine's: for every case, in every format, the same bytes of the picture
+# or animation, the same exit code and the same messages.
+#   same_pictures.sh NATIVE_RENDER CROSS_RENDER [EMULATOR...]
 set -euo pipefail
 native=$1
 foreign=$2
-emulator=$3
+shift 2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# name|arguments; "-o -" writes to standard output, a file name into the case's folder.
 cases=(
-    "recommended|1000 1000 50"
-    "twoGraphs|1000 1000 50 -1000 50"
-    "offsetWrapsOntoThePicture|--ticks 3000 42949675000 1000 1000"
-    "offsetWrapsWithAZero|--ticks 3000 42949675000 0 -1000"
-    "smallestAOffThePicture|--ticks 3000 -- -42949675000 -2147483648 -1e-320"
-    "overflowOfTheStore|1e400 1000 50"
-    "invalidOperation|1e19 1000 50"
-    "infiniteBound|1e5120 1000 50"
-    "rejectedEntry|1,5 1000 50"
-    "subnormalB|1000 1000 4.9e-324"
-    "largestAOffThePicture|1000 2147483647 4.9e-324"
-    "svg|--format svg 1000 1000 50"
-    "large|1e6 1000 50"
+    "recommended|-o - 1000 1000 50"
+    "twoGraphs|-o - 1000 1000 50 -1000 50"
+    "offsetWrapsOntoThePicture|-o - --ticks 3000 42949675000 1000 1000"
+    "offsetWrapsWithAZero|-o - --ticks 3000 42949675000 0 -1000"
+    "smallestAOffThePicture|-o - --ticks 3000 -- -42949675000 -2147483648 -1e-320"
+    "overflowOfTheStore|-o - 1e400 1000 50"
+    "invalidOperation|-o - 1e19 1000 50"
+    "infiniteBound|-o - 1e5120 1000 50"
+    "rejectedEntry|-o - 1,5 1000 50"
+    "subnormalB|-o - 1000 1000 4.9e-324"
+    "largestAOffThePicture|-o - 1000 2147483647 4.9e-324"
+    "large|-o - 1e6 1000 50"
+    "bmp|--format bmp -o - 1000 1000 50 -1000 50"
+    "ppm|--format ppm -o - 1000 1000 50"
+    "jpeg|--format jpg -o - 1000 1000 50 -1000 50"
+    "webp|--format webp -o - 1000 1000 50 -1000 50"
+    "svg|--format svg -o - 1000 1000 50"
+    "pdf|-o picture.pdf 1000 1000 50 -1000 50"
+    "gifAnimation|--animate growth.gif --duration 4 --hold 1 1000 1000 50 -1000 50"
+    "webpAnimation|--animate growth.webp --duration 4 --hold 1 1000 1000 50"
 )
+
+# Runs one side in its own folder: SIDE PROGRAM... ARGUMENTS...; standard output and errors
+# land beside the folder.
+run() {
+    local side=$1
+    shift
+    rm -rf "${work:?}/$side"
+    mkdir "$work/$side"
+    (cd "$work/$side" && "$@" >"$work/$side.out" 2>"$work/$side.err")
+}
 
 failed=0
 for row in "${cases[@]}"; do
     name=${row%%|*}
     read -r -a arguments <<<"${row#*|}"
     set +e
-    "$native" -q -o - "${arguments[@]}" >"$work/x86.out" 2>"$work/x86.err"
+    run native "$native" -q "${arguments[@]}"
     x86=$?
-    $emulator "$foreign" -q -o - "${arguments[@]}" >"$work/arm64.out" 2>"$work/arm64.err"
-    arm64=$?
+    run cross "$@" "$foreign" -q "${arguments[@]}"
+    cross=$?
     set -e
-    if [ "$x86" != "$arm64" ] || ! cmp -s "$work/x86.out" "$work/arm64.out" ||
-        ! cmp -s "$work/x86.err" "$work/arm64.err"; then
-        echo "FAIL $name: exit $x86 against $arm64" >&2
-        cmp "$work/x86.out" "$work/arm64.out" >&2 || true
-        diff "$work/x86.err" "$work/arm64.err" >&2 || true
+    # A PDF states when it was made; only that may differ.
+    for pdf in "$work"/native/*.pdf "$work"/cross/*.pdf; do
+        [ -f "$pdf" ] && LC_ALL=C sed -i -E 's|/CreationDate \(D:[0-9]{14}Z\)|/CreationDate (D:00000000000000Z)|' "$pdf"
+    done
+    if [ "$x86" != "$cross" ] || ! cmp -s "$work/native.out" "$work/cross.out" ||
+        ! cmp -s "$work/native.err" "$work/cross.err" || ! diff -r "$work/native" "$work/cross" >/dev/null; then
+        echo "FAIL $name: exit $x86 against $cross" >&2
+        cmp "$work/native.out" "$work/cross.out" >&2 || true
+        diff "$work/native.err" "$work/cross.err" >&2 || true
+        diff -r "$work/native" "$work/cross" >&2 || true
         failed=1
     else
-        echo "same $name: exit $x86, $(stat -c %s "$work/x86.out") bytes"
+        echo "same $name: exit $x86, $(cat "$work/native.out" "$work"/native/* 2>/dev/null | wc -c) bytes"
     fi
 done
 exit $failed

@@ -26,7 +26,7 @@ inline WebpFrames decodeWebpFrames(const QByteArray &bytes)
                         static_cast<std::size_t>(bytes.size())};
     WebPAnimDecoderOptions options;
     WebPAnimDecoderOptionsInit(&options);
-    options.color_mode = MODE_BGRA; // QImage's ARGB32 words, on a little-endian machine
+    options.color_mode = MODE_RGBA; // bytes as Qt's RGBA8888 has them on any processor
     WebPAnimDecoder *decoder = WebPAnimDecoderNew(&data, &options);
     WebpFrames decoded;
     if (!decoder)
@@ -39,7 +39,7 @@ inline WebpFrames decodeWebpFrames(const QByteArray &bytes)
     int endMs = 0;
     while (WebPAnimDecoderHasMoreFrames(decoder) &&
            WebPAnimDecoderGetNext(decoder, &pixels, &endMs)) {
-        decoded.frames.push_back(QImage(pixels, width, height, width * 4, QImage::Format_ARGB32)
+        decoded.frames.push_back(QImage(pixels, width, height, width * 4, QImage::Format_RGBA8888)
                                      .convertToFormat(QImage::Format_RGB32));
         decoded.endsMs.push_back(endMs);
     }

@@ -76,12 +76,13 @@ QImage decode(QIODevice *device, QByteArray *format)
         *format = "webp";
         const QByteArray bytes = device->readAll();
         int width = 0, height = 0;
+        // Bytes in the order red, green, blue, alpha, as Qt's RGBA8888 has them on any processor.
         std::uint8_t *pixels =
-            WebPDecodeBGRA(reinterpret_cast<const std::uint8_t *>(bytes.constData()),
+            WebPDecodeRGBA(reinterpret_cast<const std::uint8_t *>(bytes.constData()),
                            static_cast<std::size_t>(bytes.size()), &width, &height);
         if (!pixels)
             return {};
-        const QImage image = QImage(pixels, width, height, width * 4, QImage::Format_ARGB32)
+        const QImage image = QImage(pixels, width, height, width * 4, QImage::Format_RGBA8888)
                                  .convertToFormat(QImage::Format_RGB32);
         WebPFree(pixels);
         return image;
@@ -294,6 +295,26 @@ TEST(ImageFile, PalettePicturesKeepEveryPixelAndOnlyTheColoursUpToTheLastUsed)
             EXPECT_EQ(largestDifference(image, canvas), 0);
         }
     }
+}
+
+// JPEG blurs single pixels, but an 8 × 8 block of one colour comes back close to it: a colour
+// handed to the encoder in the wrong byte order (white axes for yellow, blue for black) shows.
+TEST(ImageFile, JpegKeepsTheColoursOfFlatBlocks)
+{
+    constexpr Color colours[] = {clWhite, clBlack, clYellow, clRed, 0x0000FF, 0x123456};
+    RasterCanvas canvas(8 * static_cast<int>(std::size(colours)), 8);
+    for (int i = 0; i < static_cast<int>(std::size(colours)); ++i) {
+        canvas.setBrushColor(colours[i]);
+        canvas.fillRect({8 * i, 0, 8 * i + 8, 8});
+    }
+    QByteArray bytes = encoded(canvas, "jpg");
+    QBuffer buffer(&bytes);
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    QByteArray format;
+    const QImage image = decode(&buffer, &format);
+    ASSERT_EQ(format, "jpeg");
+    ASSERT_EQ(image.size(), QSize(canvas.width(), canvas.height()));
+    EXPECT_LE(largestDifference(image, canvas), 4);
 }
 
 TEST(ImageFile, FormatFollowsTheSuffix)
