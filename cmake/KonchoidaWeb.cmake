@@ -42,6 +42,7 @@ if(BUILD_TESTING)
     add_library(GTest::gtest ALIAS gtest_web)
 endif()
 
+add_subdirectory(arith)
 add_subdirectory(plot)
 add_subdirectory(web)
 if(BUILD_TESTING)
