@@ -46,8 +46,8 @@ inline Pixel pixelFor(std::int64_t x, std::int64_t y, std::int32_t centreX, std:
 } // namespace curvepoint
 
 template <class E>
-[[gnu::always_inline]] inline bool curvePixelUncheckedAs(double t, std::int32_t a, double b,
-                                                         std::int32_t centreX,
+[[gnu::always_inline]] inline bool curvePixelUncheckedAs(double t, const std::int32_t &a,
+                                                         const double &b, std::int32_t centreX,
                                                          std::int32_t centreY, Pixel &pixel)
 {
     using std::sqrt;
@@ -95,7 +95,7 @@ template <class E>
 }
 
 template <class E>
-[[gnu::always_inline]] inline Pixel curvePixelAs(double t, std::int32_t a, double b,
+[[gnu::always_inline]] inline Pixel curvePixelAs(double t, const std::int32_t &a, const double &b,
                                                  std::int32_t centreX, std::int32_t centreY)
 {
     Pixel pixel;

@@ -156,7 +156,11 @@ inline std::int64_t truncateOrIndefinite(const SoftExtended &value)
 #if KONCHOIDA_HAVE_X87
 // Whether the x87 has its truncating store (fisttp, since SSE3): the C++ conversion reloads
 // the control word twice around a rounding store instead, which costs more than the point.
-extern const bool kTruncatingStore;
+// One per file, so that the compiler knows nothing else writes it: the tick tests it often.
+static const bool kTruncatingStore = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("sse3") != 0;
+}();
 
 inline std::int64_t truncateOrIndefinite(X87Extended value)
 {

@@ -3,7 +3,18 @@
 
 #include "matherror.h"
 
+#include "extended.h"
+
 namespace konchoida {
+
+void raiseMathError(unsigned status)
+{
+    if (status & kFlagInvalid)
+        throw EInvalidOp();
+    if (status & kFlagZeroDivide)
+        throw EZeroDivide();
+    throw EOverflow();
+}
 
 std::string errorReportText(const std::string &message)
 {

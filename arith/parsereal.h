@@ -12,8 +12,8 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 namespace konchoida {
@@ -24,7 +24,8 @@ inline bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// Beyond these decimal exponents every non-zero mantissa leaves the extended range.
+// From these decimal exponents on the value is infinite (zero for the negative one), whatever
+// the mantissa; in between, every non-zero mantissa leaves the extended range first.
 constexpr std::int64_t kInfiniteExponent = 5120;
 // Exponent digits past this add nothing but must not overflow the counter.
 constexpr std::int64_t kExponentCap = 1'000'000'000;
@@ -99,10 +100,10 @@ template <class E> E roundCorrectly(E scaled, std::string_view mantissa, std::in
     decimal += 'e';
     decimal += std::to_string(e);
 
-    double nearest = 0;
-    const auto [end, error] =
-        std::from_chars(decimal.data(), decimal.data() + decimal.size(), nearest);
-    if (error == std::errc::result_out_of_range) {
+    // strtod rounds correctly; the text holds no point, so the locale does not enter. (Not
+    // from_chars: the C++ library of the web build has none for doubles.)
+    const double nearest = std::strtod(decimal.c_str(), nullptr);
+    if (nearest == 0 || std::isinf(nearest)) { // the digits are not zero: out of range
         if (scaled < 1)
             return 0; // below half the least subnormal: the nearest double is zero
         // Beyond the double range: the value must still raise the overflow error at the store.
@@ -182,10 +183,12 @@ template <class E> ParseResult<E> parseRealAs(std::string_view text)
 
     const std::int64_t e = exponent - fractionDigits;
     E value;
-    if (n == 0 || e <= -kInfiniteExponent)
-        value = 0; // zero times any power of ten stays zero
-    else if (e >= kInfiniteExponent)
+    // The bounds on the exponent come first: from 5120 up the value is infinite whatever the
+    // digits are, zero included, and from -5120 down it is zero.
+    if (e >= kInfiniteExponent)
         value = infinityOf<E>();
+    else if (n == 0 || e <= -kInfiniteExponent)
+        value = 0; // zero times any power of ten stays zero
     else
         value = roundCorrectly(scaleByPowerOfTen(n, e), mantissa, e);
     return {negative ? -value : value, true};

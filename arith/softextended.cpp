@@ -3,206 +3,422 @@
 
 #include "softextended.h"
 
-#include <cstdint>
-#include <cstdio> // before mpfr.h, which declares its FILE functions only after it
-#include <limits>
-
-#include <gmp.h>
-#include <mpfr.h>
+#include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace konchoida {
 
-static_assert(GMP_NUMB_BITS == 64 && sizeof(mp_limb_t) == sizeof(std::uint64_t),
-              "one limb holds the whole 64-bit significand");
-
 namespace {
 
-constexpr mpfr_prec_t kPrecision = 64;
-// MPFR writes a regular value as 0.f × 2^e with 1/2 <= 0.f < 1. The x87's largest finite value
-// is (1 - 2^-64) × 2^16384 and its least subnormal 2^-16445 = 0.1b × 2^-16444; a double's are
-// (1 - 2^-53) × 2^1024 and 2^-1074 = 0.1b × 2^-1073.
-constexpr mpfr_exp_t kExtendedEmin = -16444;
-constexpr mpfr_exp_t kExtendedEmax = 16384;
-constexpr mpfr_exp_t kDoubleEmin = -1073;
-constexpr mpfr_exp_t kDoubleEmax = 1024;
-// The least exponent (in MPFR's terms) of a normal extended value.
-constexpr std::int32_t kExtendedNormalEmin = -16381;
+__extension__ typedef unsigned __int128 U128;
+
+constexpr std::int32_t kMaxExponent = 16383;        // of the largest finite value
+constexpr std::int32_t kMinNormalExponent = -16382; // of the least normal value
+constexpr std::uint64_t kTopBit = std::uint64_t(1) << 63;
 
 thread_local unsigned t_flags = 0;
 
-void useRange(mpfr_exp_t emin, mpfr_exp_t emax)
+int leadingZeros(std::uint64_t v)
 {
-    mpfr_set_emin(emin);
-    mpfr_set_emax(emax);
+    return __builtin_clzll(v);
+}
+
+int leadingZeros(U128 v)
+{
+    const auto high = static_cast<std::uint64_t>(v >> 64);
+    return high ? leadingZeros(high) : 64 + leadingZeros(static_cast<std::uint64_t>(v));
+}
+
+// Whether a whole number whose discarded part is `rest` (of which `half` is one half) rounds
+// up to nearest with ties to even; `sticky` says that something non-zero lies below `rest`.
+template <class T> bool roundsUp(T rest, T half, bool sticky, bool odd)
+{
+    return rest > half || (rest == half && (sticky || odd));
+}
+
+// The part below the whole quotient or root that the rounding needs: zero for an exact
+// result, otherwise above or below one half of the last place, never exactly one half unless
+// `half` says so.
+std::uint64_t fractionBits(bool exact, bool aboveHalf, bool half = false)
+{
+    if (exact)
+        return 0;
+    if (half)
+        return kTopBit;
+    return aboveHalf ? kTopBit | (kTopBit >> 1) : kTopBit >> 1;
 }
 
 } // namespace
 
-// An MPFR number over one limb of the stack, borrowing or filling a SoftExtended.
-class SoftExtendedMpfr
+// The one rounding of every operation.
+struct SoftExtendedRounding
 {
-public:
-    SoftExtendedMpfr() { mpfr_custom_init_set(m_value, MPFR_ZERO_KIND, 0, kPrecision, &m_limb); }
-    explicit SoftExtendedMpfr(const SoftExtended &x) : m_limb(x.m_significand)
+    // Rounds (-1)^negative × m × 2^(exponent - 127), m's top bit set, with `sticky` for a
+    // non-zero part below m, once to the format: to 64 bits in the normal range, to the
+    // subnormal precision below it, to an infinity with the overflow flag above it.
+    static SoftExtended round(bool negative, std::int32_t exponent, U128 m, bool sticky)
     {
-        const int kind = x.m_negative ? -int(x.m_kind) : int(x.m_kind);
-        mpfr_custom_init_set(m_value, kind, x.m_exponent, kPrecision, &m_limb);
-    }
-    mpfr_ptr get() { return m_value; }
-
-    // Brings a result rounded with `ternary` into the extended range and precision, as the x87
-    // rounds it once, and reads it back.
-    SoftExtended finish(int ternary)
-    {
-        ternary = mpfr_check_range(m_value, ternary, MPFR_RNDN);
-        mpfr_subnormalize(m_value, ternary, MPFR_RNDN);
-        if (mpfr_overflow_p())
-            t_flags |= SoftExtended::kOverflow;
-        return read();
-    }
-
-    SoftExtended read() const
-    {
-        const int kind = mpfr_custom_get_kind(m_value);
-        const int magnitude = kind < 0 ? -kind : kind;
-        SoftExtended r;
-        r.m_kind = static_cast<SoftExtended::Kind>(magnitude);
-        r.m_negative = kind < 0 && magnitude != SoftExtended::Nan;
-        if (magnitude == SoftExtended::Regular) {
-            r.m_exponent = static_cast<std::int32_t>(mpfr_custom_get_exp(m_value));
-            r.m_significand = m_limb;
+        if (exponent >= kMinNormalExponent) [[likely]] {
+            auto significand = static_cast<std::uint64_t>(m >> 64);
+            const auto rest = static_cast<std::uint64_t>(m);
+            if (roundsUp(rest, kTopBit, sticky, significand & 1)) {
+                if (++significand == 0) {
+                    significand = kTopBit;
+                    ++exponent;
+                }
+            }
+            if (exponent > kMaxExponent) [[unlikely]] {
+                t_flags |= SoftExtended::kOverflow;
+                return SoftExtended::fromParts(SoftExtended::Infinite, 0, 0, negative);
+            }
+            return SoftExtended::fromParts(SoftExtended::Regular, exponent, significand, negative);
         }
-        return r;
+        // Below the normal range the x87 rounds the exact result once, in units of the least
+        // subnormal 2^-16445: m × 2^(exponent - 127) = (m >> shift) units, shift > 64.
+        const std::int64_t shift = std::int64_t(kMinNormalExponent) - exponent + 64;
+        std::uint64_t units = 0;
+        if (shift < 128) {
+            units = static_cast<std::uint64_t>(m >> shift);
+            const U128 rest = m & ((U128(1) << shift) - 1);
+            if (roundsUp(rest, U128(1) << (shift - 1), sticky, units & 1))
+                ++units;
+        } else if (shift == 128 && (m > (U128(1) << 127) || sticky)) {
+            units = 1; // above half the least subnormal
+        }
+        if (units == 0)
+            return SoftExtended::fromParts(SoftExtended::Zero, 0, 0, negative);
+        const int zeros = leadingZeros(units);
+        return SoftExtended::fromParts(SoftExtended::Regular, kMinNormalExponent - zeros,
+                                       units << zeros, negative);
     }
 
-private:
-    mp_limb_t m_limb = 0;
-    mpfr_t m_value;
+    static SoftExtended invalid()
+    {
+        t_flags |= SoftExtended::kInvalid;
+        return SoftExtended::quietNaN();
+    }
 };
 
 namespace {
 
-// One rounded operation of two operands in the extended format, with the x87's flags.
-template <class Op>
-SoftExtended binary(Op op, const SoftExtended &x, const SoftExtended &y)
+using Rounding = SoftExtendedRounding;
+
+// The whole floor(√m) of 2^126 <= m < 2^128, and whether it is exact.
+std::uint64_t integerSquareRoot(U128 m, U128 &remainder)
 {
-    useRange(kExtendedEmin, kExtendedEmax);
-    mpfr_clear_flags();
-    SoftExtendedMpfr mx(x), my(y), result;
-    const SoftExtended r = result.finish(op(result.get(), mx.get(), my.get(), MPFR_RNDN));
-    // A NaN made from numbers is an invalid operation; one passed on from a NaN operand is not.
-    if (isnan(r) && !isnan(x) && !isnan(y))
-        t_flags |= SoftExtended::kInvalid;
-    return r;
+    // A double's root of the top half is within 2^12 of the answer; one Newton step in doubles
+    // brings it within one, and whole-number squares settle it.
+    const double top = static_cast<double>(static_cast<std::uint64_t>(m >> 64));
+    const double estimate = std::sqrt(top) * 0x1p32;
+    std::uint64_t root =
+        estimate >= 0x1p64 ? ~std::uint64_t(0) : static_cast<std::uint64_t>(estimate);
+    const U128 square = U128(root) * root;
+    const auto asDouble = [](U128 v) {
+        return static_cast<double>(static_cast<std::uint64_t>(v >> 64)) * 0x1p64 +
+               static_cast<double>(static_cast<std::uint64_t>(v));
+    };
+    if (square <= m) {
+        const double step = asDouble(m - square) / (2.0 * static_cast<double>(root));
+        const auto up = static_cast<std::uint64_t>(step);
+        root = up > ~root ? ~std::uint64_t(0) : root + up;
+    } else {
+        const double step = asDouble(square - m) / (2.0 * static_cast<double>(root));
+        root -= static_cast<std::uint64_t>(step);
+    }
+    while (U128(root) * root > m)
+        --root;
+    while (root != ~std::uint64_t(0) && U128(root + 1) * (root + 1) <= m)
+        ++root;
+    remainder = m - U128(root) * root;
+    return root;
+}
+
+// q and r of (high × 2^64 + low) / divisor, for high < divisor.
+std::uint64_t divide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor,
+                     std::uint64_t &remainder)
+{
+#if defined(__x86_64__)
+    std::uint64_t quotient;
+    asm("divq %4" : "=a"(quotient), "=d"(remainder) : "a"(low), "d"(high), "rm"(divisor));
+    return quotient;
+#else
+    const U128 dividend = (U128(high) << 64) | low;
+    remainder = static_cast<std::uint64_t>(dividend % divisor);
+    return static_cast<std::uint64_t>(dividend / divisor);
+#endif
 }
 
 } // namespace
 
 SoftExtended::SoftExtended(double value)
 {
-    useRange(kExtendedEmin, kExtendedEmax);
-    SoftExtendedMpfr m;
-    mpfr_set_d(m.get(), value, MPFR_RNDN); // exact: every double is an extended value
-    *this = m.read();
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    m_negative = bits >> 63;
+    const auto biased = static_cast<std::int32_t>((bits >> 52) & 0x7FF);
+    const std::uint64_t fraction = bits & ((std::uint64_t(1) << 52) - 1);
+    if (biased == 0x7FF) {
+        m_kind = fraction == 0 ? Infinite : Nan;
+        if (m_kind == Nan)
+            m_negative = false;
+    } else if (biased != 0) {
+        m_kind = Regular;
+        m_exponent = biased - 1023;
+        m_significand = (fraction | (std::uint64_t(1) << 52)) << 11;
+    } else if (fraction != 0) { // a subnormal double is a normal extended value
+        const int zeros = leadingZeros(fraction);
+        m_kind = Regular;
+        m_exponent = -1011 - zeros;
+        m_significand = fraction << zeros;
+    }
 }
 
 SoftExtended::SoftExtended(long long value)
 {
-    useRange(kExtendedEmin, kExtendedEmax);
-    SoftExtendedMpfr m;
-    mpfr_set_sj(m.get(), value, MPFR_RNDN); // exact: 64 bits of significand
-    *this = m.read();
-}
-
-SoftExtended::SoftExtended(long double value)
-{
-    useRange(kExtendedEmin, kExtendedEmax);
-    SoftExtendedMpfr m;
-    const unsigned saved = t_flags;
-    *this = m.finish(mpfr_set_ld(m.get(), value, MPFR_RNDN));
-    t_flags = saved; // a literal raises nothing
+    if (value == 0)
+        return;
+    m_negative = value < 0;
+    const std::uint64_t magnitude =
+        m_negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    const int zeros = leadingZeros(magnitude);
+    m_kind = Regular;
+    m_exponent = 63 - zeros;
+    m_significand = magnitude << zeros;
 }
 
 SoftExtended SoftExtended::powerOfTen(int k)
 {
-    useRange(kExtendedEmin, kExtendedEmax);
-    SoftExtendedMpfr m;
-    return m.finish(mpfr_ui_pow_ui(m.get(), 10, static_cast<unsigned long>(k), MPFR_RNDN));
+    // 10^k = 5^k × 2^k, and 5^k as a whole number in 32-bit limbs, least significant first.
+    std::vector<std::uint32_t> limbs{1};
+    for (int left = k; left > 0;) {
+        const int step = left < 13 ? left : 13; // 5^13 < 2^32
+        std::uint64_t factor = 1;
+        for (int i = 0; i < step; ++i)
+            factor *= 5;
+        std::uint64_t carry = 0;
+        for (std::uint32_t &limb : limbs) {
+            const std::uint64_t product = limb * factor + carry;
+            limb = static_cast<std::uint32_t>(product);
+            carry = product >> 32;
+        }
+        if (carry)
+            limbs.push_back(static_cast<std::uint32_t>(carry));
+        left -= step;
+    }
+    // The top 128 bits, left-aligned, and whether anything below them is non-zero.
+    const int bits =
+        static_cast<int>(limbs.size()) * 32 - leadingZeros(std::uint64_t(limbs.back())) + 32;
+    U128 top = 0;
+    bool sticky = false;
+    for (int i = static_cast<int>(limbs.size()) - 1; i >= 0; --i) {
+        const int position = i * 32 - (bits - 128); // where the limb's lowest bit lands in top
+        const U128 limb = limbs[static_cast<std::size_t>(i)];
+        if (position >= 0)
+            top |= limb << position;
+        else if (position > -32) {
+            top |= limb >> -position;
+            sticky = sticky ||
+                     (limbs[static_cast<std::size_t>(i)] & ((std::uint32_t(1) << -position) - 1));
+        } else {
+            sticky = sticky || limbs[static_cast<std::size_t>(i)] != 0;
+        }
+    }
+    return Rounding::round(false, bits - 1 + k, top, sticky);
 }
 
-SoftExtended operator+(const SoftExtended &x, const SoftExtended &y)
+SoftExtended SoftExtended::add(const SoftExtended &x, const SoftExtended &y, bool yNegative)
 {
-    return binary(mpfr_add, x, y);
-}
+    if (x.m_kind != Regular || y.m_kind != Regular) [[unlikely]] {
+        if (x.m_kind == Nan || y.m_kind == Nan)
+            return quietNaN();
+        if (x.m_kind == Infinite) {
+            if (y.m_kind == Infinite && x.m_negative != yNegative)
+                return Rounding::invalid(); // ∞ - ∞
+            return x;
+        }
+        if (y.m_kind == Infinite)
+            return fromParts(Infinite, 0, 0, yNegative);
+        if (y.m_kind == Zero) {
+            if (x.m_kind == Zero) // rounding to nearest: -0 only for -0 + -0
+                return fromParts(Zero, 0, 0, x.m_negative && yNegative);
+            return x;
+        }
+        return fromParts(y.m_kind, y.m_exponent, y.m_significand, yNegative);
+    }
+    // a is the operand of the larger magnitude.
+    const bool xLarger = x.m_exponent > y.m_exponent ||
+                         (x.m_exponent == y.m_exponent && x.m_significand >= y.m_significand);
+    const SoftExtended &a = xLarger ? x : y;
+    const SoftExtended &b = xLarger ? y : x;
+    const bool aNegative = xLarger ? x.m_negative : yNegative;
+    const bool bNegative = xLarger ? yNegative : x.m_negative;
+    const std::uint32_t distance = static_cast<std::uint32_t>(a.m_exponent - b.m_exponent);
 
-SoftExtended operator-(const SoftExtended &x, const SoftExtended &y)
-{
-    return binary(mpfr_sub, x, y);
+    // Both significands at bits 126..63 of 128, b's shifted to a's scale; what falls off is
+    // only ever non-zero below bit 0.
+    const U128 big = U128(a.m_significand) << 63;
+    U128 small = 0;
+    bool sticky = true;
+    if (distance < 127) {
+        small = (U128(b.m_significand) << 63) >> distance;
+        sticky = distance > 63 && (b.m_significand << (127 - distance)) != 0;
+    }
+    if (aNegative == bNegative) {
+        const U128 sum = big + small;
+        if (sum >> 127)
+            return Rounding::round(aNegative, a.m_exponent + 1, sum, sticky);
+        return Rounding::round(aNegative, a.m_exponent, sum << 1, sticky);
+    }
+    // What fell off b makes the exact difference a little smaller: one less, and sticky.
+    const U128 difference = big - small - (sticky ? 1 : 0);
+    if (difference == 0)
+        return fromParts(Zero, 0, 0, false); // x - x is +0 when rounding to nearest
+    const int zeros = leadingZeros(difference);
+    return Rounding::round(aNegative, a.m_exponent + 1 - zeros, difference << zeros, sticky);
 }
 
 SoftExtended operator*(const SoftExtended &x, const SoftExtended &y)
 {
-    return binary(mpfr_mul, x, y);
+    using S = SoftExtended;
+    const bool negative = x.m_negative != y.m_negative;
+    if (x.m_kind != S::Regular || y.m_kind != S::Regular) [[unlikely]] {
+        if (x.m_kind == S::Nan || y.m_kind == S::Nan)
+            return S::quietNaN();
+        if ((x.m_kind == S::Infinite && y.m_kind == S::Zero) ||
+            (x.m_kind == S::Zero && y.m_kind == S::Infinite))
+            return Rounding::invalid(); // 0 × ∞
+        if (x.m_kind == S::Infinite || y.m_kind == S::Infinite)
+            return S::fromParts(S::Infinite, 0, 0, negative);
+        return S::fromParts(S::Zero, 0, 0, negative);
+    }
+    const U128 product = U128(x.m_significand) * y.m_significand; // 2^126 <= product < 2^128
+    const std::int32_t exponent = x.m_exponent + y.m_exponent;
+    if (product >> 127)
+        return Rounding::round(negative, exponent + 1, product, false);
+    return Rounding::round(negative, exponent, product << 1, false);
 }
 
 SoftExtended operator/(const SoftExtended &x, const SoftExtended &y)
 {
-    // Only a finite non-zero dividend divided by zero; 0/0 is invalid, ∞/0 is ∞ without a flag.
-    if (y.m_kind == SoftExtended::Zero && x.m_kind == SoftExtended::Regular)
-        t_flags |= SoftExtended::kZeroDivide;
-    return binary(mpfr_div, x, y);
+    using S = SoftExtended;
+    const bool negative = x.m_negative != y.m_negative;
+    if (x.m_kind != S::Regular || y.m_kind != S::Regular) [[unlikely]] {
+        if (x.m_kind == S::Nan || y.m_kind == S::Nan)
+            return S::quietNaN();
+        if (x.m_kind == y.m_kind) // ∞/∞ and 0/0
+            return Rounding::invalid();
+        if (x.m_kind == S::Infinite || y.m_kind == S::Zero) {
+            // Only a finite non-zero dividend divided by zero; ∞/0 is ∞ without a flag.
+            if (x.m_kind == S::Regular)
+                t_flags |= S::kZeroDivide;
+            return S::fromParts(S::Infinite, 0, 0, negative);
+        }
+        return S::fromParts(S::Zero, 0, 0, negative); // 0/x and x/∞
+    }
+    // A 64-bit quotient with its top bit set: x's significand over y's, scaled by 2^63 or 2^64.
+    const bool scaleDown = x.m_significand >= y.m_significand;
+    const std::uint64_t high = scaleDown ? x.m_significand >> 1 : x.m_significand;
+    const std::uint64_t low = scaleDown ? x.m_significand << 63 : 0;
+    std::uint64_t remainder;
+    const std::uint64_t quotient = divide(high, low, y.m_significand, remainder);
+    // The remainder against half the divisor tells the rest of the quotient.
+    const std::uint64_t rest = y.m_significand - remainder;
+    const U128 m =
+        (U128(quotient) << 64) | fractionBits(remainder == 0, remainder > rest, remainder == rest);
+    const std::int32_t exponent = x.m_exponent - y.m_exponent - (scaleDown ? 0 : 1);
+    return Rounding::round(negative, exponent, m, false);
 }
 
 SoftExtended sqrt(const SoftExtended &x)
 {
-    useRange(kExtendedEmin, kExtendedEmax);
-    mpfr_clear_flags();
-    SoftExtendedMpfr mx(x), result;
-    const SoftExtended r = result.finish(mpfr_sqrt(result.get(), mx.get(), MPFR_RNDN));
-    if (isnan(r) && !isnan(x))
-        t_flags |= SoftExtended::kInvalid;
-    return r;
+    using S = SoftExtended;
+    if (x.m_kind != S::Regular || x.m_negative) [[unlikely]] {
+        if (x.m_kind == S::Nan)
+            return x;
+        if (x.m_kind == S::Zero || !x.m_negative)
+            return x; // ±0 and +∞ are their own roots
+        return Rounding::invalid(); // a negative number or -∞
+    }
+    // An even power of two outside the root: significand × 2^64 or × 2^63 under it.
+    const bool odd = x.m_exponent & 1;
+    const U128 m = U128(x.m_significand) << (odd ? 64 : 63);
+    U128 remainder;
+    const std::uint64_t root = integerSquareRoot(m, remainder);
+    // The exact root lies above root + 1/2 when the remainder exceeds root; never on it.
+    const U128 bits = (U128(root) << 64) | fractionBits(remainder == 0, remainder > root);
+    const std::int32_t exponent = odd ? (x.m_exponent - 1) / 2 : x.m_exponent / 2;
+    return Rounding::round(false, exponent, bits, false);
 }
 
 int SoftExtended::compare(const SoftExtended &x, const SoftExtended &y)
 {
     if (x.m_kind == Nan || y.m_kind == Nan)
         return 2;
-    SoftExtendedMpfr mx(x), my(y);
-    const int c = mpfr_cmp(mx.get(), my.get());
-    return c < 0 ? -1 : c > 0 ? 1 : 0;
+    if (x.m_kind == Zero && y.m_kind == Zero)
+        return 0;
+    if (x.m_negative != y.m_negative)
+        return x.m_negative ? -1 : 1;
+    // The same sign: compare the magnitudes, and turn the answer round for negative values.
+    int magnitude = 0;
+    if (x.m_kind != y.m_kind)
+        magnitude = x.m_kind < y.m_kind ? -1 : 1; // zero < regular < infinite
+    else if (x.m_kind == Regular) {
+        if (x.m_exponent != y.m_exponent)
+            magnitude = x.m_exponent < y.m_exponent ? -1 : 1;
+        else if (x.m_significand != y.m_significand)
+            magnitude = x.m_significand < y.m_significand ? -1 : 1;
+    }
+    return x.m_negative ? -magnitude : magnitude;
 }
 
 double SoftExtended::toDouble() const
 {
+    std::uint64_t bits = std::uint64_t(m_negative) << 63;
     switch (m_kind) {
     case Nan:
-        return std::numeric_limits<double>::quiet_NaN();
+        bits = 0x7FF8000000000000u;
+        break;
     case Infinite:
-        return m_negative ? -std::numeric_limits<double>::infinity()
-                          : std::numeric_limits<double>::infinity();
+        bits |= 0x7FF0000000000000u;
+        break;
     case Zero:
-        return m_negative ? -0.0 : 0.0;
+        break;
     case Regular:
+        if (m_exponent >= -1022) {
+            std::uint64_t significand = m_significand >> 11;
+            std::int32_t exponent = m_exponent;
+            if (roundsUp(m_significand & 0x7FF, std::uint64_t(0x400), false, significand & 1)) {
+                if (++significand >> 53) {
+                    significand >>= 1;
+                    ++exponent;
+                }
+            }
+            if (exponent > 1023) {
+                t_flags |= kOverflow;
+                bits |= 0x7FF0000000000000u;
+            } else {
+                bits |= (std::uint64_t(exponent + 1023) << 52) |
+                        (significand & ((std::uint64_t(1) << 52) - 1));
+            }
+        } else {
+            // Once, in units of the least subnormal double 2^-1074: significand >> shift.
+            const std::int32_t shift = -1011 - m_exponent; // > 11
+            std::uint64_t units = 0;
+            if (shift < 64) {
+                units = m_significand >> shift;
+                if (roundsUp(m_significand & ((std::uint64_t(1) << shift) - 1),
+                             std::uint64_t(1) << (shift - 1), false, units & 1))
+                    ++units; // 2^52 units is the least normal double, the same bits
+            } else if (shift == 64 && m_significand > kTopBit) {
+                units = 1;
+            }
+            bits |= units;
+        }
         break;
     }
-    // Rounded to 53 bits in the extended range first, then brought into the double's range;
-    // the ternary value lets the subnormal rounding undo the first rounding's effect, so the
-    // result is rounded once, as the x87 stores it.
-    useRange(kExtendedEmin, kExtendedEmax);
-    mpfr_clear_flags();
-    SoftExtendedMpfr mx(*this);
-    mp_limb_t limb = 0;
-    mpfr_t d;
-    mpfr_custom_init_set(d, MPFR_ZERO_KIND, 0, 53, &limb);
-    int ternary = mpfr_set(d, mx.get(), MPFR_RNDN);
-    useRange(kDoubleEmin, kDoubleEmax);
-    ternary = mpfr_check_range(d, ternary, MPFR_RNDN);
-    mpfr_subnormalize(d, ternary, MPFR_RNDN);
-    const double result = mpfr_get_d(d, MPFR_RNDN); // exact now
-    if (mpfr_overflow_p())
-        t_flags |= kOverflow;
-    useRange(kExtendedEmin, kExtendedEmax);
+    double result;
+    std::memcpy(&result, &bits, sizeof result);
     return result;
 }
 
@@ -219,14 +435,14 @@ std::int64_t SoftExtended::truncate() const
     case Regular:
         break;
     }
-    // The value is 0.significand × 2^exponent: its whole part is the top `exponent` bits.
-    if (m_exponent <= 0)
+    // The whole part is the significand's top exponent + 1 bits.
+    if (m_exponent < 0)
         return 0;
-    if (m_exponent < 64) {
-        const auto whole = static_cast<std::int64_t>(m_significand >> (64 - m_exponent));
+    if (m_exponent < 63) {
+        const auto whole = static_cast<std::int64_t>(m_significand >> (63 - m_exponent));
         return m_negative ? -whole : whole;
     }
-    if (m_exponent == 64 && m_negative && m_significand == (std::uint64_t(1) << 63))
+    if (m_exponent == 63 && m_negative && m_significand == kTopBit)
         return kIndefinite; // exactly -2^63, which fits; the same pattern as the indefinite
     t_flags |= kInvalid;
     return kIndefinite;
@@ -239,34 +455,30 @@ X87Bits SoftExtended::bits() const
     case Nan:
         return {0xFFFF, 0xC000000000000000u}; // the x87's default NaN, "real indefinite"
     case Infinite:
-        return {static_cast<std::uint16_t>(sign | 0x7FFF), 0x8000000000000000u};
+        return {static_cast<std::uint16_t>(sign | 0x7FFF), kTopBit};
     case Zero:
         return {sign, 0};
     case Regular:
         break;
     }
-    if (m_exponent >= kExtendedNormalEmin)
-        return {static_cast<std::uint16_t>(sign | (m_exponent - 1 + 16383)), m_significand};
+    if (m_exponent >= kMinNormalExponent)
+        return {static_cast<std::uint16_t>(sign | (m_exponent + 16383)), m_significand};
     // A subnormal: biased exponent 0, the significand shifted down to the fixed scale 2^-16445.
-    return {sign, m_significand >> (kExtendedNormalEmin - m_exponent)};
+    return {sign, m_significand >> (kMinNormalExponent - m_exponent)};
 }
 
 SoftExtended SoftExtended::fromBits(X87Bits bits)
 {
     const bool negative = bits.signExponent & 0x8000;
-    const int biased = bits.signExponent & 0x7FFF;
+    const std::int32_t biased = bits.signExponent & 0x7FFF;
     if (biased == 0x7FFF)
-        return fromParts((bits.significand << 1) == 0 ? Infinite : Nan, 0, 0, negative);
+        return (bits.significand << 1) == 0 ? fromParts(Infinite, 0, 0, negative) : quietNaN();
     if (bits.significand == 0)
         return fromParts(Zero, 0, 0, negative);
     // Normal (or an unnormal the program never makes) and subnormal: normalise.
-    std::int32_t exponent = biased == 0 ? kExtendedNormalEmin : biased - 16383 + 1;
-    std::uint64_t significand = bits.significand;
-    while (!(significand >> 63)) {
-        significand <<= 1;
-        --exponent;
-    }
-    return fromParts(Regular, exponent, significand, negative);
+    const int zeros = leadingZeros(bits.significand);
+    const std::int32_t exponent = (biased == 0 ? kMinNormalExponent : biased - 16383) - zeros;
+    return fromParts(Regular, exponent, bits.significand << zeros, negative);
 }
 
 unsigned SoftExtended::flags()

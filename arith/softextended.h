@@ -19,36 +19,39 @@ struct X87Bits
 
 // An exact software model of the x87 80-bit extended real as the program uses it: 64-bit
 // significand, 15-bit exponent with subnormals, rounding to nearest with ties to even, and
-// the status flags for invalid operation, division by zero and overflow. Every operation is
-// done by MPFR at precision 64 and then brought into the x87's exponent range and subnormal
-// precision, so each result is the x87's to the bit. The only difference lies in NaNs, which
-// carry no payload here: every NaN is the x87's default one, and no NaN is ever stored.
+// the status flags for invalid operation, division by zero and overflow. Each operation works
+// on the whole significands in 64- and 128-bit integers, forms the exact result (or enough of
+// it, with a sticky bit for the rest) and rounds it once, to 64 bits or, for a result below
+// the normal range, to the subnormal precision, as the x87 does; so each result is the
+// x87's to the bit. The only difference lies in NaNs, which carry no payload here: every NaN
+// is the x87's default one, and no NaN is ever stored.
 class SoftExtended
 {
 public:
-    // The value's class, in MPFR's terms; a negative kind is a negative value.
-    enum Kind : std::int8_t { Nan = 0, Infinite = 1, Zero = 2, Regular = 3 };
+    enum Kind : std::uint8_t { Zero, Regular, Infinite, Nan };
 
     constexpr SoftExtended() = default;
     SoftExtended(double value);
     SoftExtended(int value) : SoftExtended(static_cast<long long>(value)) {}
     SoftExtended(long value) : SoftExtended(static_cast<long long>(value)) {}
     SoftExtended(long long value);
-    // A long double literal, rounded once to the extended format. Exact on x86; where long
-    // double is wider, only values that sit exactly halfway after its own rounding could
-    // differ, which no literal of the program's tests does.
-    SoftExtended(long double value);
 
     static SoftExtended infinity() { return fromParts(Infinite, 0, 0); }
     static SoftExtended quietNaN() { return fromParts(Nan, 0, 0); }
     static SoftExtended fromBits(X87Bits bits);
-    // 10^k rounded to nearest, for 0 <= k <= 4932.
+    // 10^k rounded to nearest, for 0 <= k <= 4932, computed exactly.
     static SoftExtended powerOfTen(int k);
 
     X87Bits bits() const;
 
-    friend SoftExtended operator+(const SoftExtended &x, const SoftExtended &y);
-    friend SoftExtended operator-(const SoftExtended &x, const SoftExtended &y);
+    friend SoftExtended operator+(const SoftExtended &x, const SoftExtended &y)
+    {
+        return add(x, y, y.m_negative);
+    }
+    friend SoftExtended operator-(const SoftExtended &x, const SoftExtended &y)
+    {
+        return add(x, y, !y.m_negative);
+    }
     friend SoftExtended operator*(const SoftExtended &x, const SoftExtended &y);
     friend SoftExtended operator/(const SoftExtended &x, const SoftExtended &y);
     friend SoftExtended operator-(const SoftExtended &x)
@@ -95,8 +98,8 @@ public:
     static void clearFlags();
 
 private:
-    static SoftExtended fromParts(Kind kind, std::int32_t exponent, std::uint64_t significand,
-                                  bool negative = false)
+    static constexpr SoftExtended fromParts(Kind kind, std::int32_t exponent,
+                                            std::uint64_t significand, bool negative = false)
     {
         SoftExtended r;
         r.m_kind = kind;
@@ -105,11 +108,13 @@ private:
         r.m_negative = negative;
         return r;
     }
+    static SoftExtended add(const SoftExtended &x, const SoftExtended &y, bool yNegative);
     // -1, 0, 1, or 2 for unordered.
     static int compare(const SoftExtended &x, const SoftExtended &y);
-    friend class SoftExtendedMpfr;
+    friend struct SoftExtendedRounding;
 
-    // MPFR's view of a regular value: 0.significand × 2^exponent, the top bit set.
+    // A regular value is significand × 2^(exponent - 63), the significand's top bit set, also
+    // for the values the format holds as subnormals (their exponent lies below -16382).
     std::uint64_t m_significand = 0;
     std::int32_t m_exponent = 0;
     Kind m_kind = Zero;

@@ -38,7 +38,7 @@ std::ostream &report(std::ostream &err, std::size_t graph, const char *entry = n
 }
 
 // A whole number as digits, however large; never in exponent notation.
-std::string wholeNumber(long double value)
+std::string wholeNumber(double value)
 {
     std::ostringstream text;
     text << std::fixed << std::setprecision(0) << value;
@@ -51,19 +51,22 @@ std::optional<std::int64_t> tickLimit(const PlotState &state, const RenderJob &j
 {
     // Past 2^53 adding 1 no longer moves t up to tMax.
     const bool reachable = state.tMax <= 0x1p53;
-    const long double needed = std::ceil(2.0L * state.tMax);
     if (!job.ticks && !reachable) {
         report(err, graph) << texts::neverReachesBound(wholeNumber(state.tMax)) << '\n';
         return std::nullopt;
     }
-    long double limit = job.ticks ? static_cast<long double>(*job.ticks) : needed;
-    if (job.ticks && reachable)
-        limit = std::min(limit, needed);
-    if (limit > static_cast<long double>(job.maxSegments)) {
-        report(err, graph) << texts::tooManySteps(wholeNumber(limit), job.maxSegments) << '\n';
+    // Exact in integers: a bound up to 2^53 doubles exactly in a double, and its ceiling (at
+    // most 2^54) is a whole number an int64 holds.
+    std::int64_t limit = job.ticks ? *job.ticks : 0;
+    if (reachable) {
+        const auto needed = static_cast<std::int64_t>(std::ceil(2.0 * state.tMax));
+        limit = job.ticks ? std::min(limit, needed) : needed;
+    }
+    if (limit > job.maxSegments) {
+        report(err, graph) << texts::tooManySteps(std::to_string(limit), job.maxSegments) << '\n';
         return std::nullopt;
     }
-    return static_cast<std::int64_t>(limit);
+    return limit;
 }
 
 // The exit code of a failed write: a file that cannot be made, or writing that broke off.

@@ -3,6 +3,7 @@
 
 #include "vectorfile.h"
 
+#include "extended.h"
 #include "formats.h"
 #include "stillencoders.h"
 #include "writertexts.h"
@@ -27,22 +28,22 @@ QColor qColor(Color colour)
 }
 
 // Curve points can lie a 32-bit coordinate away; a renderer's single floats lose such a line's
-// direction, so each segment is cut to a margin around the page first (in long double, exact
-// enough for a pixel).
-bool clipSegment(long double &x0, long double &y0, long double &x1, long double &y1, long double lo,
-                 long double hiX, long double hiY)
+// direction, so each segment is cut to a margin around the page first, in the extended
+// arithmetic (exact enough for a pixel, and the same bits on every processor).
+bool clipSegment(Extended &x0, Extended &y0, Extended &x1, Extended &y1, const Extended &lo,
+                 const Extended &hiX, const Extended &hiY)
 {
-    long double t0 = 0, t1 = 1;
-    const long double dx = x1 - x0, dy = y1 - y0;
-    const long double p[4] = {-dx, dx, -dy, dy};
-    const long double q[4] = {x0 - lo, hiX - x0, y0 - lo, hiY - y0};
+    Extended t0 = 0, t1 = 1;
+    const Extended dx = x1 - x0, dy = y1 - y0;
+    const Extended p[4] = {-dx, dx, -dy, dy};
+    const Extended q[4] = {x0 - lo, hiX - x0, y0 - lo, hiY - y0};
     for (int i = 0; i < 4; ++i) {
         if (p[i] == 0) {
             if (q[i] < 0)
                 return false;
             continue;
         }
-        const long double r = q[i] / p[i];
+        const Extended r = q[i] / p[i];
         if (p[i] < 0)
             t0 = std::max(t0, r);
         else
@@ -50,7 +51,7 @@ bool clipSegment(long double &x0, long double &y0, long double &x1, long double 
     }
     if (t0 > t1)
         return false;
-    const long double nx0 = x0 + t0 * dx, ny0 = y0 + t0 * dy;
+    const Extended nx0 = x0 + t0 * dx, ny0 = y0 + t0 * dy;
     x1 = x0 + t1 * dx;
     y1 = y0 + t1 * dy;
     x0 = nx0;
@@ -64,8 +65,8 @@ bool clipSegment(long double &x0, long double &y0, long double &x1, long double 
 // edge covers the same pixels.
 QList<QPolygonF> polylinePaths(const Polyline &line, int width, int height)
 {
-    const long double offset = line.penWidth / 2.0L;
-    const long double margin = 4.0L * line.penWidth + 4;
+    const Extended offset = Extended(line.penWidth) / 2;
+    const Extended margin = Extended(4) * line.penWidth + 4;
     QList<QPolygonF> runs;
     QPolygonF run;
     const auto flush = [&] {
@@ -74,13 +75,18 @@ QList<QPolygonF> polylinePaths(const Polyline &line, int width, int height)
         run.clear();
     };
     for (std::size_t i = 1; i < line.vertices.size(); ++i) {
-        long double x0 = line.vertices[i - 1].x + offset, y0 = line.vertices[i - 1].y + offset;
-        long double x1 = line.vertices[i].x + offset, y1 = line.vertices[i].y + offset;
+        Extended x0 = Extended(line.vertices[i - 1].x) + offset;
+        Extended y0 = Extended(line.vertices[i - 1].y) + offset;
+        Extended x1 = Extended(line.vertices[i].x) + offset;
+        Extended y1 = Extended(line.vertices[i].y) + offset;
         if (line.penWidth == 1) {
-            const long double length = std::hypot(x1 - x0, y1 - y0);
+            using std::sqrt;
+            // The root of the sum of squares: the length exactly for the axes, the only lines
+            // of width 1 the program draws (one square is zero, the other exact).
+            const Extended length = sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0));
             if (length == 0)
                 continue; // a width-1 line of no length draws nothing
-            const long double ux = (x1 - x0) / length / 2, uy = (y1 - y0) / length / 2;
+            const Extended ux = (x1 - x0) / length / 2, uy = (y1 - y0) / length / 2;
             if (i == 1) {
                 x0 -= ux;
                 y0 -= uy;
@@ -90,19 +96,21 @@ QList<QPolygonF> polylinePaths(const Polyline &line, int width, int height)
                 y1 -= uy;
             }
         }
-        const long double cx0 = x0, cy0 = y0;
-        if (!clipSegment(x0, y0, x1, y1, -margin, width + margin, height + margin)) {
+        const Extended cx0 = x0, cy0 = y0;
+        if (!clipSegment(x0, y0, x1, y1, -margin, Extended(width) + margin,
+                         Extended(height) + margin)) {
             flush();
             continue;
         }
-        const QPointF from{static_cast<double>(x0), static_cast<double>(y0)};
-        const QPointF to{static_cast<double>(x1), static_cast<double>(y1)};
+        const QPointF from{nearestDouble(x0), nearestDouble(y0)};
+        const QPointF to{nearestDouble(x1), nearestDouble(y1)};
         if (x0 != cx0 || y0 != cy0 || run.isEmpty() || run.last() != from) {
             flush();
             run.append(from);
         }
         run.append(to);
-        if (x1 != line.vertices[i].x + offset || y1 != line.vertices[i].y + offset)
+        if (x1 != Extended(line.vertices[i].x) + offset ||
+            y1 != Extended(line.vertices[i].y) + offset)
             flush();
     }
     flush();

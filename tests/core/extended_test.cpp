@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "extended.h"
+#include "extendedliteral.h"
 #include "matherror.h"
 
 #include "rowname.h"
@@ -21,40 +22,42 @@ const Extended kInf = std::numeric_limits<Extended>::infinity();
 TEST(StoreReal, RoundsToNearestDoubleOrRaisesOverflow)
 {
     double d = 7.0;
-    storeReal(d, Extended(0.1L));
+    storeReal(d, extendedOf(0.1L));
     EXPECT_EQ(d, 0.1);
     storeReal(d, kInf);
     EXPECT_EQ(d, HUGE_VAL);
     storeReal(d, -kInf);
     EXPECT_EQ(d, -HUGE_VAL);
-    storeReal(d, Extended(1e-400L)); // too small for a double: zero, no error
+    storeReal(d, extendedOf(1e-400L)); // too small for a double: zero, no error
     EXPECT_EQ(d, 0.0);
-    storeReal(d, Extended(1e-320L)); // subnormal
+    storeReal(d, extendedOf(1e-320L)); // subnormal
     EXPECT_GT(d, 0.0);
-    storeReal(d, static_cast<Extended>(DBL_MAX) * (1 + 0x1p-60L)); // rounds down to DBL_MAX
+    // Rounds down to DBL_MAX.
+    storeReal(d, static_cast<Extended>(DBL_MAX) * extendedOf(1 + 0x1p-60L));
     EXPECT_EQ(d, DBL_MAX);
 
     d = 7.0;
-    EXPECT_THROW(storeReal(d, Extended(1e400L)), EOverflow);
+    EXPECT_THROW(storeReal(d, extendedOf(1e400L)), EOverflow);
     EXPECT_EQ(d, 7.0) << "an overflowing store leaves the double as it was";
-    EXPECT_THROW(storeReal(d, Extended(-1e309L)), EOverflow);
+    EXPECT_THROW(storeReal(d, extendedOf(-1e309L)), EOverflow);
     EXPECT_EQ(d, 7.0);
 }
 
 TEST(TruncToInt64, TruncatesTowardZeroInsideTheSignedRange)
 {
-    EXPECT_EQ(truncToInt64(Extended(-2.7L)), -2);
-    EXPECT_EQ(truncToInt64(Extended(2.7L)), 2);
-    EXPECT_EQ(truncToInt64(Extended(-0.5L)), 0);
-    EXPECT_EQ(truncToInt64(Extended(0x1p63L - 1)), INT64_MAX);
-    EXPECT_EQ(truncToInt64(Extended(-0x1p63L)), INT64_MIN);
-    EXPECT_EQ(truncToInt64(Extended(0x1p63L - 0.5L)), INT64_MAX);
+    EXPECT_EQ(truncToInt64(extendedOf(-2.7L)), -2);
+    EXPECT_EQ(truncToInt64(extendedOf(2.7L)), 2);
+    EXPECT_EQ(truncToInt64(extendedOf(-0.5L)), 0);
+    EXPECT_EQ(truncToInt64(extendedOf(0x1p63L - 1)), INT64_MAX);
+    EXPECT_EQ(truncToInt64(extendedOf(-0x1p63L)), INT64_MIN);
+    EXPECT_EQ(truncToInt64(extendedOf(0x1p63L - 0.5L)), INT64_MAX);
 }
 
 TEST(TruncToInt64, RaisesInvalidOperationOutsideTheRange)
 {
-    for (Extended v : {Extended(0x1p63L), Extended(-0x1p63L - 1), Extended(1e19L),
-                       Extended(-1e19L), kInf, -kInf, std::numeric_limits<Extended>::quiet_NaN()}) {
+    for (Extended v : {extendedOf(0x1p63L), extendedOf(-0x1p63L - 1), extendedOf(1e19L),
+                       extendedOf(-1e19L), kInf, -kInf,
+                       std::numeric_limits<Extended>::quiet_NaN()}) {
         EXPECT_THROW(truncToInt64(v), EInvalidOp) << static_cast<double>(v);
     }
 }
@@ -71,7 +74,7 @@ template <class F> void computeChecked(F compute)
 TEST(FloatFlags, RaisesTheErrorOfTheFlagThatWasSet)
 {
     Extended zero = 0;
-    Extended big = 1e4000L;
+    Extended big = extendedOf(1e4000L);
     floatFence(zero); // keeps the compiler from folding the operations below
     floatFence(big);
     EXPECT_THROW(computeChecked([&] { return zero / zero; }), EInvalidOp);

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Konchoida developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "extendedliteral.h"
 #include "matherror.h"
 #include "parse.h"
 
@@ -52,25 +53,25 @@ TEST_P(ParseRealTable, GivesValueAndVerdict)
 INSTANTIATE_TEST_SUITE_P(
     Accepted, ParseRealTable,
     testing::Values(RealCase{"Plain", "1000", 1000, true},
-                    RealCase{"LeadingSpacesAndSign", " -2.5", -2.5L, true},
-                    RealCase{"PlusPointFive", "+.5", 0.5L, true},
+                    RealCase{"LeadingSpacesAndSign", " -2.5", -2.5, true},
+                    RealCase{"PlusPointFive", "+.5", 0.5, true},
                     RealCase{"TrailingPoint", "12.", 12, true},
                     RealCase{"SpaceBefore", " 12", 12, true},
                     RealCase{"Exponent", "1e3", 1000, true},
-                    RealCase{"NegativeExponent", "2.5E-2", 0.025L, true},
+                    RealCase{"NegativeExponent", "2.5E-2", 0.025, true},
                     RealCase{"LonePoint", ".", 0, true},
                     RealCase{"ExponentOnly", "e5", 0, true},
-                    RealCase{"NegativeZero", "-0", -0.0L, true},
-                    RealCase{"TwentyDigits", "12345678901234567890", 12345678901234567890.0L,
-                             true},
-                    RealCase{"BeyondDouble", "1e400", 1e400L, true},
-                    RealCase{"BelowDouble", "1e-400", 1e-400L, true},
-                    RealCase{"Subnormal", "1e-320", 1e-320L, true},
+                    RealCase{"NegativeZero", "-0", -0.0, true},
+                    RealCase{"TwentyDigits", "12345678901234567890",
+                             extendedOf(12345678901234567890.0L), true},
+                    RealCase{"BeyondDouble", "1e400", extendedOf(1e400L), true},
+                    RealCase{"BelowDouble", "1e-400", extendedOf(1e-400L), true},
+                    RealCase{"Subnormal", "1e-320", 1e-320, true},
                     RealCase{"Infinite", "1e5120", kInf, true},
                     RealCase{"NegativeInfinite", "-1e5120", -kInf, true},
                     RealCase{"ZeroBelow", "1e-5120", 0, true},
-                    RealCase{"ZeroMantissaHugeExponent", "0e9999", 0, true},
-                    RealCase{"NoDigitsHugeExponent", ".e6000", 0, true},
+                    RealCase{"ZeroMantissaHugeExponent", "0e9999", kInf, true},
+                    RealCase{"NoDigitsHugeExponent", ".e6000", kInf, true},
                     RealCase{"LongFractionScaledBack", "0." + std::string(5000, '0') + "1e5002",
                              10, true}),
     RowName());
@@ -91,6 +92,100 @@ INSTANTIATE_TEST_SUITE_P(
                     RealCase{"Tab", "\t1", 0, false},
                     RealCase{"Utf8Byte", "1\xC2\xBD", 1, false},
                     RealCase{"LocaleDigitGrouping", "1 000", 1, false}),
+    RowName());
+
+// The rules of the reading that strtod does not share, so that no oracle holds them: the
+// bounds 5120 and -5120 on the decimal exponent with every kind of mantissa, the exactness of
+// 19 digits in the extended format, and the texts of a point or an exponent alone.
+struct RuleCase
+{
+    friend void PrintTo(const RuleCase &row, std::ostream *os) { *os << row.name; }
+    const char *name;
+    std::string text;
+    Extended value; // exactly, sign included
+    bool ok = true;
+    bool overflows = false;
+};
+
+class ParseRealRules : public testing::TestWithParam<RuleCase>
+{
+};
+
+TEST_P(ParseRealRules, GiveTheExactValue)
+{
+    const RuleCase &c = GetParam();
+    if (c.overflows) {
+        EXPECT_THROW(ParseReal(c.text), EOverflow);
+        return;
+    }
+    const ParseResult<Extended> r = ParseReal(c.text);
+    EXPECT_EQ(r.ok, c.ok);
+    const X87Bits got = bitsOf(r.value), want = bitsOf(c.value);
+    EXPECT_EQ(got, want) << std::hex << got.signExponent << ":" << got.significand << " against "
+                         << want.signExponent << ":" << want.significand;
+}
+
+const std::string kBigDigits = "1" + std::string(4900, '0'); // 10^4900
+
+INSTANTIATE_TEST_SUITE_P(
+    InfiniteBound, ParseRealRules,
+    testing::Values(RuleCase{"ZeroMantissa", "0e5120", kInf},
+                    RuleCase{"NoDigits", "e5120", kInf},
+                    RuleCase{"PointOnly", ".e5120", kInf},
+                    RuleCase{"SignedPointOnly", "+.E+5120", kInf},
+                    RuleCase{"ZeroFractionCountsItsDigits", "0.0e5121", kInf},
+                    RuleCase{"NegativeZero", "-0e5120", -kInf},
+                    RuleCase{"NegativeNoDigits", "-e5120", -kInf},
+                    RuleCase{"FractionDigitReachesTheBound", ".1e5121", kInf},
+                    RuleCase{"ManyDigits", std::string(4000, '9') + "e5120", kInf},
+                    RuleCase{"ExponentWithLeadingZeros", "1e0000000000000000000005120", kInf},
+                    RuleCase{"ExponentBeyondAnyCounter", "0e99999999999999999999", kInf},
+                    // Just below the bound the value is computed: zero stays zero, and any
+                    // other mantissa overflows.
+                    RuleCase{"ZeroJustBelow", "0e5119", 0},
+                    RuleCase{"FractionDigitKeepsZeroBelow", "0.0e5120", 0},
+                    RuleCase{"OneJustBelowOverflows", "1e5119", 0, true, true},
+                    RuleCase{"FractionDigitKeepsOneBelow", "1.0e5120", 0, true, true},
+                    RuleCase{"TenthJustBelowOverflows", ".1e5120", 0, true, true}),
+    RowName());
+
+INSTANTIATE_TEST_SUITE_P(
+    ZeroBound, ParseRealRules,
+    testing::Values(
+        // 10^4900 × 10^-5120 = 10^-220 would be a double (strtod's answer); the bound makes it
+        // zero.
+        RuleCase{"BigMantissa", kBigDigits + "e-5120", 0},
+        RuleCase{"NegativeBigMantissa", "-" + kBigDigits + "e-5120", -Extended(0)},
+        RuleCase{"FractionDigitsReachTheBound", kBigDigits + ".0e-5119", 0},
+        RuleCase{"ExponentBeyondAnyCounter", "5e-99999999999999999999", 0},
+        RuleCase{"NegativeExponentBeyondAnyCounter", "-5e-99999999999999999999", -Extended(0)}),
+    RowName());
+
+INSTANTIATE_TEST_SUITE_P(
+    Exactness, ParseRealRules,
+    testing::Values(
+        RuleCase{"NineteenDigits", "1234567890123456789", Extended(1234567890123456789LL)},
+        RuleCase{"NineteenNines", "9999999999999999999", extendedOf(9999999999999999999.0L)},
+        RuleCase{"NineteenDigitsAroundThePoint", "999999999.9999999999e10",
+                 extendedOf(9999999999999999999.0L)},
+        RuleCase{"LeadingZerosDoNotCount", "-0009223372036854775807",
+                 -Extended(9223372036854775807LL)},
+        RuleCase{"TwentyDigitsBelowTwoTo64", "18446744073709551615",
+                 extendedOf(18446744073709551615.0L)}),
+    RowName());
+
+INSTANTIATE_TEST_SUITE_P(
+    PointOrExponentAlone, ParseRealRules,
+    testing::Values(RuleCase{"Point", ".", 0}, RuleCase{"NegativePoint", "-.", -Extended(0)},
+                    RuleCase{"PlusPoint", "+.", 0}, RuleCase{"Exponent", "e5", 0},
+                    RuleCase{"NegativeExponentOnly", "-e5", -Extended(0)},
+                    RuleCase{"PointAndNegativeExponent", ".e-3", 0},
+                    RuleCase{"CapitalExponentZero", "E0", 0},
+                    RuleCase{"LetterAlone", "e", 0, false},
+                    RuleCase{"PointAndLetter", ".e", 0, false},
+                    RuleCase{"SignAndLetter", "-e", 0, false},
+                    RuleCase{"TwoPoints", "..", 0, false},
+                    RuleCase{"TwoExponents", "e5e5", 0, false}),
     RowName());
 
 TEST(ParseReal, OverflowWhileBuildingTheDigitsRaisesEvenForRejectedTexts)
@@ -114,7 +209,7 @@ TEST(ParseReal, ScalesManyDigitsDownWithoutLosingThemToUnderflow)
     // 10^-4100 alone is below the extended range; the digits bring the value back to 1e-100.
     const ParseResult<Extended> r = ParseReal("1" + std::string(4000, '0') + "e-4100");
     EXPECT_TRUE(r.ok);
-    EXPECT_NEAR(static_cast<double>(r.value / 1e-100L), 1.0, 1e-15);
+    EXPECT_NEAR(static_cast<double>(r.value / extendedOf(1e-100L)), 1.0, 1e-15);
 }
 
 TEST(ParseReal, HugeExponentsSaturate)
@@ -226,6 +321,9 @@ INSTANTIATE_TEST_SUITE_P(
         StoredCase{"BelowHalfLeast", lastDigitLowered(kLeastHalfway) + "e-1075", 0, false},
         StoredCase{"AboveHalfLeast", kLeastHalfway + "1e-1076", kLeast, false},
         StoredCase{"NegativeZeroUnderflow", "-1e-400", -0.0, false},
+        // One above the exponent -5120, from which on every text is zero, a value is computed.
+        StoredCase{"HugeMantissaJustAboveTheZeroBound", "1" + std::string(4900, '0') + "e-5119",
+                   1e-219, false},
         StoredCase{"LargestDouble", "1.7976931348623157e308", kMax, false},
         StoredCase{"RoundsDownToLargest", "1.7976931348623158e308", kMax, false},
         StoredCase{"JustBelowHalfway", lastDigitLowered(kOverflowHalfway), kMax, false},

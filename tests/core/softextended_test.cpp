@@ -1,23 +1,27 @@
 // SPDX-FileCopyrightText: 2026 The Konchoida developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The software model of the extended arithmetic held against the x87 itself, bit for bit:
-// every operation, store and flag, the curve point, the tick's step and the reading of real
-// texts. Machines without an x87 run the model alone, so whatever they draw was proved here.
+// The software model of the extended arithmetic held against the x87 itself and against GNU
+// MPFR, bit for bit: every operation, widening, store, truncation and flag, the powers of
+// ten, the curve point, the tick's step and the reading of real texts. Machines without an x87
+// run the model alone, so whatever they draw was proved here.
 // KONCHOIDA_DIFFERENTIAL_FULL=1 runs ten times as many random cases.
 
 #include "extended.h"
 #include "matherror.h"
+#include "mpfroracle.h"
 #include "parse.h"
 #include "plotter.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <iomanip>
 #include <limits>
 #include <optional>
@@ -175,28 +179,47 @@ TEST(SoftExtended, KeepsTheBitPatternOfEveryValue)
         const X87Bits bits = randomBits(random);
         ASSERT_EQ(Soft::fromBits(bits).bits(), bits) << std::hex << bits.signExponent << ":"
                                                      << bits.significand;
-        ASSERT_EQ(bitsOf(Soft(x87FromBits(bits))), bits);
     }
 }
 
-TEST(SoftExtended, EveryOperationGivesTheX87sResultAndFlags)
+// The oracle's result as an outcome: the error its flags raise, or its bits.
+template <class T> Outcome<T> oracleOutcome(T value, unsigned flags)
 {
-    std::mt19937_64 random(20261215);
-    int differences = 0;
-    const auto compare = [&](const char *what, const Outcome<X87Bits> &hard,
-                             const Outcome<X87Bits> &soft, X87Bits x, X87Bits y) {
+    return outcomeOf([&] {
+        if (flags)
+            raiseMathError(flags);
+        return value;
+    });
+}
+
+// Holds the x87, the software model and the oracle to one result per operation on x and y,
+// and counts the cases where they part, reporting the first few.
+class ThreeWay
+{
+public:
+    ~ThreeWay() { EXPECT_EQ(m_differences, 0); }
+
+    template <class T>
+    void compare(const char *what, const Outcome<T> &hard, const Outcome<T> &soft,
+                 const Outcome<T> &oracle, X87Bits x, X87Bits y = {})
+    {
         // The error decides; a NaN made by an invalid operation never reaches a store.
-        if (hard == soft || (!hard.value && hard.error == soft.error))
+        const auto same = [](const Outcome<T> &p, const Outcome<T> &q) {
+            return p == q || (!p.value && p.error == q.error);
+        };
+        if (same(oracle, hard) && same(oracle, soft))
             return;
-        if (++differences <= 10)
+        if (++m_differences <= 10)
             ADD_FAILURE() << what << " of " << std::hex << x.signExponent << ":" << x.significand
                           << " and " << y.signExponent << ":" << y.significand << ": x87 "
-                          << describe(hard) << ", soft " << describe(soft);
-    };
-    const int count = caseCount(200000);
-    for (int k = 0; k < count; ++k) {
-        const X87Bits xb = randomBits(random);
-        const X87Bits yb = random() % 8 == 0 ? X87Bits{} : randomBits(random);
+                          << describe(hard) << ", soft " << describe(soft) << ", MPFR "
+                          << describe(oracle);
+    }
+
+    // Every operation on x and y, every store and truncation of x, the comparisons.
+    void everyOperation(X87Bits xb, X87Bits yb, std::mt19937_64 &random)
+    {
+        namespace oracle = mpfroracle;
         const X87 hx = x87FromBits(xb), hy = x87FromBits(yb);
         const Soft sx = Soft::fromBits(xb), sy = Soft::fromBits(yb);
         const auto add = [](auto a, auto b) { return a + b; };
@@ -213,11 +236,17 @@ TEST(SoftExtended, EveryOperationGivesTheX87sResultAndFlags)
                 return sqrt(a);
             }
         };
-        compare("sum", operate<X87>(add, hx, hy), operate<Soft>(add, sx, sy), xb, yb);
-        compare("difference", operate<X87>(sub, hx, hy), operate<Soft>(sub, sx, sy), xb, yb);
-        compare("product", operate<X87>(mul, hx, hy), operate<Soft>(mul, sx, sy), xb, yb);
-        compare("quotient", operate<X87>(div, hx, hy), operate<Soft>(div, sx, sy), xb, yb);
-        compare("square root", operate<X87>(root, hx, hy), operate<Soft>(root, sx, sy), xb, yb);
+        const auto fromOracle = [](oracle::Result r) { return oracleOutcome(r.bits, r.flags); };
+        compare("sum", operate<X87>(add, hx, hy), operate<Soft>(add, sx, sy),
+                fromOracle(oracle::sum(xb, yb)), xb, yb);
+        compare("difference", operate<X87>(sub, hx, hy), operate<Soft>(sub, sx, sy),
+                fromOracle(oracle::difference(xb, yb)), xb, yb);
+        compare("product", operate<X87>(mul, hx, hy), operate<Soft>(mul, sx, sy),
+                fromOracle(oracle::product(xb, yb)), xb, yb);
+        compare("quotient", operate<X87>(div, hx, hy), operate<Soft>(div, sx, sy),
+                fromOracle(oracle::quotient(xb, yb)), xb, yb);
+        compare("square root", operate<X87>(root, hx, hy), operate<Soft>(root, sx, sy),
+                fromOracle(oracle::squareRoot(xb)), xb);
 
         const auto stored = [](auto v) {
             return outcomeOf([&] {
@@ -226,27 +255,170 @@ TEST(SoftExtended, EveryOperationGivesTheX87sResultAndFlags)
                 return std::bit_cast<std::uint64_t>(d);
             });
         };
-        const auto hardStore = stored(hx), softStore = stored(sx);
-        if (hardStore != softStore && ++differences <= 10)
-            ADD_FAILURE() << "store of " << std::hex << xb.signExponent << ":" << xb.significand
-                          << ": x87 " << describe(hardStore) << ", soft " << describe(softStore);
+        const oracle::Stored oracleStore = oracle::stored(xb);
+        compare("store", stored(hx), stored(sx),
+                oracleOutcome(oracleStore.bits, oracleStore.flags), xb);
         const auto truncated = [](auto v) { return outcomeOf([&] { return truncToInt64(v); }); };
         // Values near the limits of the 64-bit integer, where the truncation decides.
         const X87 nearLimit = ((xb.signExponent & 0x8000) ? -0x1p63L : 0x1p63L) +
                               static_cast<X87>(static_cast<int>(random() % 9) - 4) / 2;
-        for (const X87 v : {hx, nearLimit}) {
-            const auto hardInt = truncated(v), softInt = truncated(Soft(v));
-            if (hardInt != softInt && ++differences <= 10)
-                ADD_FAILURE() << "truncation of " << static_cast<double>(v) << ": x87 "
-                              << describe(hardInt) << ", soft " << describe(softInt);
+        for (const X87Bits v : {xb, bitsOf(nearLimit)}) {
+            const oracle::Truncated whole = oracle::truncated(v);
+            compare("truncation", truncated(x87FromBits(v)), truncated(Soft::fromBits(v)),
+                    oracleOutcome(whole.value, whole.flags), v);
         }
-        const bool hardLess = hx < hy, softLess = sx < sy;
-        const bool hardEqual = hx == hy, softEqual = sx == sy;
-        if ((hardLess != softLess || hardEqual != softEqual) && ++differences <= 10)
-            ADD_FAILURE() << "comparison of " << static_cast<double>(hx) << " and "
-                          << static_cast<double>(hy);
+        const auto order = [](auto a, auto b) {
+            return Outcome<int>{a < b ? -1 : a == b ? 0 : a > b ? 1 : 2, {}};
+        };
+        compare("comparison", order(hx, hy), order(sx, sy),
+                Outcome<int>{oracle::compared(xb, yb), {}}, xb, yb);
     }
-    EXPECT_EQ(differences, 0);
+
+private:
+    int m_differences = 0;
+};
+
+TEST(SoftExtended, EveryOperationGivesTheX87sResultAndFlags)
+{
+    std::mt19937_64 random(20261215);
+    ThreeWay threeWay;
+    const int count = caseCount(200000);
+    for (int k = 0; k < count; ++k) {
+        const X87Bits xb = randomBits(random);
+        const X87Bits yb = random() % 8 == 0 ? X87Bits{} : randomBits(random);
+        threeWay.everyOperation(xb, yb, random);
+    }
+}
+
+// Operand pairs aimed at one range of results each: the exact result lies where the single
+// rounding is hardest (ties, subnormal results, the edge of overflow, cancellation).
+struct RangeRow
+{
+    const char *name;
+    X87Bits (*pair)(std::mt19937_64 &random, X87Bits &y);
+};
+
+std::uint64_t significandOf(std::mt19937_64 &random)
+{
+    // Short significands make exact ties and exact results common.
+    const std::uint64_t bits = random() | 0x8000000000000000u;
+    return random() % 2 ? bits : bits & ~((std::uint64_t(1) << (random() % 64)) - 1) ;
+}
+
+X87Bits withExponent(std::mt19937_64 &random, int biased)
+{
+    const std::uint16_t sign = random() % 2 ? 0x8000 : 0;
+    return {static_cast<std::uint16_t>(sign | biased), significandOf(random)};
+}
+
+class RandomRuns : public testing::TestWithParam<RangeRow>
+{
+};
+
+TEST_P(RandomRuns, AgreeWithTheX87AndMpfr)
+{
+    std::mt19937_64 random(std::hash<std::string>()(GetParam().name));
+    ThreeWay threeWay;
+    const int count = caseCount(50000);
+    for (int k = 0; k < count; ++k) {
+        X87Bits yb;
+        const X87Bits xb = GetParam().pair(random, yb);
+        threeWay.everyOperation(xb, yb, random);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, RandomRuns,
+    testing::Values(
+        // Everyday magnitudes, as the curve's points take them.
+        RangeRow{"normal",
+                 [](std::mt19937_64 &r, X87Bits &y) {
+                     y = withExponent(r, 16383 - 40 + static_cast<int>(r() % 80));
+                     return withExponent(r, 16383 - 40 + static_cast<int>(r() % 80));
+                 }},
+        // Products and quotients whose exact value lies in or around the subnormal range.
+        RangeRow{"subnormalResults",
+                 [](std::mt19937_64 &r, X87Bits &y) {
+                     const int ex = 1 + static_cast<int>(r() % 16383);
+                     const int target = -16382 - 70 + static_cast<int>(r() % 80); // unbiased
+                     if (r() % 2) { // x × y ≈ 2^target
+                         y = withExponent(r, std::clamp(target - (ex - 16383) + 16383, 1, 0x7FFE));
+                     } else { // x / y ≈ 2^target
+                         y = withExponent(r, std::clamp((ex - 16383) - target + 16383, 1, 0x7FFE));
+                     }
+                     return withExponent(r, ex);
+                 }},
+        // Subnormal operands, and sums and differences among them.
+        RangeRow{"subnormalOperands",
+                 [](std::mt19937_64 &r, X87Bits &y) {
+                     y = {static_cast<std::uint16_t>(r() % 2 ? 0x8000 : 0), r() >> (1 + r() % 63)};
+                     return X87Bits{static_cast<std::uint16_t>(r() % 2 ? 0x8000 : 0),
+                                    r() >> (1 + r() % 63)};
+                 }},
+        // Results at the edge of overflow.
+        RangeRow{"huge",
+                 [](std::mt19937_64 &r, X87Bits &y) {
+                     const int ex = 0x7FFE - static_cast<int>(r() % 3);
+                     y = r() % 2 ? withExponent(r, 16383 + static_cast<int>(r() % 3))
+                                 : withExponent(r, 16383 - static_cast<int>(r() % 3));
+                     return withExponent(r, ex);
+                 }},
+        // Close values of opposite sign or equal ones: cancellation, exact zeros.
+        RangeRow{"cancellation",
+                 [](std::mt19937_64 &r, X87Bits &y) {
+                     X87Bits x = withExponent(r, 1 + static_cast<int>(r() % 0x7FFE));
+                     y = x;
+                     y.signExponent = static_cast<std::uint16_t>(
+                         (y.signExponent & 0x7FFF) - (r() % 2 && (y.signExponent & 0x7FFF) > 1));
+                     y.significand ^= r() >> (r() % 64) & 0x7FFFFFFFFFFFFFFFu;
+                     return x;
+                 }},
+        // Anything at all against anything.
+        RangeRow{"mixed",
+                 [](std::mt19937_64 &r, X87Bits &y) {
+                     y = randomBits(r);
+                     return r() % 4 ? randomBits(r) : X87Bits{};
+                 }}),
+    [](const testing::TestParamInfo<RangeRow> &row) { return std::string(row.param.name); });
+
+TEST(SoftExtended, WidensDoublesAndIntegersExactly)
+{
+    std::mt19937_64 random(64);
+    ThreeWay threeWay;
+    const int count = caseCount(100000);
+    for (int k = 0; k < count; ++k) {
+        const double d = randomDouble(random);
+        const mpfroracle::Result fromDouble = mpfroracle::widened(d);
+        threeWay.compare("widening", Outcome<X87Bits>{bitsOf(X87(d)), {}},
+                         Outcome<X87Bits>{bitsOf(Soft(d)), {}},
+                         oracleOutcome(fromDouble.bits, fromDouble.flags), bitsOf(X87(d)));
+        const auto i = static_cast<std::int64_t>(random() >> (random() % 64)) *
+                       (random() % 2 ? 1 : -1);
+        for (const std::int64_t v : {i, std::numeric_limits<std::int64_t>::min(),
+                                     std::numeric_limits<std::int64_t>::max(), std::int64_t(0)}) {
+            const mpfroracle::Result fromInteger = mpfroracle::widened(v);
+            threeWay.compare("integer widening",
+                             Outcome<X87Bits>{bitsOf(X87(static_cast<long long>(v))), {}},
+                             Outcome<X87Bits>{bitsOf(Soft(static_cast<long long>(v))), {}},
+                             oracleOutcome(fromInteger.bits, fromInteger.flags), {});
+        }
+    }
+}
+
+TEST(SoftExtended, PowersOfTenAreCorrectlyRounded)
+{
+    ThreeWay threeWay;
+    // Every power the model can make against MPFR; the x87's table where it has one.
+    for (int k = 0; k <= 4932; ++k) {
+        const mpfroracle::Result exact = mpfroracle::powerOfTen(k);
+        const bool tabled = k < 32 || (k % 32 == 0 && std::has_single_bit(unsigned(k / 32)) &&
+                                       k <= 4096);
+        const Outcome<X87Bits> soft{Soft::powerOfTen(k).bits(), {}};
+        const Outcome<X87Bits> hard =
+            tabled ? Outcome<X87Bits>{bitsOf(powerOfTenNearest<X87>(k)), {}} : soft;
+        threeWay.compare("power of ten", hard, soft, oracleOutcome(exact.bits, exact.flags),
+                         {}, {});
+    }
 }
 
 // A curve point in both back ends, every way: the same pixel or the same error.

@@ -197,6 +197,14 @@ INSTANTIATE_TEST_SUITE_P(
                     kPrefix + "graf 1: Invalid floating point operation.\n", false},
         FailureCase{"InfiniteBound", {"1e5120", "1000", "50"}, 3,
                     kPrefix + "graf 1: Invalid floating point operation.\n", false},
+        // From the exponent 5120 on a text is infinite, zero digits included: accepted, and
+        // the first tick fails.
+        FailureCase{"ZeroMantissaInfiniteBound", {"0e5120", "1000", "50"}, 3,
+                    kPrefix + "graf 1: Invalid floating point operation.\n", false},
+        FailureCase{"PointOnlyInfiniteB", {"1000", "1000", ".e5120"}, 3,
+                    kPrefix + "graf 1: Invalid floating point operation.\n", false},
+        FailureCase{"NegativeZeroInfiniteB", {"--", "1000", "1000", "-0e5120"}, 3,
+                    kPrefix + "graf 1: Invalid floating point operation.\n", false},
         FailureCase{"BoundTooLargeForADouble", {"1e400", "1000", "50"}, 3,
                     kPrefix + "graf 1: Floating point overflow.\n", false},
         FailureCase{"SecondGraphFails", {"1000", "1000", "50", "1000", "1e19"}, 3,
