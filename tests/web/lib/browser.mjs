@@ -1,0 +1,107 @@
+// SPDX-FileCopyrightText: 2026 The Konchoida developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// Debian's Chromium, headless, with a profile of its own, and the site served beside it. No
+// request may leave the site: Chromium resolves no other host, and every request that tries
+// is recorded for the test to report.
+
+import { mkdtemp, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import puppeteer from 'puppeteer-core';
+import { serveSite } from './server.mjs';
+
+export const siteDir = process.env.KONCHOIDA_SITE;
+export const renderTool = process.env.KONCHOIDA_RENDER;
+const chromium = process.env.KONCHOIDA_CHROMIUM || '/usr/bin/chromium';
+
+export async function startBrowser({ deviceScaleFactor = 1, width = 1024, height = 700 } = {}) {
+    if (!siteDir) throw new Error('KONCHOIDA_SITE names no site');
+    const server = await serveSite(siteDir);
+    const profile = await mkdtemp(join(tmpdir(), 'konchoida-chromium-'));
+    const browser = await puppeteer.launch({
+        executablePath: chromium,
+        headless: true,
+        userDataDir: profile,
+        args: [
+            '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+            '--disable-background-networking', '--disable-component-update', '--disable-sync',
+            '--disable-default-apps', '--disable-extensions', '--font-render-hinting=none',
+            '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1',
+        ],
+        defaultViewport: { width, height, deviceScaleFactor },
+    });
+    const leaks = [];
+    const errors = [];
+    const watch = (page) => {
+        page.on('request', (request) => {
+            const url = request.url();
+            if (!url.startsWith(server.origin + '/') && !/^(data|blob|about|chrome-error):/.test(url))
+                leaks.push(url);
+        });
+        page.on('pageerror', (error) => errors.push(String(error)));
+        page.on('console', (message) => {
+            if (message.type() === 'error') errors.push(message.text());
+        });
+    };
+    browser.on('targetcreated', async (target) => {
+        const page = await target.page().catch(() => null);
+        if (page) watch(page);
+    });
+    const page = (await browser.pages())[0] || await browser.newPage();
+    watch(page);
+    return {
+        browser, page, server, leaks, errors,
+        async close() {
+            await browser.close();
+            await server.close();
+            await rm(profile, { recursive: true, force: true });
+        },
+    };
+}
+
+// Opens the page and waits until the core is ready behind it.
+export async function openPage(session, path = '/') {
+    await session.page.goto(session.server.origin + path, { waitUntil: 'load' });
+    await session.page.waitForSelector('html[data-ready="true"]');
+}
+
+export async function focusedId(page) {
+    return page.evaluate(() => document.activeElement && document.activeElement.id);
+}
+
+// Types into the three fields as a user does: into the focused first field, then with Tab.
+export async function enter(page, t, a, b) {
+    await page.focus('#Edit1');
+    await page.keyboard.type(t);
+    await page.focus('#Edit2');
+    await page.keyboard.type(a);
+    await page.focus('#Edit3');
+    await page.keyboard.type(b);
+}
+
+export async function announcements(page) {
+    return page.$$eval('#announcer p', (lines) => lines.map((line) => line.textContent));
+}
+
+// Waits until the live region says the last curve is finished.
+export async function waitFinished(page, timeout = 60000) {
+    await page.waitForFunction(() => {
+        const last = document.querySelector('#announcer p:last-child');
+        return last && last.textContent.endsWith(' je dokončena.');
+    }, { timeout, polling: 50 });
+}
+
+// The canvas's pixels as RGB rows.
+export async function canvasRgb(page) {
+    const rgba = await page.evaluate(() => {
+        const canvas = document.getElementById('Image1');
+        const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+        return Array.from(data);
+    });
+    const rgb = Buffer.alloc((rgba.length / 4) * 3);
+    for (let i = 0, j = 0; i < rgba.length; i += 4, j += 3) {
+        rgb[j] = rgba[i]; rgb[j + 1] = rgba[i + 1]; rgb[j + 2] = rgba[i + 2];
+    }
+    return rgb;
+}
