@@ -7,7 +7,6 @@
 
 import * as boxes from './boxes.js';
 import * as texts from './texts.js';
-import { loadCore } from './core.js';
 import { Picture } from './picture.js';
 import { PictureMenu } from './picturemenu.js';
 import { ScreenReaderTexts } from './screenreader.js';
@@ -34,10 +33,43 @@ export class Form {
         this.m_ended = false;
         this.m_asking = false;
         this.m_reportedFailure = false;
-        this.m_busy = Promise.resolve();
+        // Tab and Shift+Tab go round the controls, as in the window, not out of the page.
+        const cycle = [this.Edit1, this.Button1, this.Button3, this.Edit2, this.Edit3,
+                       this.Button4, this.Button2];
+        document.getElementById('controls').addEventListener('keydown', (event) => {
+            if (event.key !== 'Tab' || event.altKey || event.ctrlKey || event.metaKey) return;
+            const index = cycle.indexOf(document.activeElement);
+            const last = event.shiftKey ? 0 : cycle.length - 1;
+            if (index !== last) return;
+            event.preventDefault();
+            cycle[cycle.length - 1 - last].focus();
+        });
+        const wire = (button, handler) => button.addEventListener('click', () => {
+            if (this.m_core) handler();
+            else this.m_started.then(handler);
+        });
+        wire(this.Button1, () => this.Button1Click());
+        wire(this.Button2, () => this.Button2Click());
+        wire(this.Button3, () => this.Button3Click());
+        wire(this.Button4, () => this.Button4Click());
+        for (const field of this.m_fields) {
+            // Focus from the keyboard or from a command selects the whole text, so that typing
+            // replaces it; a click places the caret.
+            field.addEventListener('pointerdown', () => { this.m_pointerDown = true; });
+            field.addEventListener('pointerup', () => { this.m_pointerDown = false; });
+            field.addEventListener('focus', () => {
+                if (!this.m_pointerDown) field.select();
+            });
+        }
     }
 
-    async start() {
+    start() {
+        this.m_started = this.load();
+        return this.m_started;
+    }
+
+    async load() {
+        const { loadCore } = await import('./core.js');
         this.m_core = await loadCore();
         this.m_picture = new Picture(this.Image1, this.m_core);
         const description = this.m_document.getElementById('pictureDescription');
@@ -55,19 +87,6 @@ export class Form {
         this.m_menu = new PictureMenu(this.m_document, this.Image1, this.m_exporter,
                                       () => this.m_picture.isShown() && !this.m_ended);
 
-        this.Button1.addEventListener('click', () => this.Button1Click());
-        this.Button2.addEventListener('click', () => this.Button2Click());
-        this.Button3.addEventListener('click', () => this.Button3Click());
-        this.Button4.addEventListener('click', () => this.Button4Click());
-        for (const field of this.m_fields) {
-            // Focus from the keyboard or from a command selects the whole text, so that typing
-            // replaces it; a click places the caret.
-            field.addEventListener('pointerdown', () => { this.m_pointerDown = true; });
-            field.addEventListener('pointerup', () => { this.m_pointerDown = false; });
-            field.addEventListener('focus', () => {
-                if (!this.m_pointerDown) field.select();
-            });
-        }
         window.addEventListener('beforeunload', (event) => {
             // Leaving with a picture on the screen asks, through the browser's own question.
             if (!this.m_ended && this.m_picture.isShown()) {

@@ -13,10 +13,13 @@ document.title = texts.windowTitle;
 document.getElementById('Image1').setAttribute('aria-label', texts.pictureName);
 document.getElementById('pictureMenu').setAttribute('aria-label', texts.pictureMenuName);
 
-// The window's first activation: the focus goes to the first field, once.
-document.getElementById('Edit1').focus();
+// The window's first activation: the focus goes to the first field, once (the field's
+// autofocus has mostly done it already).
+const first = document.getElementById('Edit1');
+if (document.activeElement !== first) first.focus();
 performance.mark('konchoida-ready');
 
+// The controls answer at once; what they ask of the core waits for it to load.
 const form = new Form(document);
 form.start().catch((error) => {
     console.error(error);
