@@ -1,0 +1,127 @@
+// SPDX-FileCopyrightText: 2026 The Konchoida developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The program's core, compiled to WebAssembly, as the page uses it. The page owns the controls,
+// the boxes and the timer; the core decides everything else and words every message and error.
+//
+//   const core = await loadCore();
+//   core.width, core.height           the picture's size, 545 x 593
+//   core.setFieldText(i, s)           the text of entry field i (0..2) as the user left it
+//   core.fieldText(i)                 the text the core holds (a command may have emptied it)
+//   core.focusField()                 the field (0..2) the last command asked to focus, or
+//                                     null; asking clears the request
+//   core.pressOk()                    OK; returns { message, error }: the information box's
+//   core.newInput()                   text for a rejected entry, the error report's text for an
+//   core.addGraph()                   arithmetic error (period included), each null if none.
+//                                     "Nové zadání" and "Přidat další graf" return the same.
+//   core.tick()                       one timer tick: { error } (null if none). A failing state
+//                                     is reported once: the timer then stops (timerRuns()).
+//   core.ticks(n)                     up to n ticks at once, for a late timer's catch-up:
+//                                     { ran, error }; stops at the first error.
+//   core.timerRuns()                  whether the page's timer should run now; the page
+//                                     checks after every command and tick
+//   core.tracing()                    whether a curve is being traced
+//   core.pictureVisible()             whether the picture is shown (hidden until the first
+//                                     accepted OK and after "Nové zadání")
+//   core.dirtyRect()                  the area changed since the last call, {x, y, width,
+//                                     height} or null, its pixels brought up to date in
+//                                     pixels(); call it after every command and tick
+//   core.pixels()                     RGBA bytes of the picture, width*height*4, for ImageData;
+//                                     a view of the module's memory: use it at once
+//   core.imageData()                  an ImageData over pixels() (browsers only)
+//   core.takeEvents()                 what happened to the curves since the last call, oldest
+//                                     first: [{ kind: 'started'|'finished'|'stopped'|'cleared',
+//                                     announced, curve: { tMax, a, b, progress } }]; an
+//                                     announced event is one the window's screen reader says
+//                                     (a curve starts, finishes, or stops on an error); the
+//                                     page words it
+//   core.curves()                     the curves the picture holds, for its description:
+//                                     [{ tMax, a, b, progress: 'tracing'|'finished'|'stopped' }]
+//   core.sessionScript()              the session since the picture was last white, as text,
+//                                     for the worker that encodes the animation
+//   core.dispose()                    frees the core
+//
+// Numbers in curves are numbers, or the strings 'Infinity' / '-Infinity' should one be infinite.
+
+import createKonchoidaModule from './konchoida-core.js';
+
+const COMMAND_OK = 0;
+const COMMAND_START_OVER = 1;
+const COMMAND_ADD_GRAPH = 2;
+
+export async function loadCore(moduleOptions = {}) {
+    const m = await createKonchoidaModule(moduleOptions);
+    const h = m._kc_new();
+    const width = m._kc_width(h);
+    const height = m._kc_height(h);
+
+    const text = (ptr) => m.UTF8ToString(ptr);
+    const orNull = (s) => (s === '' ? null : s);
+
+    function withString(s, body) {
+        const size = m.lengthBytesUTF8(s) + 1;
+        const ptr = m._malloc(size);
+        try {
+            m.stringToUTF8(s, ptr, size);
+            return body(ptr);
+        } finally {
+            m._free(ptr);
+        }
+    }
+
+    function command(which) {
+        const flags = m._kc_command(h, which);
+        return {
+            message: flags & 1 ? text(m._kc_report_message(h)) : null,
+            error: flags & 2 ? text(m._kc_report_error(h)) : null,
+        };
+    }
+
+    return {
+        width,
+        height,
+        module: m,
+        setFieldText(i, s) {
+            withString(String(s), (ptr) => m._kc_set_field_text(h, i, ptr));
+        },
+        fieldText(i) {
+            return text(m._kc_field_text(h, i));
+        },
+        focusField() {
+            const i = m._kc_take_focus_request(h);
+            return i < 0 ? null : i;
+        },
+        pressOk: () => command(COMMAND_OK),
+        newInput: () => command(COMMAND_START_OVER),
+        addGraph: () => command(COMMAND_ADD_GRAPH),
+        tick() {
+            const flags = m._kc_tick(h);
+            return { error: flags & 2 ? text(m._kc_report_error(h)) : null };
+        },
+        ticks(n) {
+            const ran = m._kc_ticks(h, n);
+            return { ran, error: orNull(text(m._kc_report_error(h))) };
+        },
+        timerRuns: () => m._kc_timer_runs(h) !== 0,
+        tracing: () => m._kc_tracing(h) !== 0,
+        pictureVisible: () => m._kc_picture_visible(h) !== 0,
+        dirtyRect() {
+            const p = m._kc_take_dirty_rect(h) >> 2;
+            const [left, top, right, bottom] = m.HEAP32.subarray(p, p + 4);
+            if (right <= left || bottom <= top) return null;
+            return { x: left, y: top, width: right - left, height: bottom - top };
+        },
+        pixels() {
+            return new Uint8ClampedArray(m.HEAPU8.buffer, m._kc_rgba(h), width * height * 4);
+        },
+        imageData() {
+            return new ImageData(this.pixels(), width, height);
+        },
+        takeEvents: () => JSON.parse(text(m._kc_take_changes(h))),
+        curves: () => JSON.parse(text(m._kc_curves(h))),
+        sessionScript: () => text(m._kc_session_script(h)),
+        dispose() {
+            m._kc_delete(h);
+        },
+    };
+}

@@ -1,0 +1,240 @@
+// SPDX-FileCopyrightText: 2026 The Konchoida developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The C functions the page's module calls (web/src/core.js), over one WebSession each. Texts
+// cross as UTF-8; a returned text stays valid until the next call on the same session.
+
+#include "sessiontext.h"
+#include "websession.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+using namespace konchoida;
+
+namespace {
+
+struct Handle
+{
+    WebSession session;
+    std::string text;              // the last text handed out
+    WebSession::Report report;     // the last command's or tick's report
+    std::int32_t dirty[4] = {};    // the last dirty rectangle: left, top, right, bottom
+};
+
+const char *handOut(Handle *h, std::string text)
+{
+    h->text = std::move(text);
+    return h->text.c_str();
+}
+
+// JSON has no infinity; a curve's numbers are finite, but the text must stay JSON whatever.
+std::string jsonNumber(double value)
+{
+    if (!std::isfinite(value))
+        return value > 0 ? "\"Infinity\"" : value < 0 ? "\"-Infinity\"" : "\"NaN\"";
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.17g", value);
+    return buffer;
+}
+
+const char *progressName(CurveLog::Progress progress)
+{
+    switch (progress) {
+    case CurveLog::Progress::Tracing:
+        return "tracing";
+    case CurveLog::Progress::Finished:
+        return "finished";
+    case CurveLog::Progress::Stopped:
+        return "stopped";
+    }
+    return "";
+}
+
+std::string curveJson(const CurveLog::Curve &curve)
+{
+    return "{\"tMax\":" + jsonNumber(curve.tMax) + ",\"a\":" + std::to_string(curve.a) +
+           ",\"b\":" + jsonNumber(curve.b) + ",\"progress\":\"" + progressName(curve.progress) +
+           "\"}";
+}
+
+const char *changeName(CurveLog::Change::Kind kind)
+{
+    switch (kind) {
+    case CurveLog::Change::Started:
+        return "started";
+    case CurveLog::Change::Finished:
+        return "finished";
+    case CurveLog::Change::Stopped:
+        return "stopped";
+    case CurveLog::Change::Cleared:
+        return "cleared";
+    }
+    return "";
+}
+
+int reportFlags(const WebSession::Report &report)
+{
+    return (report.message.empty() ? 0 : 1) | (report.error.empty() ? 0 : 2);
+}
+
+} // namespace
+
+extern "C" {
+
+Handle *kc_new()
+{
+    return new Handle;
+}
+
+void kc_delete(Handle *h)
+{
+    delete h;
+}
+
+int kc_width(Handle *h)
+{
+    return h->session.width();
+}
+
+int kc_height(Handle *h)
+{
+    return h->session.height();
+}
+
+void kc_set_field_text(Handle *h, int index, const char *text)
+{
+    h->session.setFieldText(index, text ? text : "");
+}
+
+const char *kc_field_text(Handle *h, int index)
+{
+    return handOut(h, h->session.fieldText(index));
+}
+
+int kc_take_focus_request(Handle *h)
+{
+    return h->session.takeFocusRequest();
+}
+
+// 0 OK, 1 start over, 2 add another graph. Returns 1 when there is a message for the
+// information box, 2 when there is an error report, 0 when nothing is to be shown.
+int kc_command(Handle *h, int command)
+{
+    switch (command) {
+    case 0:
+        h->report = h->session.ok();
+        break;
+    case 1:
+        h->report = h->session.startOver();
+        break;
+    case 2:
+        h->report = h->session.addGraph();
+        break;
+    default:
+        h->report = {};
+        break;
+    }
+    return reportFlags(h->report);
+}
+
+// One timer tick; the same flags as kc_command.
+int kc_tick(Handle *h)
+{
+    h->report = h->session.tick();
+    return reportFlags(h->report);
+}
+
+// Ticks `count` times, or until a tick reports an error or the timer stops: the catch-up of
+// a late timer in one call. Returns the number of ticks run; kc_report_error tells the error.
+int kc_ticks(Handle *h, int count)
+{
+    h->report = {};
+    int done = 0;
+    while (done < count && h->session.timerRuns()) {
+        h->report = h->session.tick();
+        ++done;
+        if (!h->report.error.empty())
+            break;
+    }
+    return done;
+}
+
+const char *kc_report_message(Handle *h)
+{
+    return h->report.message.c_str();
+}
+
+const char *kc_report_error(Handle *h)
+{
+    return h->report.error.c_str();
+}
+
+int kc_timer_runs(Handle *h)
+{
+    return h->session.timerRuns();
+}
+
+int kc_tracing(Handle *h)
+{
+    return h->session.tracing();
+}
+
+int kc_picture_visible(Handle *h)
+{
+    return h->session.pictureVisible();
+}
+
+const std::uint8_t *kc_rgba(Handle *h)
+{
+    return h->session.rgba();
+}
+
+// The area changed since the last call (left, top, right, bottom; right and bottom exclusive,
+// all zero when nothing changed), its pixels copied into kc_rgba.
+const std::int32_t *kc_take_dirty_rect(Handle *h)
+{
+    const Rect r = h->session.takeDirtyRect();
+    h->dirty[0] = r.left;
+    h->dirty[1] = r.top;
+    h->dirty[2] = r.right;
+    h->dirty[3] = r.bottom;
+    return h->dirty;
+}
+
+// The curves' changes since the last call, as a JSON array of
+// {"kind", "announced", "curve": {"tMax", "a", "b", "progress"}}.
+const char *kc_take_changes(Handle *h)
+{
+    std::string out = "[";
+    for (const CurveLog::Change &change : h->session.takeChanges()) {
+        if (out.size() > 1)
+            out += ',';
+        out += std::string("{\"kind\":\"") + changeName(change.kind) + "\",\"announced\":" +
+               (change.announced ? "true" : "false") + ",\"curve\":" + curveJson(change.curve) +
+               '}';
+    }
+    return handOut(h, out + ']');
+}
+
+// The curves the picture holds, oldest first, as a JSON array of curves.
+const char *kc_curves(Handle *h)
+{
+    std::string out = "[";
+    for (const CurveLog::Curve &curve : h->session.curves()) {
+        if (out.size() > 1)
+            out += ',';
+        out += curveJson(curve);
+    }
+    return handOut(h, out + ']');
+}
+
+// The session since the picture was last white, as text for the animation's worker.
+const char *kc_session_script(Handle *h)
+{
+    return handOut(h, sessionToText(h->session.script()));
+}
+
+} // extern "C"
