@@ -6,7 +6,9 @@
 
 import { after, before, beforeEach, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { canvasRgb, enter, focusedId, openPage, startBrowser, waitFinished } from './lib/browser.mjs';
+import {
+    canvasRgb, enter, focusedId, openPage, startBrowser, waitFinished, waitForGrowth,
+} from './lib/browser.mjs';
 import { differingPixels, readPpm, render } from './lib/images.mjs';
 
 let session;
@@ -77,11 +79,10 @@ test('a rejected a after a graph: the line y = b is traced behind the box, durin
     await page.keyboard.type('abc');
     await page.click('#Button1');
     await openBox(page);
-    const before = await canvasRgb(page);
     await page.waitForFunction(() => document.querySelector('#announcer p:last-child')
         .textContent.startsWith('Kreslí se křivka a = 0, b = 50'));
-    await new Promise((resolve) => setTimeout(resolve, 300));
-    assert.ok(differingPixels(before, await canvasRgb(page)) > 0, 'the line grows behind the box');
+    await waitForGrowth(page);
+    assert.equal(await page.$eval('#infoBox', (d) => d.open), true, 'the line grows behind the box');
     await page.keyboard.press('Enter');
     await waitFinished(page);
     // a = 0 with b = 50: the line five pixels above the centre, over the first curve.
@@ -103,8 +104,9 @@ for (const [name, fields, text, shown] of failures) {
         assert.equal(await page.$eval('#infoBox .box-icon', (i) => i.classList.contains('stop')), true);
         assert.equal(await page.$eval('#Image1', (c) => !c.hidden), shown, 'the picture');
         await page.keyboard.press('Enter');
-        // The failing state stays, and is not reported again.
+        // The failing state stays, and is not reported again: the timer has stopped.
         await new Promise((resolve) => setTimeout(resolve, 500));
+        assert.equal(await page.evaluate(() => window.konchoida.m_timer), null, 'the timer stopped');
         assert.deepEqual(await page.evaluate(() => window.boxesOpened), [`infoBox: ${text}`]);
         assert.equal(await page.$('dialog[open]'), null);
         assert.equal(await focusedId(page), 'Button1');

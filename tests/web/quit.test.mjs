@@ -6,7 +6,9 @@
 
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { canvasRgb, enter, focusedId, openPage, startBrowser } from './lib/browser.mjs';
+import {
+    canvasRgb, enter, focusedId, openPage, startBrowser, waitForGrowth,
+} from './lib/browser.mjs';
 import { differingPixels } from './lib/images.mjs';
 
 let session;
@@ -42,16 +44,13 @@ test('Konec asks; Escape and No answer No, the curve growing behind the box and 
         assert.deepEqual(await question(page), {
             title: 'Confirm', text: 'Opravdu chcete skončit?', buttons: ['Yes', 'No'], focused: 'Yes',
         });
-        const before = await canvasRgb(page);
-        await pause(300);
-        const during = await canvasRgb(page);
-        assert.ok(differingPixels(before, during) > 0, `${answer}: grows behind the box`);
+        await waitForGrowth(page);
+        assert.equal(await page.$eval('#confirmBox', (d) => d.open), true, `${answer}: grows behind the box`);
         if (answer === 'Escape') await page.keyboard.press('Escape');
         else await page.click('#confirmNo');
         await page.waitForSelector('#confirmBox:not([open])');
         assert.equal(await focusedId(page), 'Button2', `${answer}: the focus back on Konec`);
-        await pause(200);
-        assert.ok(differingPixels(during, await canvasRgb(page)) > 0, `${answer}: grows after it`);
+        await waitForGrowth(page);
         assert.equal(await page.$eval('#Button1', (b) => b.disabled), false);
     }
 });
@@ -79,6 +78,7 @@ test('Yes ends the program: tracing stops, the controls are disabled, the page s
     const disabled = await page.$$eval('#controls input, #controls button', (c) => c.map((e) => e.disabled));
     assert.equal(disabled.length, 7);
     assert.ok(disabled.every(Boolean));
+    assert.equal(await page.evaluate(() => window.konchoida.m_timer), null, 'the timer stopped');
     const before = await canvasRgb(page);
     await pause(300);
     assert.equal(differingPixels(before, await canvasRgb(page)), 0, 'nothing more is drawn');

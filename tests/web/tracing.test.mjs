@@ -8,7 +8,7 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-    announcements, canvasRgb, focusedId, openPage, startBrowser, waitFinished,
+    announcements, canvasRgb, focusedId, openPage, startBrowser, waitFinished, waitForGrowth,
 } from './lib/browser.mjs';
 import { differingPixels, readPng, readPpm, render } from './lib/images.mjs';
 
@@ -56,12 +56,10 @@ test('the recommended curve from the keyboard, as the README tells it', async ()
 
     // Shown at once with its axes; the curve grows a segment per 10 ms, not all at once.
     await page.waitForFunction(() => !document.getElementById('Image1').hidden);
-    const early = await canvasRgb(page);
-    await new Promise((resolve) => setTimeout(resolve, 1500));
+    await waitForGrowth(page);
     const later = await canvasRgb(page);
     const finishedPicture = tool('1000', '1000', '50');
-    assert.ok(differingPixels(early, later) > 0, 'the curve grows');
-    assert.ok(differingPixels(later, finishedPicture.rgb) > 0, 'not finished after 1.5 s');
+    assert.ok(differingPixels(later, finishedPicture.rgb) > 0, 'grows, not all at once');
     assert.deepEqual(await announcements(page),
                      ['Kreslí se křivka a = 1000, b = 50, t od -1000 do 1000.']);
     await waitFinished(page);

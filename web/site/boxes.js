@@ -42,9 +42,9 @@ export function information(text) {
     return okBox('', '', text);
 }
 
-// The default error report: the stop icon and the message with the period rule.
-export function errorReport(message) {
-    return okBox('stop', '×', texts.errorReportText(message));
+// The default error report: the stop icon and the text as the core words it.
+export function errorReport(text) {
+    return okBox('stop', '×', text);
 }
 
 // "Confirm" with Yes and No; Yes has the focus, Escape answers No. Resolves to true for Yes.

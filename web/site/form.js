@@ -32,7 +32,6 @@ export class Form {
         this.m_timer = null;
         this.m_ended = false;
         this.m_asking = false;
-        this.m_reportedFailure = false;
         // Tab and Shift+Tab go round the controls, as in the window, not out of the page.
         const cycle = [this.Edit1, this.Button1, this.Button3, this.Edit2, this.Edit3,
                        this.Button4, this.Button2];
@@ -107,8 +106,7 @@ export class Form {
             if (this.m_fields[i].value !== text) this.m_fields[i].value = text;
         }
         const focus = this.m_core.focusField();
-        if (focus !== null && focus !== undefined && focus >= 0) this.m_fields[focus].focus();
-        this.m_reportedFailure = false;
+        if (focus !== null) this.m_fields[focus].focus();
         this.afterCoreChanged();
         if (result.message) boxes.information(result.message);
         else if (result.error) this.report(result.error);
@@ -156,24 +154,19 @@ export class Form {
     }
 
     report(message) {
-        // One report per failing state: the timer stays stopped until a command changes it.
-        if (this.m_reportedFailure) return;
-        this.m_reportedFailure = true;
+        // Once per failing state: the core stops the timer until a command changes the state.
         boxes.errorReport(message);
     }
 
     afterCoreChanged() {
-        for (const event of this.m_core.takeEvents()) {
-            if (event.type === 'command') this.m_screenReader.commandFinished(event.command, event.curveGoesOn);
-            else if (event.type === 'tick') this.m_screenReader.ticked(event);
-        }
+        this.m_screenReader.changed(this.m_core.takeEvents(), () => this.m_core.curves());
         this.m_picture.update();
         this.updateTimer();
     }
 
     // The timer runs exactly while a tick can change something, as the window's does.
     updateTimer() {
-        const run = !this.m_ended && this.m_core.tracing();
+        const run = !this.m_ended && this.m_core.timerRuns();
         if (run && this.m_timer === null)
             this.m_timer = setInterval(() => this.Timer1Timer(), kTickMilliseconds);
         else if (!run) this.stopTimer();

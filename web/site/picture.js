@@ -29,18 +29,16 @@ export class Picture {
         let area = dirty;
         if (visible && !this.m_onScreen) {
             // Until now the page's face showed here: the whole raster is new on the screen.
-            area = { left: 0, top: 0, right: width, bottom: this.m_core.height };
+            area = { x: 0, y: 0, width, height: this.m_core.height };
         }
-        if (area && area.right > area.left && area.bottom > area.top) {
-            const rows = area.bottom - area.top;
-            const columns = area.right - area.left;
+        if (area && area.width > 0 && area.height > 0) {
             const pixels = this.m_core.pixels();
-            const part = new ImageData(columns, rows);
-            for (let y = 0; y < rows; ++y) {
-                const from = ((area.top + y) * width + area.left) * 4;
-                part.data.set(pixels.subarray(from, from + columns * 4), y * columns * 4);
+            const part = new ImageData(area.width, area.height);
+            for (let row = 0; row < area.height; ++row) {
+                const from = ((area.y + row) * width + area.x) * 4;
+                part.data.set(pixels.subarray(from, from + area.width * 4), row * area.width * 4);
             }
-            this.m_context.putImageData(part, area.left, area.top);
+            this.m_context.putImageData(part, area.x, area.y);
         }
         this.m_onScreen = visible;
         if (this.m_canvas.hidden === visible) this.m_canvas.hidden = !visible;

@@ -1,10 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Konchoida developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// What a screen reader hears of the picture: its name, a description of the curves it shows,
-// and an announcement in the polite live region when a curve starts, finishes or stops. It
-// follows the plotter's events; the description is built again only when a curve starts,
-// finishes or stops, not at every segment.
+// What a screen reader hears of the picture, in words: a description of the curves it shows,
+// and an announcement in the polite live region when a curve starts, finishes or stops. The
+// core follows the curves; this words them.
 
 import * as texts from './texts.js';
 
@@ -35,17 +34,22 @@ const progressText = {
     stopped: texts.curveStopped,
 };
 
+// The core gives an infinite bound as a text.
+const value = (v) => (typeof v === 'string' ? Number(v) : v);
+
 function nameOf(curve) {
-    return texts.curveName(curve.a, numberText(curve.b), numberText(-curve.tMax),
-                           numberText(curve.tMax));
+    const tMax = value(curve.tMax);
+    return texts.curveName(curve.a, numberText(value(curve.b)), numberText(-tMax), numberText(tMax));
 }
 
+// The picture's description from the curves it holds, oldest first.
 export function pictureDescription(curves) {
     if (curves.length === 0) return texts.noCurveYet;
     const parts = curves.map((c) => texts.curveDescription(nameOf(c), progressText[c.progress]));
     return texts.curvesHeading(curves.length) + parts.join('; ') + '.';
 }
 
+// What is said when a curve starts, finishes or stops.
 export function announcement(curve) {
     const name = nameOf(curve);
     switch (curve.progress) {
@@ -55,61 +59,27 @@ export function announcement(curve) {
     }
 }
 
+// Words what the core tells of the curves: the announcements it marks go to the live region,
+// and the picture's description follows the curves, changed only when they change.
 export class ScreenReaderTexts {
     // `describe(text)` sets the picture's description, `announce(text)` speaks politely.
     constructor(describe, announce) {
         this.m_describe = describe;
         this.m_announce = announce;
-        this.m_curves = [];
         this.m_description = null;
-        this.describe();
+        this.describe([]);
     }
 
-    // A command: start over forgets every curve; another command that moved the state away
-    // from where the last segment ended stops the curve being traced.
-    commandFinished(command, curveGoesOn) {
-        const last = this.m_curves.at(-1);
-        if (command === 'startOver') {
-            if (this.m_curves.length === 0) return;
-            this.m_curves = [];
-        } else if (last && last.progress === 'tracing' && !curveGoesOn) {
-            last.progress = 'stopped';
-        } else {
-            return;
-        }
-        this.describe();
+    // The core's changes since the last call, and the curves it now holds.
+    changed(changes, curves) {
+        if (changes.length === 0) return;
+        for (const change of changes)
+            if (change.announced) this.m_announce(announcement(change.curve));
+        this.describe(curves());
     }
 
-    // A tick: a segment that does not go on from the last one begins a new curve, one that
-    // reaches the end finishes it, a failed tick stops it.
-    ticked(tick) {
-        let last = this.m_curves.at(-1);
-        if (tick.kind === 'failed') {
-            if (!last || last.progress !== 'tracing') return;
-            last.progress = 'stopped';
-            this.m_announce(announcement(last));
-            this.describe();
-            return;
-        }
-        if (tick.kind !== 'drew') return;
-        let changed = false;
-        if (!last || !tick.curveGoesOn) {
-            if (last && last.progress === 'tracing') last.progress = 'stopped';
-            last = { tMax: tick.tMax, a: tick.a, b: tick.b, progress: 'tracing' };
-            this.m_curves.push(last);
-            this.m_announce(announcement(last));
-            changed = true;
-        }
-        if (tick.finished) {
-            last.progress = 'finished';
-            this.m_announce(announcement(last));
-            changed = true;
-        }
-        if (changed) this.describe();
-    }
-
-    describe() {
-        const text = pictureDescription(this.m_curves);
+    describe(curves) {
+        const text = pictureDescription(curves);
         if (text !== this.m_description) {
             this.m_description = text;
             this.m_describe(text);

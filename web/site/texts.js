@@ -60,10 +60,3 @@ export const curveName = (a, b, from, to) => `a = ${a}, b = ${b}, t od ${from} d
 export const announceTracing = (name) => `Kreslí se křivka ${name}.`;
 export const announceFinished = (name) => `Křivka ${name} je dokončena.`;
 export const announceStopped = (name) => `Kreslení křivky ${name} se zastavilo.`;
-
-// The default error report: the message with a period, unless it already ends in "." or in
-// a character that sorts below it.
-export function errorReportText(message) {
-    if (message === '' || message.charCodeAt(message.length - 1) <= 0x2e) return message;
-    return message + '.';
-}

@@ -10,6 +10,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import puppeteer from 'puppeteer-core';
 import { serveSite } from './server.mjs';
+import { readPng } from './images.mjs';
 
 export const siteDir = process.env.KONCHOIDA_SITE;
 export const renderTool = process.env.KONCHOIDA_RENDER;
@@ -92,16 +93,23 @@ export async function waitFinished(page, timeout = 60000) {
     }, { timeout, polling: 50 });
 }
 
-// The canvas's pixels as RGB rows.
+// The canvas's pixels as RGB rows (through a lossless PNG, the quickest way out of the page).
 export async function canvasRgb(page) {
-    const rgba = await page.evaluate(() => {
-        const canvas = document.getElementById('Image1');
-        const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-        return Array.from(data);
-    });
-    const rgb = Buffer.alloc((rgba.length / 4) * 3);
-    for (let i = 0, j = 0; i < rgba.length; i += 4, j += 3) {
-        rgb[j] = rgba[i]; rgb[j + 1] = rgba[i + 1]; rgb[j + 2] = rgba[i + 2];
-    }
-    return rgb;
+    const url = await page.$eval('#Image1', (canvas) => canvas.toDataURL('image/png'));
+    return readPng(Buffer.from(url.slice(url.indexOf(',') + 1), 'base64')).rgb;
+}
+
+// A short fingerprint of the canvas, taken in the page.
+const fingerprint = () => {
+    const canvas = document.getElementById('Image1');
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let sum = 0;
+    for (let i = 0; i < data.length; i += 4) sum = (sum * 31 + data[i] + data[i + 1] * 7) >>> 0;
+    return sum;
+};
+
+// Waits until the canvas changes from what it shows now: the curve grows.
+export async function waitForGrowth(page) {
+    const now = await page.evaluate(fingerprint);
+    await page.waitForFunction(`(${fingerprint})() !== ${now}`, { polling: 50 });
 }

@@ -8,10 +8,10 @@ import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { inflateSync } from 'node:zlib';
-import { renderTool } from './browser.mjs';
 
 // Runs konchoida-render with these arguments and returns what it wrote to `name`.
 export function render(args, name) {
+    const renderTool = process.env.KONCHOIDA_RENDER;
     const dir = mkdtempSync(join(tmpdir(), 'konchoida-render-'));
     try {
         const out = join(dir, name);

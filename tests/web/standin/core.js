@@ -17,7 +17,7 @@ export async function loadCore() {
     let dirty = null, visible = false, focus = -1, events = [];
     const fields = ['', '', ''];
     const s = { t: 0, tMax: 0, a: 0, b: 0 };
-    let failed = false, lastEnd = null;
+    let failed = false, lastEnd = null, curves = [];
     const mark = (l, t, r, b) => {
         dirty = dirty ? { left: Math.min(dirty.left, l), top: Math.min(dirty.top, t),
             right: Math.max(dirty.right, r), bottom: Math.max(dirty.bottom, b) } : { left: l, top: t, right: r, bottom: b };
@@ -33,43 +33,47 @@ export async function loadCore() {
     const point = (t) => [Math.trunc((t + s.a * t / Math.hypot(s.b, t)) / 10) + 272,
         296 - Math.trunc((s.b + s.a * s.b / Math.hypot(s.b, t)) / 10)];
     const num = (text) => (/^ *[-+]?(\d+\.?\d*|\.\d*)(e[-+]?\d+)?$/i.test(text) ? Number(text.trim()) : NaN);
-    const command = (name, goesOn) => events.push({ type: 'command', command: name, curveGoesOn: goesOn });
+    const stop = () => { const c = curves.at(-1); if (c && c.progress === 'tracing') { c.progress = 'stopped'; events.push({ kind: 'stopped', announced: false, curve: { ...c } }); } };
+    const command = (name) => { if (name === 'startOver') { curves = []; events.push({ kind: 'cleared', announced: false, curve: null }); } else stop(); };
     return {
         width: W, height: H,
         setFieldText(i, text) { fields[i] = text; },
         fieldText(i) { return fields[i]; },
-        focusField() { const f = focus; focus = -1; return f; },
+        focusField() { const f = focus; focus = -1; return f < 0 ? null : f; },
         pressOk() {
             failed = false;
             const t = num(fields[0]);
             s.tMax = Number.isNaN(t) ? 0 : t;
-            if (Number.isNaN(t)) { command('ok', false); return { message: messages[0] }; }
+            if (Number.isNaN(t)) { command('ok'); return { message: messages[0] }; }
             s.t = -s.tMax;
-            if (!/^ *[-+]?\d+$/.test(fields[1])) { command('ok', false); return { message: messages[1] }; }
+            if (!/^ *[-+]?\d+$/.test(fields[1])) { command('ok'); return { message: messages[1] }; }
             s.a = Number(fields[1]);
             const b = num(fields[2]);
-            if (Number.isNaN(b) || b === 0) { s.b = 0; command('ok', false); return { message: messages[2] }; }
+            if (Number.isNaN(b) || b === 0) { s.b = 0; command('ok'); return { message: messages[2] }; }
             s.b = b; visible = true;
             line(0, 296, W, 296, [255, 255, 0, 255]); line(272, 0, 272, H, [255, 255, 0, 255]);
-            command('ok', false);
+            command('ok');
             return { message: null };
         },
-        newInput() { fields.fill(''); focus = 0; s.t = -s.tMax; s.tMax = 0; px.fill(255); mark(0, 0, W, H); visible = false; command('startOver', false); },
-        addGraph() { fields[1] = fields[2] = ''; focus = 1; s.t = -1000; s.tMax = 0; command('addGraph', false); },
+        newInput() { fields.fill(''); focus = 0; s.t = -s.tMax; s.tMax = 0; px.fill(255); mark(0, 0, W, H); visible = false; command('startOver'); },
+        addGraph() { fields[1] = fields[2] = ''; focus = 1; s.t = -1000; s.tMax = 0; command('addGraph'); },
         tick() {
             if (!(s.tMax > 0 && s.b !== 0) || s.t >= s.tMax || failed) return { error: null };
-            if (!Number.isFinite(s.t)) { failed = true; events.push({ type: 'tick', kind: 'failed' }); return { error: 'Invalid floating point operation' }; }
+            if (!Number.isFinite(s.t)) { failed = true; return { error: 'Invalid floating point operation.' }; }
             const [x0, y0] = point(s.t), [x1, y1] = point(s.t + 1);
             line(x0, y0, x1, y1, [0, 0, 0, 255]);
             const goesOn = lastEnd === s.t;
             s.t += 1; lastEnd = s.t;
-            events.push({ type: 'tick', kind: 'drew', curveGoesOn: goesOn, finished: s.t >= s.tMax, tMax: s.tMax, a: s.a, b: s.b });
+            if (!goesOn) { stop(); curves.push({ tMax: s.tMax, a: s.a, b: s.b, progress: 'tracing' }); events.push({ kind: 'started', announced: true, curve: { ...curves.at(-1) } }); }
+            if (s.t >= s.tMax) { curves.at(-1).progress = 'finished'; events.push({ kind: 'finished', announced: true, curve: { ...curves.at(-1) } }); }
             return { error: null };
         },
+        timerRuns() { return this.tracing(); },
+        curves() { return curves.map((c) => ({ ...c })); },
         tracing() { return s.tMax > 0 && s.b !== 0 && s.t < s.tMax && !failed; },
         pictureVisible() { return visible; },
         pixels() { return px; },
-        dirtyRect() { const d = dirty; dirty = null; return d; },
+        dirtyRect() { const d = dirty; dirty = null; return d && { x: d.left, y: d.top, width: d.right - d.left, height: d.bottom - d.top }; },
         takeEvents() { const e = events; events = []; return e; },
         exportPng() { return new Uint8Array([137, 80, 78, 71]); },
         exportSvg() { return new TextEncoder().encode('<svg xmlns="http://www.w3.org/2000/svg"/>'); },
