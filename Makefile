@@ -150,3 +150,39 @@ test-soft: setup
 	    -DKONCHOIDA_ARITHMETIC=soft $(CMAKE_ARGS)
 	cmake --build $(SOFT_BUILD) -j $(JOBS)
 	ctest --test-dir $(SOFT_BUILD) --output-on-failure -j $(JOBS) -L unit
+
+# ---- the web page: the core in WebAssembly -------------------------------------------------
+# `make web` installs what the web build needs (scripts/setup-web.sh: Debian's emscripten,
+# zlib and giflib built for WebAssembly from Debian's sources, once), builds the core and the
+# page's module with em++, runs nothing, and leaves the site in $(WEB_BUILD)/site.
+# `make web-serve` serves that site on 127.0.0.1; `make web-test` runs the `web` label: the
+# core's suites under node, the module against the native tool's pictures, and the page in
+# headless Chromium.
+WEB_BUILD ?= build-web
+WEB_PORT  ?= 8000
+WEB_DIR   := $(abspath $(WEB_BUILD))
+
+.PHONY: web web-serve web-test
+
+# Debian's emscripten runs its JavaScript tools with node, which finds Debian's acorn only here.
+web web-test: export NODE_PATH := /usr/share/nodejs
+
+web:
+	@bash scripts/setup-web.sh $(WEB_DIR)/deps
+	emcmake cmake -S . -B $(WEB_BUILD)/build $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release \
+	    -DKONCHOIDA_WERROR=ON -DKONCHOIDA_WEB_DEPS=$(WEB_DIR)/deps \
+	    -DKONCHOIDA_SITE_DIR=$(WEB_DIR)/site \
+	    -DKONCHOIDA_NATIVE_RENDER=$(abspath $(BUILD))/render/konchoida-render $(CMAKE_ARGS) >/dev/null
+	cmake --build $(WEB_BUILD)/build -j $(JOBS)
+	@echo "web: the site is in $(WEB_BUILD)/site"
+
+web-serve: web
+	@echo "web: serving $(WEB_BUILD)/site at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C ends)"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)/site
+
+# The browser tests belong to the native build, whose konchoida-render draws the reference
+# pictures.
+web-test: web $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target konchoida-render
+	ctest --test-dir $(WEB_BUILD)/build --output-on-failure -j $(JOBS) -L web
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L web

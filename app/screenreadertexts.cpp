@@ -95,7 +95,12 @@ void ScreenReaderTexts::nameField(QLineEdit *field, QLabel *label, const QString
 }
 
 ScreenReaderTexts::ScreenReaderTexts(QWidget *picture, Announcer *announcer)
-    : m_picture(picture), m_announcer(announcer)
+    : m_picture(picture), m_announcer(announcer),
+      m_log([this](const konchoida::CurveLog::Change &change) {
+          if (change.announced)
+              m_announcer->announce(announcement(change.curve));
+          m_changed = true;
+      })
 {
     static const bool installed = [] {
         QAccessible::installFactory(pictureInterface);
@@ -108,59 +113,34 @@ ScreenReaderTexts::ScreenReaderTexts(QWidget *picture, Announcer *announcer)
 
 void ScreenReaderTexts::commandFinished(konchoida::Command command,
                                         const konchoida::CommandOutcome &outcome,
-                                        const konchoida::PlotState &, const konchoida::PlotState &)
+                                        const konchoida::PlotState &before,
+                                        const konchoida::PlotState &after)
 {
-    if (command == konchoida::Command::StartOver) {
-        if (m_curves.isEmpty())
-            return;
-        m_curves.clear();
-    } else if (!m_curves.isEmpty() && m_curves.last().progress == Progress::Tracing &&
-               !outcome.curveGoesOn) {
-        m_curves.last().progress = Progress::Stopped;
-    } else {
-        return;
-    }
-    describe();
+    m_log.commandFinished(command, outcome, before, after);
+    describeChanges();
 }
 
-void ScreenReaderTexts::ticked(const konchoida::TickOutcome &outcome, const konchoida::PlotState &,
-                               const konchoida::PlotState &after)
+void ScreenReaderTexts::ticked(const konchoida::TickOutcome &outcome,
+                               const konchoida::PlotState &before, const konchoida::PlotState &after)
 {
-    switch (outcome.kind) {
-    case konchoida::TickOutcome::Drew:
-        break;
-    case konchoida::TickOutcome::Failed:
-        if (m_curves.isEmpty() || m_curves.last().progress != Progress::Tracing)
-            return;
-        m_curves.last().progress = Progress::Stopped;
-        m_announcer->announce(announcement(m_curves.last()));
-        describe();
+    m_log.ticked(outcome, before, after);
+    describeChanges();
+}
+
+void ScreenReaderTexts::describeChanges()
+{
+    // Once for all a command or tick changed; a segment that only goes on with its curve
+    // changes nothing a screen reader is told.
+    if (!m_changed)
         return;
-    case konchoida::TickOutcome::Idle:
-    case konchoida::TickOutcome::AtFinishedPoint:
-        return;
-    }
-    bool changed = false;
-    if (m_curves.isEmpty() || !outcome.curveGoesOn) {
-        if (!m_curves.isEmpty() && m_curves.last().progress == Progress::Tracing)
-            m_curves.last().progress = Progress::Stopped;
-        m_curves.append({after.tMax, after.a, after.b, Progress::Tracing});
-        m_announcer->announce(announcement(m_curves.last()));
-        changed = true;
-    }
-    if (konchoida::tracePhase(after) == konchoida::TracePhase::Finished) {
-        m_curves.last().progress = Progress::Finished;
-        m_announcer->announce(announcement(m_curves.last()));
-        changed = true;
-    }
-    // A segment that only goes on with its curve changes nothing a screen reader is told.
-    if (changed)
-        describe();
+    m_changed = false;
+    describe();
 }
 
 void ScreenReaderTexts::describe()
 {
-    const QString text = pictureDescription(m_curves);
+    const auto &curves = m_log.curves();
+    const QString text = pictureDescription(QList<Curve>(curves.begin(), curves.end()));
     ++m_descriptionsBuilt;
     // Told only when it changes, not at every segment.
     if (m_picture->accessibleDescription() != text)

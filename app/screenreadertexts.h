@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "curvelog.h"
 #include "plotobserver.h"
 #include "plotter.h"
 
@@ -24,16 +25,9 @@ class QWidget;
 class ScreenReaderTexts : public konchoida::PlotObserver
 {
 public:
-    enum class Progress { Tracing, Finished, Stopped };
-
+    using Progress = konchoida::CurveLog::Progress;
     // One curve in the picture: its parameters and how far it got.
-    struct Curve
-    {
-        double tMax = 0.0;
-        std::int32_t a = 0;
-        double b = 0.0;
-        Progress progress = Progress::Tracing;
-    };
+    using Curve = konchoida::CurveLog::Curve;
 
     // The picture's name, the same whatever it shows.
     static QString pictureName();
@@ -66,8 +60,12 @@ public:
 private:
     void describe();
 
+    // Describes the picture again when the log changed.
+    void describeChanges();
+
     QWidget *m_picture;
     Announcer *m_announcer;
-    QList<Curve> m_curves;
+    konchoida::CurveLog m_log;
+    bool m_changed = false;
     int m_descriptionsBuilt = 0;
 };

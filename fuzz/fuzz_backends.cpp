@@ -138,10 +138,10 @@ void checkTick(const std::uint8_t *data, std::size_t size)
     const auto tick = [&]<class E>(E) {
         return outcomeOf([&] {
             PlotState s = state;
-            std::string out = describe(curvePixelAs<E>(s.t, s, 272, 296));
+            std::string out = describe(curvePixelAs<E>(s.t, s.a, s.b, 272, 296));
             s.t = nextTAs<E>(s.t);
             return out + " " + std::to_string(std::bit_cast<std::uint64_t>(s.t)) + " " +
-                   describe(curvePixelAs<E>(s.t, s, 272, 296));
+                   describe(curvePixelAs<E>(s.t, s.a, s.b, 272, 296));
         });
     };
     check(tick(X87{}) == tick(Soft{}), "the back ends differ in a tick");

@@ -5,8 +5,8 @@
 
 #include <string>
 
-// Every text the core gives a user, in one place: the messages for rejected entries and the
-// words of the arithmetic errors.
+// Every text the plotter gives a user, in one place: the messages for rejected entries (the
+// arithmetic's own words stand in mathtexts.h).
 namespace konchoida {
 
 // The first entry OK rejected, or None when it accepted all three.
@@ -31,10 +31,5 @@ inline const std::string kEdit3Message = kEdit3Reason + ' ' + kRetryAdvice;
 // The reason alone and the whole message for a rejection; empty for None.
 const std::string &rejectionReason(RejectedEntry entry);
 const std::string &rejectionMessage(RejectedEntry entry);
-
-// The platform's words for the arithmetic errors.
-inline constexpr const char *kInvalidOpText = "Invalid floating point operation";
-inline constexpr const char *kZeroDivideText = "Floating point division by zero";
-inline constexpr const char *kOverflowText = "Floating point overflow";
 
 } // namespace konchoida

@@ -3,6 +3,7 @@
 
 #include "plotter.h"
 
+#include "curvepoint.h"
 #include "extended.h"
 #include "matherror.h"
 #include "parse.h"
@@ -15,174 +16,21 @@
 
 namespace konchoida {
 
-namespace {
-
-// The pixel for truncated coordinates: offsets are whole tenths, wrapped to 32 bits.
-inline Pixel pixelFor(std::int64_t x, std::int64_t y, std::int32_t centreX, std::int32_t centreY)
-{
-    // Truncate first, then divide as integers: the band around zero is 20 units wide.
-    const auto low32 = [](std::int64_t v) { return static_cast<std::uint32_t>(v / 10); };
-    return {static_cast<std::int32_t>(static_cast<std::uint32_t>(centreX) + low32(x)),
-            static_cast<std::int32_t>(static_cast<std::uint32_t>(centreY) - low32(y))};
-}
-
-// Whether the truncation of v toward zero fits a signed 64-bit integer; false for a NaN.
-// Below 2^64 the extended format has no fractions between -2^63 - 1 and -2^63.
-template <class E> inline bool truncationFits(const E &v)
-{
-    static const E limit = E(0x1p63);
-    return v >= -limit && v < limit;
-}
-
-// The "integer indefinite" that a truncating store gives for a NaN or a value that does not
-// fit; a fitting value gives it only for exactly -2^63 (up to its fraction).
-constexpr std::int64_t kIndefinite = std::numeric_limits<std::int64_t>::min();
-
-#if KONCHOIDA_HAVE_X87
-// Whether the x87 has its truncating store (fisttp, since SSE3): the C++ conversion reloads
-// the control word twice around a rounding store instead, which costs more than the point.
-const bool kTruncatingStore = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("sse3") != 0;
-}();
-
-// Truncates toward zero as the x87's truncating store does: the indefinite for a value that
-// does not fit (its invalid-operation flag is left for the checked way to clear).
-inline std::int64_t truncateOrIndefinite(X87Extended value)
-{
-    if (!kTruncatingStore) [[unlikely]]
-        return truncationFits(value) ? static_cast<std::int64_t>(value) : kIndefinite;
-    std::int64_t truncated;
-    asm("fisttpll %0" : "=m"(truncated) : "t"(value) : "st");
-    return truncated;
-}
-#endif
-
-inline std::int64_t truncateOrIndefinite(const SoftExtended &value)
-{
-    return value.truncate();
-}
-
-// The unchecked point, inlined where the tick needs it, so that the pixel stays in registers.
-template <class E>
-[[gnu::always_inline]] inline bool fastPixel(double t, const PlotState &state, std::int32_t centreX,
-                                             std::int32_t centreY, Pixel &pixel)
-{
-    using std::sqrt;
-    // The same operations in the same order as the checked path, so the same values. With
-    // double and 32-bit inputs nothing here overflows the extended range, and an invalid
-    // operation or a division by zero leaves a NaN or an infinity in x or y: a coordinate
-    // whose truncation fits proves that no error arose.
-    const E te = t;
-    const E ae = state.a;
-    const E be = state.b;
-    const E s = sqrt(be * be + te * te);
-    const E y = (ae * be) / s + be;
-    const E x = (ae * te) / s + te;
-    // The store itself tells a coordinate that does not fit: it gives the indefinite, which a
-    // fitting one gives only at -2^63. Only then are comparisons needed.
-    const std::int64_t ix = truncateOrIndefinite(x);
-    const std::int64_t iy = truncateOrIndefinite(y);
-    if ((ix == kIndefinite && !truncationFits(x)) || (iy == kIndefinite && !truncationFits(y)))
-        [[unlikely]]
-        return false;
-    pixel = pixelFor(ix, iy, centreX, centreY);
-    return true;
-}
-
-// CurvePixel, with its fast way inlined.
-template <class E>
-[[gnu::always_inline]] inline Pixel curvePixelInline(double t, const PlotState &state,
-                                                     std::int32_t centreX, std::int32_t centreY)
-{
-    Pixel pixel;
-    if (fastPixel<E>(t, state, centreX, centreY, pixel)) [[likely]]
-        return pixel;
-    return curvePixelCheckedAs<E>(t, state, centreX, centreY);
-}
-
-// t + 1 in extended, stored as a double. Only a finite sum beyond the double range could
-// fail, and the store then gives an infinity from a finite sum: only that case goes the
-// checked way, which raises the overflow.
-template <class E> [[gnu::always_inline]] inline double nextTInline(double t)
-{
-    using std::isinf;
-    const E next = E(t) + 1;
-    double stored = nearestDouble(next);
-    if (std::isinf(stored) && !isinf(next)) [[unlikely]]
-        storeReal(stored, next);
-    return stored;
-}
-
-} // namespace
-
-template <class E>
-bool curvePixelUncheckedAs(double t, const PlotState &state, std::int32_t centreX,
-                           std::int32_t centreY, Pixel &pixel)
-{
-    return fastPixel<E>(t, state, centreX, centreY, pixel);
-}
-
-template <class E>
-Pixel curvePixelCheckedAs(double t, const PlotState &state, std::int32_t centreX,
-                          std::int32_t centreY)
-{
-    using std::sqrt;
-    E te = t;
-    E ae = state.a;
-    E be = state.b;
-    FloatFlagsOf<E> flags;
-    floatFence(te);
-    floatFence(ae);
-    floatFence(be);
-    // The order of operations is part of the result: (a*b)/s, not a*(b/s).
-    E s = sqrt(be * be + te * te);
-    E y = (ae * be) / s + be;
-    E x = (ae * te) / s + te;
-    floatFence(x);
-    floatFence(y);
-    flags.check(); // inf/inf and 0*inf for infinite t or b
-    return pixelFor(truncToInt64(x), truncToInt64(y), centreX, centreY);
-}
-
-template <class E>
-Pixel curvePixelAs(double t, const PlotState &state, std::int32_t centreX, std::int32_t centreY)
-{
-    return curvePixelInline<E>(t, state, centreX, centreY);
-}
-
-template <class E> double nextTAs(double t)
-{
-    return nextTInline<E>(t);
-}
-
-#define KONCHOIDA_INSTANTIATE(E)                                                                   \
-    template bool curvePixelUncheckedAs<E>(double, const PlotState &, std::int32_t, std::int32_t,  \
-                                           Pixel &);                                               \
-    template Pixel curvePixelCheckedAs<E>(double, const PlotState &, std::int32_t, std::int32_t);  \
-    template Pixel curvePixelAs<E>(double, const PlotState &, std::int32_t, std::int32_t);         \
-    template double nextTAs<E>(double);
-KONCHOIDA_INSTANTIATE(SoftExtended)
-#if KONCHOIDA_HAVE_X87
-KONCHOIDA_INSTANTIATE(X87Extended)
-#endif
-#undef KONCHOIDA_INSTANTIATE
-
 bool curvePixelUnchecked(double t, const PlotState &state, std::int32_t centreX,
                          std::int32_t centreY, Pixel &pixel)
 {
-    return fastPixel<Extended>(t, state, centreX, centreY, pixel);
+    return curvePixelUncheckedAs<Extended>(t, state.a, state.b, centreX, centreY, pixel);
 }
 
 Pixel curvePixelChecked(double t, const PlotState &state, std::int32_t centreX,
                         std::int32_t centreY)
 {
-    return curvePixelCheckedAs<Extended>(t, state, centreX, centreY);
+    return curvePixelCheckedAs<Extended>(t, state.a, state.b, centreX, centreY);
 }
 
 Pixel CurvePixel(double t, const PlotState &state, std::int32_t centreX, std::int32_t centreY)
 {
-    return curvePixelInline<Extended>(t, state, centreX, centreY);
+    return curvePixelAs<Extended>(t, state.a, state.b, centreX, centreY);
 }
 
 Plotter::Plotter(DrawingSurface &image, EntryField &edit1, EntryField &edit2, EntryField &edit3,
@@ -223,12 +71,12 @@ bool Plotter::curveGoesOn() const
     const std::int32_t centreX = m_image.clientWidth() / 2;
     const std::int32_t centreY = m_image.clientHeight() / 2;
 
-    const Pixel from = curvePixelInline<Extended>(m_state.t, m_state, centreX, centreY);
+    const Pixel from = curvePixelAs<Extended>(m_state.t, m_state.a, m_state.b, centreX, centreY);
     canvas.moveTo(from.x, from.y);
     if (!(m_state.t < m_state.tMax))
         return;
-    m_state.t = nextTInline<Extended>(m_state.t); // an overflow leaves t as it was
-    const Pixel to = curvePixelInline<Extended>(m_state.t, m_state, centreX, centreY);
+    m_state.t = nextTAs<Extended>(m_state.t); // an overflow leaves t as it was
+    const Pixel to = curvePixelAs<Extended>(m_state.t, m_state.a, m_state.b, centreX, centreY);
     canvas.lineTo(to.x, to.y);
 }
 

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "curvepoint.h"
 #include "messages.h"
 #include "plotobserver.h"
 #include "surfaces.h"
@@ -39,14 +40,6 @@ inline TracePhase tracePhase(const PlotState &state)
     return state.t < state.tMax ? TracePhase::Tracing : TracePhase::Finished;
 }
 
-// A pixel position; coordinates wrap around in 32 bits.
-struct Pixel
-{
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    bool operator==(const Pixel &) const = default;
-};
-
 // The pixel of the curve point for t under the stored a and b, at 10 curve units per pixel
 // around (centreX, centreY). Raises EInvalidOp when a coordinate cannot be truncated.
 Pixel CurvePixel(double t, const PlotState &state, std::int32_t centreX, std::int32_t centreY);
@@ -60,18 +53,6 @@ bool curvePixelUnchecked(double t, const PlotState &state, std::int32_t centreX,
 // CurvePixel's checked way: watches every operation's flags and raises the first error.
 Pixel curvePixelChecked(double t, const PlotState &state, std::int32_t centreX,
                         std::int32_t centreY);
-
-// The same three ways, and the tick's step t := t + 1 (stored as a double, raising EOverflow
-// where the store would overflow), in a given back end of the extended arithmetic.
-template <class E>
-Pixel curvePixelAs(double t, const PlotState &state, std::int32_t centreX, std::int32_t centreY);
-template <class E>
-bool curvePixelUncheckedAs(double t, const PlotState &state, std::int32_t centreX,
-                           std::int32_t centreY, Pixel &pixel);
-template <class E>
-Pixel curvePixelCheckedAs(double t, const PlotState &state, std::int32_t centreX,
-                          std::int32_t centreY);
-template <class E> double nextTAs(double t);
 
 // The curve plotter: the tick and the three commands, written against the picture, the three
 // entry fields and the information box. Arithmetic errors propagate as EMathError, after the

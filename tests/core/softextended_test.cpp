@@ -252,23 +252,22 @@ TEST(SoftExtended, EveryOperationGivesTheX87sResultAndFlags)
 // A curve point in both back ends, every way: the same pixel or the same error.
 ::testing::AssertionResult pointsAgree(double t, std::int32_t a, double b)
 {
-    const PlotState state{0, 1000, a, b};
     const auto input = [&] {
         std::ostringstream os;
         os << std::hexfloat << " for t = " << t << ", a = " << a << ", b = " << b;
         return os.str();
     };
-    const auto hard = outcomeOf([&] { return curvePixelAs<X87>(t, state, 272, 296); });
-    const auto soft = outcomeOf([&] { return curvePixelAs<Soft>(t, state, 272, 296); });
+    const auto hard = outcomeOf([&] { return curvePixelAs<X87>(t, a, b, 272, 296); });
+    const auto soft = outcomeOf([&] { return curvePixelAs<Soft>(t, a, b, 272, 296); });
     const auto softChecked =
-        outcomeOf([&] { return curvePixelCheckedAs<Soft>(t, state, 272, 296); });
+        outcomeOf([&] { return curvePixelCheckedAs<Soft>(t, a, b, 272, 296); });
     if (hard != soft || soft != softChecked)
         return ::testing::AssertionFailure() << "x87 " << describe(hard) << ", soft "
                                              << describe(soft) << ", soft checked "
                                              << describe(softChecked) << input();
     Pixel hardFast{-1, -1}, softFast{-1, -1};
-    const bool hardAccepted = curvePixelUncheckedAs<X87>(t, state, 272, 296, hardFast);
-    const bool softAccepted = curvePixelUncheckedAs<Soft>(t, state, 272, 296, softFast);
+    const bool hardAccepted = curvePixelUncheckedAs<X87>(t, a, b, 272, 296, hardFast);
+    const bool softAccepted = curvePixelUncheckedAs<Soft>(t, a, b, 272, 296, softFast);
     if (hardAccepted != softAccepted || hardFast != softFast)
         return ::testing::AssertionFailure() << "the fast ways differ" << input();
     return ::testing::AssertionSuccess();
@@ -341,13 +340,13 @@ template <class E> std::string tickOf(PlotState state)
     try {
         if (tracePhase(state) == TracePhase::Idle)
             return "idle";
-        const Pixel from = curvePixelAs<E>(state.t, state, 272, 296);
+        const Pixel from = curvePixelAs<E>(state.t, state.a, state.b, 272, 296);
         os << "(" << from.x << ", " << from.y << ")";
         if (!(state.t < state.tMax))
             return os.str();
         state.t = nextTAs<E>(state.t);
         os << std::hexfloat << " t " << state.t;
-        const Pixel to = curvePixelAs<E>(state.t, state, 272, 296);
+        const Pixel to = curvePixelAs<E>(state.t, state.a, state.b, 272, 296);
         os << " (" << to.x << ", " << to.y << ")";
     } catch (const EMathError &e) {
         os << " " << e.what();

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "messages.h"
+#include "mathtexts.h"
 
 #include <stdexcept>
 #include <string>

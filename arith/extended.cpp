@@ -36,6 +36,11 @@ std::int64_t truncToInt64(const SoftExtended &value)
 
 #if KONCHOIDA_HAVE_X87
 
+const bool kTruncatingStore = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("sse3") != 0;
+}();
+
 void storeReal(double &dst, X87Extended value)
 {
     FloatFlagsOf<X87Extended> flags;

@@ -36,10 +36,13 @@ using Extended = X87Extended;
 #error "without an x87 the arithmetic needs the soft back end: KONCHOIDA_ARITHMETIC=soft"
 #endif
 
-// Keeps the compiler from moving floating-point work across a status-flag access.
-template <class T> inline void floatFence(T &value)
+// Keeps the compiler from moving floating-point work across a status-flag access. Only the
+// x87's work can move so; the software model's flags are ordinary memory.
+template <class T> inline void floatFence([[maybe_unused]] T &value)
 {
+#if KONCHOIDA_HAVE_X87
     asm volatile("" : "+m"(value) : : "memory");
+#endif
 }
 
 // The exception bits of the x87 status word, which SoftExtended keeps alike.
@@ -128,6 +131,40 @@ inline X87Bits bitsOf(X87Extended value)
     std::memcpy(&bits.significand, &value, 8);
     std::memcpy(&bits.signExponent, reinterpret_cast<const char *>(&value) + 8, 2);
     return bits;
+}
+#endif
+
+// The "integer indefinite" that a truncating store gives for a NaN or a value that does not
+// fit; a fitting value gives it only for exactly -2^63 (up to its fraction).
+inline constexpr std::int64_t kIntegerIndefinite = std::numeric_limits<std::int64_t>::min();
+
+// Whether the truncation of v toward zero fits a signed 64-bit integer; false for a NaN.
+// Below 2^64 the extended format has no fractions between -2^63 - 1 and -2^63.
+template <class E> inline bool truncationFits(const E &v)
+{
+    static const E limit = E(0x1p63);
+    return v >= -limit && v < limit;
+}
+
+// Truncates toward zero as the x87's truncating store does, without raising: the indefinite
+// for a value that does not fit (the flag is left for a checked computation to clear).
+inline std::int64_t truncateOrIndefinite(const SoftExtended &value)
+{
+    return value.truncate();
+}
+
+#if KONCHOIDA_HAVE_X87
+// Whether the x87 has its truncating store (fisttp, since SSE3): the C++ conversion reloads
+// the control word twice around a rounding store instead, which costs more than the point.
+extern const bool kTruncatingStore;
+
+inline std::int64_t truncateOrIndefinite(X87Extended value)
+{
+    if (!kTruncatingStore) [[unlikely]]
+        return truncationFits(value) ? static_cast<std::int64_t>(value) : kIntegerIndefinite;
+    std::int64_t truncated;
+    asm("fisttpll %0" : "=m"(truncated) : "t"(value) : "st");
+    return truncated;
 }
 #endif
 

@@ -1,9 +1,14 @@
 // SPDX-FileCopyrightText: 2026 The Konchoida developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "parse.h"
+#pragma once
+
+// The body of ParseReal for any back end of the extended arithmetic. Only the files that
+// instantiate it include this: parse.cpp for the programs' back end, bothbackends.cpp for the
+// other one, which the tests hold against it.
 
 #include "matherror.h"
+#include "parse.h"
 
 #include <algorithm>
 #include <array>
@@ -12,22 +17,11 @@
 #include <string>
 
 namespace konchoida {
-namespace {
+namespace parsing {
 
-bool isDigit(char c)
+inline bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
-}
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 // Beyond these decimal exponents every non-zero mantissa leaves the extended range.
@@ -132,17 +126,18 @@ template <class E> void appendDigit(E &n, int digit, const FloatFlagsOf<E> &flag
 }
 
 // Steps over a "-" or "+" at i; returns whether it was "-".
-bool takeSign(std::string_view text, std::size_t &i)
+inline bool takeSign(std::string_view text, std::size_t &i)
 {
     if (i < text.size() && (text[i] == '-' || text[i] == '+'))
         return text[i++] == '-';
     return false;
 }
 
-} // namespace
+} // namespace parsing
 
 template <class E> ParseResult<E> parseRealAs(std::string_view text)
 {
+    using namespace parsing;
     const std::size_t end = text.size();
     std::size_t i = std::min(text.find_first_not_of(' '), end);
     const bool negative = takeSign(text, i);
@@ -194,66 +189,6 @@ template <class E> ParseResult<E> parseRealAs(std::string_view text)
     else
         value = roundCorrectly(scaleByPowerOfTen(n, e), mantissa, e);
     return {negative ? -value : value, true};
-}
-
-template ParseResult<SoftExtended> parseRealAs<SoftExtended>(std::string_view text);
-#if KONCHOIDA_HAVE_X87
-template ParseResult<X87Extended> parseRealAs<X87Extended>(std::string_view text);
-#endif
-
-ParseResult<Extended> ParseReal(std::string_view text)
-{
-    return parseRealAs<Extended>(text);
-}
-
-ParseResult<std::int32_t> ParseInteger(std::string_view text)
-{
-    const std::size_t end = text.size();
-    std::size_t i = std::min(text.find_first_not_of(' '), end);
-    const bool negative = takeSign(text, i);
-    if (i == end)
-        return {0, false};
-
-    const auto wrap = [](std::int64_t v) {
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
-    };
-
-    bool hex = false;
-    if (text[i] == '$' || text[i] == 'x' || text[i] == 'X') {
-        hex = true;
-        i += 1;
-    } else if (text[i] == '0' && i + 1 < end && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
-        hex = true;
-        i += 2;
-    }
-
-    if (hex) {
-        if (i == end || hexValue(text[i]) < 0)
-            return {0, false};
-        std::uint32_t v = 0;
-        for (; i < end && hexValue(text[i]) >= 0; ++i) {
-            if (v > 0x0FFFFFFFu)
-                return {wrap(v), false}; // a ninth significant digit
-            v = v * 16 + static_cast<std::uint32_t>(hexValue(text[i]));
-        }
-        if (i != end)
-            return {wrap(v), false};
-        return {wrap(negative ? -static_cast<std::int64_t>(v) : v), true};
-    }
-
-    if (!isDigit(text[i]))
-        return {0, false};
-    std::int64_t v = 0;
-    for (; i < end && isDigit(text[i]); ++i) {
-        if (v > 214748364)
-            return {wrap(v), false}; // the digit would take the value past ten digits
-        v = v * 10 + (text[i] - '0');
-    }
-    if (i != end)
-        return {wrap(v), false};
-    const std::int64_t signedValue = negative ? -v : v;
-    const bool inRange = signedValue >= INT32_MIN && signedValue <= INT32_MAX;
-    return {wrap(signedValue), inRange};
 }
 
 } // namespace konchoida

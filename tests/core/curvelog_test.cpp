@@ -1,0 +1,188 @@
+// SPDX-FileCopyrightText: 2026 The Konchoida developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "curvelog.h"
+
+#include "plotter.h"
+#include "rowname.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+using namespace konchoida;
+
+namespace {
+
+using Change = CurveLog::Change;
+using Curve = CurveLog::Curve;
+using Progress = CurveLog::Progress;
+
+constexpr PlotState kTracingA{-9, 10, 1000, 50};
+constexpr PlotState kFinishedA{10, 10, 1000, 50};
+constexpr PlotState kTracingB{-4, 5, -3, 2};
+
+// One event the log hears: a tick with its outcome and the state it left, or a command.
+struct Event
+{
+    enum Kind { Tick, CommandRan };
+    Kind kind = Tick;
+    TickOutcome::Kind outcome = TickOutcome::Drew;
+    bool goesOn = false;
+    PlotState after;
+    Command command = Command::Ok;
+};
+
+Event drew(const PlotState &after, bool goesOn)
+{
+    return {Event::Tick, TickOutcome::Drew, goesOn, after};
+}
+Event failed()
+{
+    return {Event::Tick, TickOutcome::Failed, false, {}};
+}
+Event command(Command which, bool goesOn)
+{
+    return {Event::CommandRan, TickOutcome::Idle, goesOn, {}, which};
+}
+
+Change change(Change::Kind kind, const PlotState &s, Progress progress, bool announced)
+{
+    return {kind, {s.tMax, s.a, s.b, progress}, announced};
+}
+
+struct LogCase
+{
+    std::string name;
+    std::vector<Event> events;
+    std::vector<Change> told;
+    std::vector<Curve> curves;
+    friend void PrintTo(const LogCase &row, std::ostream *os) { *os << row.name; }
+};
+
+class CurveLogCase : public testing::TestWithParam<LogCase>
+{
+};
+
+TEST_P(CurveLogCase, TellsWhatHappenedToTheCurves)
+{
+    const LogCase &c = GetParam();
+    std::vector<Change> told;
+    CurveLog log([&](const Change &ch) { told.push_back(ch); });
+    for (const Event &e : c.events) {
+        if (e.kind == Event::Tick) {
+            log.ticked({e.outcome, e.outcome == TickOutcome::Failed ? kInvalidOpText : "", e.goesOn},
+                       {}, e.after);
+        } else {
+            CommandOutcome outcome;
+            outcome.curveGoesOn = e.goesOn;
+            log.commandFinished(e.command, outcome, {}, {});
+        }
+    }
+    EXPECT_EQ(told, c.told);
+    EXPECT_EQ(log.curves(), c.curves);
+}
+
+const Curve kA{10, 1000, 50, Progress::Tracing};
+const Curve kB{5, -3, 2, Progress::Tracing};
+Curve as(Curve curve, Progress progress)
+{
+    curve.progress = progress;
+    return curve;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Log, CurveLogCase,
+    testing::Values(
+        LogCase{"FirstSegmentStartsACurveAloud",
+                {drew(kTracingA, false)},
+                {change(Change::Started, kTracingA, Progress::Tracing, true)},
+                {kA}},
+        LogCase{"SegmentGoingOnTellsNothing",
+                {drew(kTracingA, false), drew(kTracingA, true), drew(kTracingA, true)},
+                {change(Change::Started, kTracingA, Progress::Tracing, true)},
+                {kA}},
+        LogCase{"LastSegmentFinishesAloud",
+                {drew(kTracingA, false), drew(kFinishedA, true)},
+                {change(Change::Started, kTracingA, Progress::Tracing, true),
+                 change(Change::Finished, kTracingA, Progress::Finished, true)},
+                {as(kA, Progress::Finished)}},
+        LogCase{"OneSegmentCurveStartsAndFinishes",
+                {drew(kFinishedA, false)},
+                {change(Change::Started, kTracingA, Progress::Tracing, true),
+                 change(Change::Finished, kTracingA, Progress::Finished, true)},
+                {as(kA, Progress::Finished)}},
+        LogCase{"FailedTickStopsTheTracedCurveAloud",
+                {drew(kTracingA, false), failed(), failed()},
+                {change(Change::Started, kTracingA, Progress::Tracing, true),
+                 change(Change::Stopped, kTracingA, Progress::Stopped, true)},
+                {as(kA, Progress::Stopped)}},
+        LogCase{"FailedTickWithoutACurveTellsNothing", {failed()}, {}, {}},
+        LogCase{"NewCurveStopsTheOldQuietly",
+                {drew(kTracingA, false), drew(kTracingB, false)},
+                {change(Change::Started, kTracingA, Progress::Tracing, true),
+                 change(Change::Stopped, kTracingA, Progress::Stopped, false),
+                 change(Change::Started, kTracingB, Progress::Tracing, true)},
+                {as(kA, Progress::Stopped), kB}},
+        LogCase{"CommandMovingTheStateStopsQuietly",
+                {drew(kTracingA, false), command(Command::AddGraph, false)},
+                {change(Change::Started, kTracingA, Progress::Tracing, true),
+                 change(Change::Stopped, kTracingA, Progress::Stopped, false)},
+                {as(kA, Progress::Stopped)}},
+        LogCase{"CommandLeavingTheStateTellsNothing",
+                {drew(kTracingA, false), command(Command::Ok, true)},
+                {change(Change::Started, kTracingA, Progress::Tracing, true)},
+                {kA}},
+        LogCase{"FinishedCurveStaysFinished",
+                {drew(kFinishedA, false), command(Command::AddGraph, false), failed()},
+                {change(Change::Started, kTracingA, Progress::Tracing, true),
+                 change(Change::Finished, kTracingA, Progress::Finished, true)},
+                {as(kA, Progress::Finished)}},
+        LogCase{"StartOverForgetsEveryCurve",
+                {drew(kFinishedA, false), drew(kTracingB, false), command(Command::StartOver, false)},
+                {change(Change::Started, kTracingA, Progress::Tracing, true),
+                 change(Change::Finished, kTracingA, Progress::Finished, true),
+                 change(Change::Started, kTracingB, Progress::Tracing, true),
+                 {Change::Cleared, {}, false}},
+                {}},
+        LogCase{"StartOverOnABlankPictureTellsNothing", {command(Command::StartOver, false)}, {}, {}}),
+    RowName());
+
+// The log on a real plotter: the recommended values traced to their end, then another graph.
+TEST(CurveLog, FollowsTheRealPlotter)
+{
+    OffscreenSurface image;
+    TextField edit1, edit2, edit3;
+    NullInfoBox box;
+    Plotter plotter(image, edit1, edit2, edit3, box);
+    std::vector<Change> told;
+    CurveLog log([&](const Change &ch) { told.push_back(ch); });
+    plotter.addObserver(&log);
+
+    edit1.setText("10");
+    edit2.setText("1000");
+    edit3.setText("50");
+    plotter.ok();
+    for (int i = 0; i < 25; ++i)
+        plotter.tick();
+    plotter.addGraph();
+    edit2.setText("-1000");
+    edit3.setText("50");
+    plotter.ok();
+    plotter.tick();
+    plotter.startOver();
+
+    const PlotState a{0, 10, 1000, 50};
+    const PlotState b{0, 10, -1000, 50};
+    const std::vector<Change> expected{
+        change(Change::Started, a, Progress::Tracing, true),
+        change(Change::Finished, a, Progress::Finished, true),
+        change(Change::Started, b, Progress::Tracing, true),
+        {Change::Cleared, {}, false},
+    };
+    EXPECT_EQ(told, expected);
+}
+
+} // namespace

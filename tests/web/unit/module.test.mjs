@@ -1,0 +1,143 @@
+// SPDX-FileCopyrightText: 2026 The Konchoida developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The page's module, loaded from the built site as the page loads it, driven as the page drives
+// it, its picture held byte for byte against the native konchoida-render's for the same
+// entries. KONCHOIDA_SITE and KONCHOIDA_RENDER come from the test's registration.
+
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { existsSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { pathToFileURL } from 'node:url';
+
+const site = process.env.KONCHOIDA_SITE;
+const render = process.env.KONCHOIDA_RENDER;
+assert.ok(site && existsSync(`${site}/core.js`), `no built site at ${site}: make web`);
+assert.ok(render && existsSync(render), `no native konchoida-render at ${render}`);
+
+// The module is built for browsers and node alike; as an ES module under node it still looks
+// for CommonJS's require and __dirname, which an ES module scope lacks.
+globalThis.require = createRequire(import.meta.url);
+globalThis.__dirname = site;
+const { loadCore } = await import(pathToFileURL(`${site}/core.js`).href);
+
+// The tool's picture as RGBA, from its PPM (P6, maxval 255).
+function toolPicture(args) {
+    const ppm = execFileSync(render, ['--format', 'ppm', '-o', '-', '--', ...args],
+                             { maxBuffer: 1 << 24 });
+    const header = ppm.subarray(0, 20).toString('latin1').match(/^P6\s+(\d+)\s+(\d+)\s+255\s/);
+    assert.ok(header, 'a binary PPM');
+    const [width, height] = [Number(header[1]), Number(header[2])];
+    const rgb = ppm.subarray(header[0].length);
+    const rgba = new Uint8Array(width * height * 4);
+    for (let i = 0; i < width * height; ++i) {
+        rgba.set(rgb.subarray(i * 3, i * 3 + 3), i * 4);
+        rgba[i * 4 + 3] = 255;
+    }
+    return { width, height, rgba };
+}
+
+// The page's way: the first graph typed whole, each further one after "Přidat další graf",
+// each traced to its end by the timer; the picture from the dirty areas the page paints.
+function pagePicture(core, graphs) {
+    const screen = new Uint8Array(core.width * core.height * 4).fill(255);
+    const paint = () => {
+        const r = core.dirtyRect();
+        if (!r) return;
+        const pixels = core.pixels();
+        for (let y = r.y; y < r.y + r.height; ++y) {
+            const row = (y * core.width + r.x) * 4;
+            screen.set(pixels.subarray(row, row + r.width * 4), row);
+        }
+    };
+    graphs.forEach((graph, i) => {
+        if (i > 0) {
+            assert.deepEqual(core.addGraph(), { message: null, error: null });
+            assert.equal(core.focusField(), 1);
+            paint();
+        }
+        const fields = i === 0 ? graph : [null, ...graph.slice(1)];
+        fields.forEach((text, field) => { if (text !== null) core.setFieldText(field, text); });
+        assert.deepEqual(core.pressOk(), { message: null, error: null });
+        paint();
+        let ticks = 0;
+        while (core.timerRuns()) {
+            assert.equal(core.tick().error, null);
+            paint();
+            ++ticks;
+        }
+        assert.ok(ticks > 0);
+    });
+    return screen;
+}
+
+const cases = [
+    { name: 'recommended', graphs: [['1000', '1000', '50']] },
+    { name: 'negative a', graphs: [['1000', '-1000', '50']] },
+    { name: 'negative b', graphs: [['100', '500', '-20']] },
+    { name: 'a of zero', graphs: [['20', '0', '1']] },
+    { name: 'bound not whole', graphs: [['2.3', '1000', '50']] },
+    { name: 'off the picture in part', graphs: [['3000', '100000', '3']] },
+    { name: 'three graphs', graphs: [['1000', '1000', '50'], ['', '-1000', '50'], ['', '$200', '-80']] },
+];
+
+for (const c of cases) {
+    test(`the picture equals the tool's: ${c.name}`, async () => {
+        const core = await loadCore();
+        try {
+            const args = [c.graphs[0][0], ...c.graphs.flatMap((g) => g.slice(1))];
+            const tool = toolPicture(args);
+            assert.equal(tool.width, core.width);
+            assert.equal(tool.height, core.height);
+            const page = pagePicture(core, c.graphs);
+            const direct = core.pixels();
+            let differing = 0;
+            for (let i = 0; i < page.length; ++i) if (page[i] !== tool.rgba[i]) ++differing;
+            assert.equal(differing, 0, 'bytes differing from the tool picture');
+            assert.ok(Buffer.from(direct).equals(Buffer.from(page)),
+                      'the painted dirty areas add up to the whole picture');
+        } finally {
+            core.dispose();
+        }
+    });
+}
+
+test('the module tells the page what to show, in the core\'s words', async () => {
+    const core = await loadCore();
+    try {
+        assert.equal(core.pictureVisible(), false);
+        core.setFieldText(0, 'abc');
+        const rejected = core.pressOk();
+        assert.equal(rejected.message,
+                     't musí být číslo. Stiskněte tlačítko Nové zadání a zadejte znovu.');
+        assert.equal(rejected.error, null);
+        assert.equal(core.fieldText(0), 'abc');
+
+        core.setFieldText(0, '1e5120');
+        core.setFieldText(1, '1000');
+        core.setFieldText(2, '50');
+        assert.deepEqual(core.pressOk(), { message: null, error: null });
+        assert.equal(core.pictureVisible(), true);
+        assert.equal(core.tick().error, 'Invalid floating point operation.');
+        assert.equal(core.timerRuns(), false, 'one report per failing state');
+
+        core.setFieldText(0, '1');
+        core.pressOk();
+        assert.deepEqual(core.ticks(100), { ran: 2, error: null });
+        assert.deepEqual(core.takeEvents().map((e) => [e.kind, e.announced, e.curve.tMax]),
+                         [['started', true, 1], ['finished', true, 1]]);
+        assert.deepEqual(core.curves(), [{ tMax: 1, a: 1000, b: 50, progress: 'finished' }]);
+        assert.match(core.sessionScript(), /^konchoida-session 1\n/);
+
+        assert.deepEqual(core.newInput(), { message: null, error: null });
+        assert.equal(core.focusField(), 0);
+        assert.equal(core.focusField(), null);
+        assert.equal(core.pictureVisible(), false);
+        assert.deepEqual([0, 1, 2].map((i) => core.fieldText(i)), ['', '', '']);
+        assert.deepEqual(core.takeEvents().map((e) => e.kind), ['cleared']);
+    } finally {
+        core.dispose();
+    }
+});
