@@ -5,7 +5,7 @@
 // request may leave the site: Chromium resolves no other host, and every request that tries
 // is recorded for the test to report.
 
-import { mkdtemp, rm } from 'node:fs/promises';
+import { mkdtemp, readFile, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import puppeteer from 'puppeteer-core';
@@ -112,4 +112,29 @@ const fingerprint = () => {
 export async function waitForGrowth(page) {
     const now = await page.evaluate(fingerprint);
     await page.waitForFunction(`(${fingerprint})() !== ${now}`, { polling: 50 });
+}
+
+// Catches the page's downloads: `next()` resolves to the bytes and the suggested name of the
+// next download that completes.
+export async function catchDownloads(session) {
+    const dir = await mkdtemp(join(tmpdir(), 'konchoida-downloads-'));
+    const cdp = await session.browser.target().createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior',
+                   { behavior: 'allowAndName', downloadPath: dir, eventsEnabled: true });
+    const names = new Map();
+    const waiting = [];
+    const done = [];
+    cdp.on('Browser.downloadWillBegin', (e) => names.set(e.guid, e.suggestedFilename));
+    cdp.on('Browser.downloadProgress', async (e) => {
+        if (e.state !== 'completed') return;
+        const item = { name: names.get(e.guid), bytes: await readFile(join(dir, e.guid)) };
+        if (waiting.length) waiting.shift()(item);
+        else done.push(item);
+    });
+    return {
+        next: () => (done.length ? Promise.resolve(done.shift())
+                                 : new Promise((resolve) => waiting.push(resolve))),
+        pending: () => done.length,
+        close: () => rm(dir, { recursive: true, force: true }),
+    };
 }

@@ -9,13 +9,15 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { inflateSync } from 'node:zlib';
 
-// Runs konchoida-render with these arguments and returns what it wrote to `name`.
-export function render(args, name) {
+// Runs konchoida-render with these arguments and returns what it wrote to `name`; with
+// `animate`, the growth as an animation.
+export function render(args, name, { animate = false } = {}) {
     const renderTool = process.env.KONCHOIDA_RENDER;
     const dir = mkdtempSync(join(tmpdir(), 'konchoida-render-'));
     try {
         const out = join(dir, name);
-        execFileSync(renderTool, ['-q', '-o', out, ...args], { stdio: ['ignore', 'ignore', 'inherit'] });
+        const output = animate ? ['--animate', out] : ['-o', out];
+        execFileSync(renderTool, ['-q', ...output, ...args], { stdio: ['ignore', 'ignore', 'inherit'] });
         return readFileSync(out);
     } finally {
         rmSync(dir, { recursive: true, force: true });
