@@ -70,6 +70,7 @@ export class Form {
     async load() {
         const { loadCore } = await import('./core.js');
         this.m_core = await loadCore();
+        performance.mark('konchoida-core');
         this.m_picture = new Picture(this.Image1, this.m_core);
         const description = this.m_document.getElementById('pictureDescription');
         const announcer = this.m_document.getElementById('announcer');

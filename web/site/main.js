@@ -1,11 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Konchoida developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The page's start: the texts into their places, the focus into the first field at once, then
-// the core, the window's wiring and the offline cache.
+// The page's start: the texts into their places and the focus into the first field at once,
+// then the window's wiring, the core and the offline cache.
 
 import * as texts from './texts.js';
-import { Form } from './form.js';
 
 for (const element of document.querySelectorAll('[data-text]'))
     element.textContent = texts[element.dataset.text];
@@ -19,14 +18,15 @@ const first = document.getElementById('Edit1');
 if (document.activeElement !== first) first.focus();
 performance.mark('konchoida-ready');
 
-// The controls answer at once; what they ask of the core waits for it to load.
+// The rest loads behind the focused field; a click that comes first waits for it.
+const { Form } = await import('./form.js');
 const form = new Form(document);
-form.start().catch((error) => {
-    console.error(error);
-});
-
-if ('serviceWorker' in navigator && window.isSecureContext)
-    navigator.serviceWorker.register('sw.js').catch((error) => console.warn(error));
-
 // For the tests and the curious: the page's parts, without a global of their own otherwise.
 window.konchoida = form;
+try {
+    await form.start();
+} finally {
+    // The offline cache once the page works, so that it does not slow the first visit.
+    if ('serviceWorker' in navigator && window.isSecureContext)
+        navigator.serviceWorker.register('sw.js').catch((error) => console.warn(error));
+}
