@@ -4,19 +4,18 @@
 // The boxes: a rejected entry's message, the error report of a failing command or tick (once
 // per failing state), the tracing going on behind a box, and the focus coming back.
 
-import { after, before, beforeEach, test } from 'node:test';
+import { beforeEach, test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-    canvasRgb, enter, focusedId, openPage, startBrowser, waitFinished, waitForGrowth,
+    browserForFile, canvasRgb, enter, focusedId, openPage, waitFinished, waitForGrowth,
 } from './lib/browser.mjs';
 import { differingPixels, readPpm, render } from './lib/images.mjs';
 
-let session;
-before(async () => { session = await startBrowser(); });
+const browser = browserForFile({ open: false });
 beforeEach(async () => {
-    await openPage(session);
+    await openPage(browser.session);
     // Counts every box that opens, to show that a failing state is reported once.
-    await session.page.evaluate(() => {
+    await browser.session.page.evaluate(() => {
         window.boxesOpened = [];
         for (const dialog of document.querySelectorAll('dialog')) {
             new MutationObserver(() => {
@@ -24,10 +23,6 @@ beforeEach(async () => {
             }).observe(dialog, { attributes: true, attributeFilter: ['open'] });
         }
     });
-});
-after(async () => {
-    assert.deepEqual(session.leaks, [], 'requests that left the site');
-    await session.close();
 });
 
 const tool = (...args) => readPpm(render(args, 'picture.ppm'));
@@ -51,7 +46,7 @@ const rejected = [
 ];
 for (const [name, fields, message] of rejected) {
     test(`rejected entry: ${name}`, async () => {
-        const { page } = session;
+        const { page } = browser.session;
         await enter(page, ...fields);
         await page.focus('#Button1');
         await page.keyboard.press('Enter');
@@ -71,7 +66,7 @@ for (const [name, fields, message] of rejected) {
 }
 
 test('a rejected a after a graph: the line y = b is traced behind the box, during and after it', async () => {
-    const { page } = session;
+    const { page } = browser.session;
     await enter(page, '200', '1000', '50');
     await page.click('#Button1');
     await waitFinished(page);
@@ -96,7 +91,7 @@ const failures = [
 ];
 for (const [name, fields, text, shown] of failures) {
     test(`error report, once: ${name}`, async () => {
-        const { page } = session;
+        const { page } = browser.session;
         await enter(page, ...fields);
         await page.click('#Button1');
         const box = await openBox(page);

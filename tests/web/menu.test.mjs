@@ -8,22 +8,14 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-    catchDownloads, enter, focusedId, openPage, startBrowser, waitFinished, waitForGrowth,
+    browserForFile, catchDownloads, enter, focusedId, press, waitFinished, waitForGrowth,
 } from './lib/browser.mjs';
 import { render } from './lib/images.mjs';
 
-let session;
+const browser = browserForFile();
 let downloads;
-before(async () => {
-    session = await startBrowser();
-    downloads = await catchDownloads(session);
-    await openPage(session);
-});
-after(async () => {
-    assert.deepEqual(session.leaks, [], 'requests that left the site');
-    await downloads.close();
-    await session.close();
-});
+before(async () => { downloads = await catchDownloads(browser.session); });
+after(async () => { await downloads.close(); });
 
 const menuState = (page) => page.$eval('#pictureMenu', (m) => ({
     open: !m.hidden,
@@ -37,11 +29,9 @@ const menuState = (page) => page.$eval('#pictureMenu', (m) => ({
 const items = ['Stáhnout obrázek PNG', 'Stáhnout obrázek SVG', 'Stáhnout animaci GIF', 'Kopírovat obrázek'];
 
 test('Shift+F10 before any picture: the menu, its items unavailable; Escape goes back', async () => {
-    const { page } = session;
+    const { page } = browser.session;
     assert.equal(await focusedId(page), 'Edit1');
-    await page.keyboard.down('Shift');
-    await page.keyboard.press('F10');
-    await page.keyboard.up('Shift');
+    await press(page, 'F10', { shift: true });
     assert.deepEqual(await menuState(page), {
         open: true, role: 'menu', name: 'Nabídka obrázku', items,
         disabled: ['true', 'true', 'true', 'true'], focused: items[0],
@@ -54,7 +44,7 @@ test('Shift+F10 before any picture: the menu, its items unavailable; Escape goes
 });
 
 test('the context-menu key and a right click on the picture; the arrow keys go round', async () => {
-    const { page } = session;
+    const { page } = browser.session;
     await enter(page, '100', '1000', '50');
     await page.click('#Button1');
     await waitFinished(page);
@@ -80,15 +70,13 @@ test('the context-menu key and a right click on the picture; the arrow keys go r
 });
 
 async function choose(page, index) {
-    await page.keyboard.down('Shift');
-    await page.keyboard.press('F10');
-    await page.keyboard.up('Shift');
-    for (let i = 0; i < index; ++i) await page.keyboard.press('ArrowDown');
+    await press(page, 'F10', { shift: true });
+    await press(page, 'ArrowDown', { times: index });
     await page.keyboard.press('Enter');
 }
 
 test('the downloads, byte for byte as konchoida-render writes them', async () => {
-    const { page } = session;
+    const { page } = browser.session;
     const rows = [
         ['PNG', 0, 'konchoida.png', render(['100', '1000', '50'], 'k.png')],
         ['SVG', 1, 'konchoida.svg', render(['100', '1000', '50'], 'k.svg')],
@@ -104,7 +92,7 @@ test('the downloads, byte for byte as konchoida-render writes them', async () =>
 });
 
 test('a long animation: progress, the page responsive, and the cancel button', async () => {
-    const { page } = session;
+    const { page } = browser.session;
     await page.click('#Button4');
     await page.keyboard.type('1000');
     await page.keyboard.press('Tab');

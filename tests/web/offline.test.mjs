@@ -4,21 +4,16 @@
 // Offline once visited: after the first visit the service worker holds the site, and with the
 // server gone the page reloads, draws, and exports as before. The manifest makes it an app.
 
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { canvasRgb, enter, openPage, startBrowser, waitFinished } from './lib/browser.mjs';
+import { browserForFile, canvasRgb, enter, openPage, waitFinished } from './lib/browser.mjs';
 import { differingPixels, readPpm, render } from './lib/images.mjs';
 
-let session;
-before(async () => { session = await startBrowser(); });
-after(async () => {
-    assert.deepEqual(session.leaks, [], 'requests that left the site');
-    await session.close();
-});
+const browser = browserForFile({ open: false });
 
 test('the manifest names the program and its icons, and they are served', async () => {
-    const { page, server } = session;
-    await openPage(session);
+    const { page, server } = browser.session;
+    await openPage(browser.session);
     const manifest = await page.evaluate(async () => {
         const link = document.querySelector('link[rel="manifest"]');
         return (await fetch(link.href)).json();
@@ -33,7 +28,7 @@ test('the manifest names the program and its icons, and they are served', async 
 });
 
 test('with the server gone, a reload comes from the service worker and still draws', async () => {
-    const { page, server } = session;
+    const { page, server } = browser.session;
     await page.evaluate(async () => { await navigator.serviceWorker.ready; });
     // The page in hand is controlled once the worker has claimed it.
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null);

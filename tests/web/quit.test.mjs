@@ -4,22 +4,14 @@
 // Leaving: "Konec" asks; No and Escape change nothing while the curve goes on growing; Yes ends
 // the program. Leaving the tab with a picture shown asks through the browser's own question.
 
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-    canvasRgb, enter, focusedId, openPage, startBrowser, waitForGrowth,
+    browserForFile, canvasRgb, enter, focusedId, waitForGrowth,
 } from './lib/browser.mjs';
 import { differingPixels } from './lib/images.mjs';
 
-let session;
-before(async () => {
-    session = await startBrowser();
-    await openPage(session);
-});
-after(async () => {
-    assert.deepEqual(session.leaks, [], 'requests that left the site');
-    await session.close();
-});
+const browser = browserForFile();
 
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -34,7 +26,7 @@ async function question(page) {
 }
 
 test('Konec asks; Escape and No answer No, the curve growing behind the box and after it', async () => {
-    const { page } = session;
+    const { page } = browser.session;
     await enter(page, '1000', '1000', '50');
     await page.click('#Button1');
     await page.waitForFunction(() => !document.getElementById('Image1').hidden);
@@ -56,7 +48,7 @@ test('Konec asks; Escape and No answer No, the curve growing behind the box and 
 });
 
 test('reloading with a picture shown asks through the browser\'s own question', async () => {
-    const { page } = session;
+    const { page } = browser.session;
     const asked = new Promise((resolve) => page.once('dialog', async (dialog) => {
         resolve(dialog.type());
         await dialog.dismiss();
@@ -68,7 +60,7 @@ test('reloading with a picture shown asks through the browser\'s own question', 
 });
 
 test('Yes ends the program: tracing stops, the controls are disabled, the page says so', async () => {
-    const { page } = session;
+    const { page } = browser.session;
     await page.click('#Button2');
     await question(page);
     await page.keyboard.press('y');

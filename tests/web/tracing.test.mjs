@@ -5,23 +5,14 @@
 // segment, its pixels against konchoida-render's, what a screen reader hears, a further graph
 // over it, and starting over.
 
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-    announcements, canvasRgb, focusedId, openPage, startBrowser, waitFinished, waitForGrowth,
+    announcements, browserForFile, canvasRgb, focusedId, press, waitFinished, waitForGrowth,
 } from './lib/browser.mjs';
 import { differingPixels, readPng, readPpm, render } from './lib/images.mjs';
 
-let session;
-before(async () => {
-    session = await startBrowser();
-    await openPage(session);
-});
-after(async () => {
-    assert.deepEqual(session.leaks, [], 'requests that left the site');
-    assert.deepEqual(session.errors.filter((e) => !/favicon/.test(e)), [], 'errors in the page');
-    await session.close();
-});
+const browser = browserForFile();
 
 const tool = (...args) => readPpm(render(args, 'picture.ppm'));
 
@@ -36,23 +27,16 @@ async function screenRgb(page) {
 }
 
 test('the recommended curve from the keyboard, as the README tells it', async () => {
-    const { page } = session;
-    const press = async (key, times = 1, shift = false) => {
-        for (let i = 0; i < times; ++i) {
-            if (shift) await page.keyboard.down('Shift');
-            await page.keyboard.press(key);
-            if (shift) await page.keyboard.up('Shift');
-        }
-    };
+    const { page } = browser.session;
     assert.equal(await focusedId(page), 'Edit1');
     await page.keyboard.type('1000');
-    await press('Tab', 3);
+    await press(page, 'Tab', { times: 3 });
     await page.keyboard.type('1000');
-    await press('Tab');
+    await press(page, 'Tab');
     await page.keyboard.type('50');
-    await press('Tab', 3, true);
+    await press(page, 'Tab', { times: 3, shift: true });
     assert.equal(await focusedId(page), 'Button1');
-    await press('Enter');
+    await press(page, 'Enter');
 
     // Shown at once with its axes; the curve grows a segment per 10 ms, not all at once.
     await page.waitForFunction(() => !document.getElementById('Image1').hidden);
@@ -84,7 +68,7 @@ test('the recommended curve from the keyboard, as the README tells it', async ()
 });
 
 test('Přidat další graf: a and b emptied, the focus in a, the next curve over the first', async () => {
-    const { page } = session;
+    const { page } = browser.session;
     await page.focus('#Button4');
     await page.keyboard.press('Enter');
     assert.equal(await focusedId(page), 'Edit2');
@@ -104,7 +88,7 @@ test('Přidat další graf: a and b emptied, the focus in a, the next curve over
 });
 
 test('Nové zadání while tracing: stops, wipes and hides the picture, empties the fields', async () => {
-    const { page } = session;
+    const { page } = browser.session;
     await page.focus('#Button4');
     await page.keyboard.press('Enter');
     await page.keyboard.type('7');
@@ -133,7 +117,7 @@ test('Nové zadání while tracing: stops, wipes and hides the picture, empties 
 });
 
 test('numbers in the screen reader\'s texts as the window writes them', async () => {
-    const { page } = session;
+    const { page } = browser.session;
     // The window's own formatting (shortest digits, the shorter of the two forms).
     const rows = [
         ['whole', 1000, '1000'], ['negative', -2.5, '-2.5'], ['hundred thousand', 100000, '1e+05'],

@@ -1,35 +1,29 @@
 // SPDX-FileCopyrightText: 2026 The Konchoida developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The page at its start: the window's texts, the focus in the first field, the order of focus,
-// the accessible names, and how long it takes to be ready.
+// The page at its start: the window's texts, the focus in the first field, the order of focus
+// and the accessible names. (How soon it is ready: bench/web_ready.mjs.)
 
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { focusedId, openPage, startBrowser } from './lib/browser.mjs';
+import { browserForFile, focusedId, press } from './lib/browser.mjs';
 
-let session;
-before(async () => { session = await startBrowser(); });
-after(async () => {
-    assert.deepEqual(session.leaks, [], 'requests that left the site');
-    await session.close();
-});
+const browser = browserForFile({ open: false });
 
-test('ready: the first field has the focus within a second of navigation', async () => {
-    const { page } = session;
-    const started = Date.now();
-    await page.goto(session.server.origin + '/', { waitUntil: 'domcontentloaded' });
-    await page.waitForFunction(() => document.activeElement && document.activeElement.id === 'Edit1',
-                               { polling: 5 });
-    const wall = Date.now() - started;
-    const inPage = await page.evaluate(() => performance.getEntriesByName('konchoida-ready')[0].startTime);
-    console.log(`page ready: ${inPage.toFixed(0)} ms from navigation (${wall} ms measured outside)`);
-    assert.ok(inPage < 1000, `ready after ${inPage} ms`);
+test('at start the first field has the focus, before the core has loaded', async () => {
+    const { page } = browser.session;
+    await page.goto(browser.session.server.origin + '/', { waitUntil: 'domcontentloaded' });
+    await page.waitForFunction(() => document.activeElement && document.activeElement.id === 'Edit1');
+    // The focus came first: the mark the page sets on focusing precedes the core's.
     await page.waitForSelector('html[data-ready="true"]');
+    const [focused, core] = await page.evaluate(() => ['konchoida-ready', 'konchoida-core']
+        .map((name) => performance.getEntriesByName(name)[0].startTime));
+    assert.ok(focused <= core);
+    assert.equal(await focusedId(page), 'Edit1');
 });
 
 test('the window\'s texts, exactly, and the picture hidden', async () => {
-    const { page } = session;
+    const { page } = browser.session;
     const text = (selector) => page.$eval(selector, (e) => e.textContent);
     const rows = [
         ['title', 'title', 'Konchoida Nicomédova'],
@@ -59,7 +53,7 @@ test('the window\'s texts, exactly, and the picture hidden', async () => {
 });
 
 test('Tab goes Edit1, OK, Nové zadání, Edit2, Edit3, Přidat další graf, Konec and back', async () => {
-    const { page } = session;
+    const { page } = browser.session;
     const order = ['Edit1', 'Button1', 'Button3', 'Edit2', 'Edit3', 'Button4', 'Button2'];
     await page.focus('#Edit1');
     for (let i = 1; i <= order.length; ++i) {
@@ -67,28 +61,24 @@ test('Tab goes Edit1, OK, Nové zadání, Edit2, Edit3, Přidat další graf, Ko
         assert.equal(await focusedId(page), order[i % order.length], `Tab ${i}`);
     }
     for (let i = order.length - 1; i >= 0; --i) {
-        await page.keyboard.down('Shift');
-        await page.keyboard.press('Tab');
-        await page.keyboard.up('Shift');
+        await press(page, 'Tab', { shift: true });
         assert.equal(await focusedId(page), order[i], `Shift+Tab to ${order[i]}`);
     }
 });
 
 test('a field reached from the keyboard has its text selected, so typing replaces it', async () => {
-    const { page } = session;
+    const { page } = browser.session;
     await page.focus('#Edit2');
     await page.keyboard.type('123');
-    await page.keyboard.down('Shift');
-    await page.keyboard.press('Tab');
-    await page.keyboard.up('Shift');
-    await page.keyboard.press('Tab');
+    await press(page, 'Tab', { shift: true });
+    await press(page, 'Tab');
     await page.keyboard.type('7');
     assert.equal(await page.$eval('#Edit2', (e) => e.value), '7');
     await page.$eval('#Edit2', (e) => { e.value = ''; });
 });
 
 test('every field and button has the window\'s accessible name', async () => {
-    const { page } = session;
+    const { page } = browser.session;
     const client = await page.createCDPSession();
     const { nodes } = await client.send('Accessibility.getFullAXTree');
     const named = new Map();

@@ -8,6 +8,8 @@
 import { mkdtemp, readFile, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import assert from 'node:assert/strict';
+import { after, before } from 'node:test';
 import puppeteer from 'puppeteer-core';
 import { serveSite } from './server.mjs';
 import { readPng } from './images.mjs';
@@ -137,4 +139,33 @@ export async function catchDownloads(session) {
         pending: () => done.length,
         close: () => rm(dir, { recursive: true, force: true }),
     };
+}
+
+// One browser for the tests of a file: started before them (the page opened unless `open` is
+// false), and closed after them, each request that left the site failing the file.
+export function browserForFile({ open = true, ...options } = {}) {
+    const holder = {};
+    before(async () => {
+        holder.session = await startBrowser(options);
+        if (open) await openPage(holder.session);
+    });
+    after(async () => {
+        const { session } = holder;
+        try {
+            assert.deepEqual(session.leaks, [], 'requests that left the site');
+            assert.deepEqual(session.errors, [], 'errors in the page');
+        } finally {
+            await session.close();
+        }
+    });
+    return holder;
+}
+
+// Presses a key, `times` times, with Shift held if asked.
+export async function press(page, key, { times = 1, shift = false } = {}) {
+    for (let i = 0; i < times; ++i) {
+        if (shift) await page.keyboard.down('Shift');
+        await page.keyboard.press(key);
+        if (shift) await page.keyboard.up('Shift');
+    }
 }
