@@ -6,6 +6,7 @@
 #include "applicationtitle.h"
 #include "matherror.h"
 #include "windowtexts.h"
+#include "writertexts.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -24,6 +25,21 @@ void CentredMessageBox::errorReport(QWidget *parent, const char *message)
 void CentredMessageBox::saveFailed(QWidget *parent, const QString &what, const QString &reason)
 {
     errorReport(parent, WindowTexts::cannotSave(what, reason).toUtf8().constData());
+}
+
+void CentredMessageBox::saveFailed(QWidget *parent, const QString &what,
+                                   const konchoida::WriteResult &result)
+{
+    if (result.ok() || result.failure() == konchoida::WriteFailure::Cancelled)
+        return;
+    const QString reason = QString::fromStdString(konchoida::texts::writeFailureReason(result));
+    const QString text =
+        result.path().empty()
+            ? WindowTexts::cannotSave(what, reason)
+            : WindowTexts::cannotSaveTo(
+                  what, QString::fromStdString(konchoida::texts::quotedPath(result.path())),
+                  reason);
+    errorReport(parent, text.toUtf8().constData());
 }
 
 bool CentredMessageBox::confirm(QWidget *parent, const QString &question)

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "writeresult.h"
+
 #include <QMessageBox>
 
 // A message box that stands in the middle of the screen, with its buttons centred under the
@@ -22,6 +24,9 @@ public:
     // The one box for every failed save: the error report's, with "<what> nelze uložit: " before
     // the reason.
     static void saveFailed(QWidget *parent, const QString &what, const QString &reason);
+    // The same for a write that failed, naming its file; nothing for one the user cancelled.
+    static void saveFailed(QWidget *parent, const QString &what,
+                           const konchoida::WriteResult &result);
     // A question titled "Confirm" with the buttons "&Yes" (default) and "&No" (Escape); true
     // only for Yes.
     static bool confirm(QWidget *parent, const QString &question);

@@ -19,17 +19,25 @@
 #include <QFileDialog>
 #include <QProgressDialog>
 
-bool PictureExporter::saveAnimation(const QString &path, QWidget *parent, std::string *error,
-                                    const konchoida::AnimationTiming &timing)
+namespace {
+
+// A file name whose suffix names no format of the kind.
+konchoida::WriteResult wrongSuffix(konchoida::FormatKind kind, const std::string &name)
+{
+    return konchoida::WriteResult::wrongSuffix(kind, konchoida::formatSuffixes({kind}, "."))
+        .atPath(name);
+}
+
+} // namespace
+
+konchoida::WriteResult PictureExporter::saveAnimation(const QString &path, QWidget *parent,
+                                                      const konchoida::AnimationTiming &timing)
 {
     const std::string name = QFile::encodeName(path).toStdString();
-    const std::optional<std::string> format =
-        konchoida::formatSuffixForPath(konchoida::FormatKind::Animation, name);
-    if (!format) {
-        if (error)
-            *error = konchoida::texts::cannotWrite(name, konchoida::texts::animationSuffixNeeded());
-        return false;
-    }
+    const konchoida::FileFormat *format =
+        konchoida::formatForPath(name, konchoida::FormatKind::Animation);
+    if (!format)
+        return wrongSuffix(konchoida::FormatKind::Animation, name);
     // The ticks go on while the dialog runs the event loop: replay the session as it is now.
     const konchoida::SessionScript snapshot = script();
     // A session too long for the frame limit grows faster instead of being refused.
@@ -50,36 +58,28 @@ bool PictureExporter::saveAnimation(const QString &path, QWidget *parent, std::s
     // What was chosen is said at once, however soon the job ends.
     progress.setMinimumDuration(chosen.duration != timing.duration ? 0 : 500);
     progress.setValue(0);
-    bool cancelled = false;
-    QByteArray bytes;
-    std::string why;
-    const bool encoded = konchoida::encodeAnimation(
-        snapshot, chosen, *format, bytes, &why, [&](std::int64_t done, std::int64_t total) {
+    konchoida::Bytes bytes;
+    konchoida::WriteResult encoded = konchoida::encodeAnimation(
+        snapshot, chosen, format->writer.animation, bytes,
+        [&](std::int64_t done, std::int64_t total) {
             progress.setValue(static_cast<int>(done * 100 / total));
-            cancelled = progress.wasCanceled();
-            return !cancelled;
+            return !progress.wasCanceled();
         });
     progress.reset();
-    if (!encoded) {
-        if (error)
-            *error = cancelled ? std::string() : konchoida::texts::cannotWrite(name, why);
-        return false;
-    }
-    return konchoida::writeFileBytes(bytes, name, error);
+    if (!encoded.ok())
+        return encoded.atPath(name);
+    return konchoida::writeFileBytes(bytes, name);
 }
 
-bool PictureExporter::saveVectors(const QString &path, std::string *error,
-                                  const QString &chosen) const
+konchoida::WriteResult PictureExporter::saveVectors(const QString &path,
+                                                    const QString &chosen) const
 {
     const std::string name = QFile::encodeName(path).toStdString();
     const std::optional<std::string> format =
         chosen.isEmpty() ? konchoida::formatSuffixForPath(konchoida::FormatKind::Vector, name)
                          : std::optional<std::string>(chosen.toStdString());
-    if (!format || !konchoida::isFormat(konchoida::FormatKind::Vector, *format)) {
-        if (error)
-            *error = konchoida::texts::cannotWrite(name, konchoida::texts::vectorSuffixNeeded());
-        return false;
-    }
+    if (!format || !konchoida::isFormat(konchoida::FormatKind::Vector, *format))
+        return wrongSuffix(konchoida::FormatKind::Vector, name);
     // The replay draws the same picture and records it as vectors on the way.
     konchoida::DrawingRecord record(konchoida::kPictureWidth, konchoida::kPictureHeight);
     konchoida::replaySession(
@@ -88,14 +88,11 @@ bool PictureExporter::saveVectors(const QString &path, std::string *error,
             return true;
         },
         &record);
-    QByteArray bytes;
-    std::string why;
-    if (!konchoida::encodeVectorPicture(record, *format, bytes, &why)) {
-        if (error)
-            *error = konchoida::texts::cannotWrite(name, why);
-        return false;
-    }
-    return konchoida::writeFileBytes(bytes, name, error);
+    konchoida::Bytes bytes;
+    konchoida::WriteResult encoded = konchoida::encodeVectorPicture(record, *format, bytes);
+    if (!encoded.ok())
+        return encoded.atPath(name);
+    return konchoida::writeFileBytes(bytes, name);
 }
 
 void PictureExporter::askAndSaveAnimation(QWidget *parent)
@@ -125,15 +122,14 @@ void PictureExporter::askAndSaveAnimation(QWidget *parent)
                                   formats.formatOfFilter(dialog.selectedNameFilter()), writable,
                                   formats.types(), &refusal);
         if (path.isEmpty()) {
-            CentredMessageBox::saveFailed(parent, QStringLiteral("Animaci"), refusal);
+            CentredMessageBox::saveFailed(parent, WindowTexts::animationWhat(), refusal);
             continue;
         }
-        std::string error;
-        if (saveAnimation(path, parent, &error))
+        const konchoida::WriteResult saved = saveAnimation(path, parent);
+        if (saved.ok())
             SaveFolder::remember(path);
-        else if (!error.empty())
-            CentredMessageBox::saveFailed(parent, QStringLiteral("Animaci"),
-                                          QString::fromStdString(error));
+        else
+            CentredMessageBox::saveFailed(parent, WindowTexts::animationWhat(), saved);
         return;
     }
 }

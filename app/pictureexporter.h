@@ -21,13 +21,12 @@ class PictureExporter : public konchoida::SessionRecorder
 public:
     // Writes the animation of everything since the last wipe to `path` (GIF or WebP, by
     // suffix), showing a cancellable progress dialog over `parent` while it takes long. Nothing
-    // is written when it fails or is cancelled; `error` then says why, in Czech (empty when
-    // cancelled).
-    bool saveAnimation(const QString &path, QWidget *parent, std::string *error,
-                       const konchoida::AnimationTiming &timing = {});
+    // is written when it fails or is cancelled.
+    konchoida::WriteResult saveAnimation(const QString &path, QWidget *parent,
+                                         const konchoida::AnimationTiming &timing = {});
     // Writes the picture as SVG or PDF to `path`, in `format` or else by the suffix.
-    bool saveVectors(const QString &path, std::string *error,
-                     const QString &format = QString()) const;
+    konchoida::WriteResult saveVectors(const QString &path,
+                                       const QString &format = QString()) const;
 
     // The dialogs of the window's menu: ask for a file, write it, report a failure.
     void askAndSaveAnimation(QWidget *parent);

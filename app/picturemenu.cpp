@@ -141,7 +141,6 @@ bool PictureMenu::savePicture(const QString &path, const QString &format)
     const konchoida::RasterCanvas *canvas = m_picture->raster();
     if (!canvas)
         return false;
-    std::string error;
     const std::string name = QFile::encodeName(path).toStdString();
     const std::string vectors =
         format.isEmpty() ? konchoida::formatSuffixForPath(konchoida::FormatKind::Vector, name)
@@ -149,15 +148,14 @@ bool PictureMenu::savePicture(const QString &path, const QString &format)
                          : (konchoida::isFormat(konchoida::FormatKind::Vector, format.toStdString())
                                 ? format.toStdString()
                                 : std::string());
-    if (!vectors.empty() && m_vectorWriter) {
-        if (m_vectorWriter(path, QString::fromStdString(vectors), &error))
-            return true;
-    } else if (konchoida::writeImageFile(*canvas, name, format.toStdString(), &error)) {
+    const konchoida::WriteResult saved =
+        !vectors.empty() && m_vectorWriter
+            ? m_vectorWriter(path, QString::fromStdString(vectors))
+            : konchoida::writeImageFile(*canvas, name, format.toStdString());
+    if (saved.ok())
         return true;
-    }
     m_prepareForBox();
-    CentredMessageBox::saveFailed(m_window, WindowTexts::pictureWhat(),
-                                  QString::fromStdString(error));
+    CentredMessageBox::saveFailed(m_window, WindowTexts::pictureWhat(), saved);
     return false;
 }
 

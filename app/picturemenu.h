@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "writeresult.h"
+
 #include <QObject>
 #include <QString>
 
@@ -47,7 +49,7 @@ public:
     // Writes the picture as vectors to a path in a format ("svg" or "pdf"); without it the
     // menu offers no vector formats.
     using VectorWriter =
-        std::function<bool(const QString &path, const QString &format, std::string *error)>;
+        std::function<konchoida::WriteResult(const QString &path, const QString &format)>;
     void setVectorWriter(VectorWriter writer) { m_vectorWriter = std::move(writer); }
 
 private:

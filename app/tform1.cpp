@@ -127,8 +127,8 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
 
     m_pictureMenu = new PictureMenu(Image1, this, [this] { prepareForBox(); });
     m_pictureMenu->setVectorWriter(
-        [this](const QString &path, const QString &format, std::string *error) {
-            return m_exporter->saveVectors(path, error, format);
+        [this](const QString &path, const QString &format) {
+            return m_exporter->saveVectors(path, format);
         });
     QAction *saveAnimation =
         m_pictureMenu->menu()->addAction(WindowTexts::saveAnimationAction(), this, [this] {

@@ -52,9 +52,15 @@ QString saveAnimationAction() { return QStringLiteral("Uložit animaci…"); }
 QString savePictureTitle() { return QStringLiteral("Uložit obrázek jako"); }
 QString saveAnimationTitle() { return QStringLiteral("Uložit animaci"); }
 QString pictureWhat() { return QStringLiteral("Obrázek"); }
+QString animationWhat() { return QStringLiteral("Animaci"); }
 QString cannotSave(const QString &what, const QString &reason)
 {
     return what + QStringLiteral(" nelze uložit: ") + reason;
+}
+QString cannotSaveTo(const QString &what, const QString &quotedPath, const QString &reason)
+{
+    return what + QStringLiteral(" nelze uložit do souboru ") + quotedPath +
+           QStringLiteral(": ") + reason;
 }
 QString extraDotRefusal(const QString &name)
 {

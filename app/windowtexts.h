@@ -40,8 +40,11 @@ QString saveAnimationAction();
 QString savePictureTitle();
 QString saveAnimationTitle();
 QString pictureWhat();
+QString animationWhat();
 // "<what> nelze uložit: <reason>"
 QString cannotSave(const QString &what, const QString &reason);
+// "<what> nelze uložit do souboru „<path>“: <reason>"; the path as the writers quote it.
+QString cannotSaveTo(const QString &what, const QString &quotedPath, const QString &reason);
 QString extraDotRefusal(const QString &name);
 QString unknownSuffixRefusal(const QString &suffix, const QString &offered);
 QString savingAnimation();

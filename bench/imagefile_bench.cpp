@@ -4,6 +4,7 @@
 // Measures writing the finished recommended picture to a file in each format.
 #include "imagefile.h"
 #include "plotter.h"
+#include "writertexts.h"
 
 #include <benchmark/benchmark.h>
 
@@ -52,9 +53,9 @@ void writeFile(benchmark::State &state, const char *suffix)
                                  .string();
     const RasterCanvas &canvas = recommendedPicture();
     for (auto _ : state) {
-        std::string error;
-        if (!writeImageFile(canvas, path, {}, &error))
-            state.SkipWithError(error.c_str());
+        const WriteResult written = writeImageFile(canvas, path, {});
+        if (!written.ok())
+            state.SkipWithError(texts::cannotWrite(written).c_str());
     }
     std::remove(path.c_str());
 }

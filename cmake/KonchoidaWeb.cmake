@@ -12,6 +12,10 @@ set(KONCHOIDA_ARITHMETIC soft CACHE STRING "Back end of the extended arithmetic"
 set(KONCHOIDA_WEB_DEPS ${PROJECT_SOURCE_DIR}/build-web/deps CACHE PATH
     "zlib and giflib for WebAssembly (include/, lib/), from scripts/setup-web.sh")
 
+# clang takes -frounding-math for WebAssembly in a flag check, then refuses it ("unsupported
+# rounding mode on this target") in every unit with floating-point code.
+set(KONCHOIDA_HAVE_ROUNDING_MATH OFF CACHE INTERNAL "clang refuses -frounding-math for wasm32")
+
 # The core reports arithmetic errors as C++ exceptions: emscripten catches none unless asked.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions -sDISABLE_EXCEPTION_CATCHING=0)

@@ -1,13 +1,33 @@
 // SPDX-FileCopyrightText: 2026 The Konchoida developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "filewrite.h"
 #include "renderjob.h"
 
+#include <fcntl.h>
 #include <iostream>
 #include <unistd.h>
 
+namespace {
+
+// A standard descriptor the caller closed (`>&-`) is held by /dev/null opened the wrong way
+// round, so that no file the program opens takes its number: writing the picture or the help
+// to it then fails with EBADF, as to the closed one, instead of landing in another file.
+void holdClosedStandardDescriptors()
+{
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+        if (::fcntl(fd, F_GETFD) == -1)
+            if (::open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY) != fd)
+                break; // a lower one was taken meanwhile: nothing more to hold
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    holdClosedStandardDescriptors();
+    // A signal during the final write leaves no temporary file beside the output.
+    konchoida::cleanUpOnTerminatingSignals();
     const std::vector<std::string> args(argv + 1, argv + argc);
     const konchoida::ParsedCommandLine parsed = konchoida::parseCommandLine(args);
     if (!parsed.job) {

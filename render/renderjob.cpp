@@ -5,6 +5,7 @@
 
 #include "drawingrecord.h"
 #include "filewrite.h"
+#include "formats.h"
 #include "imagefile.h"
 #include "matherror.h"
 #include "plotobserver.h"
@@ -14,8 +15,6 @@
 #include "tooltexts.h"
 #include "vectorfile.h"
 
-#include <QByteArray>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -24,6 +23,7 @@
 #include <ostream>
 #include <sstream>
 #include <unistd.h>
+#include <vector>
 
 namespace konchoida {
 namespace {
@@ -67,28 +67,90 @@ std::optional<std::int64_t> tickLimit(const PlotState &state, const RenderJob &j
 }
 
 // The exit code of a failed write: a file that cannot be made, or writing that broke off.
-int writeFailureExit(int errnum)
+int writeFailureExit(const WriteResult &result)
 {
-    return texts::isIoFailure(errnum) ? ExitIoError : ExitCannotWrite;
+    switch (result.failure()) {
+    case WriteFailure::Writing:
+    case WriteFailure::NoSpace:
+        return ExitIoError;
+    default:
+        return ExitCannotWrite;
+    }
 }
 
-} // namespace
-
-int runRenderJob(const RenderJob &job, std::ostream &err)
+int reportWriteFailure(std::ostream &err, const WriteResult &result)
 {
-    OffscreenSurface image;
-    TextField edit1, edit2, edit3;
-    NullInfoBox infoBox;
-    Plotter plotter(image, edit1, edit2, edit3, infoBox);
-    edit1.setText(job.upperBound);
+    report(err, 0) << texts::cannotWrite(result) << '\n';
+    return writeFailureExit(result);
+}
+
+// What the job writes, decided before any tick: the file and its format from the table.
+struct JobPlan
+{
+    std::string path;
+    const FileFormat *format = nullptr;
+};
+
+// An empty format means the one the file's suffix names, else the first of the kind (PNG,
+// GIF); a still picture may be raster or vectors.
+WriteResult planOutput(const RenderJob &job, JobPlan &plan)
+{
+    plan.path = job.animation ? *job.animation : job.output;
+    const std::vector<FormatKind> kinds = job.animation
+                                              ? std::vector<FormatKind>{FormatKind::Animation}
+                                              : std::vector<FormatKind>{FormatKind::Raster,
+                                                                        FormatKind::Vector};
+    for (const FormatKind kind : kinds) {
+        plan.format =
+            job.format.empty() ? formatForPath(plan.path, kind) : findFormat(job.format, kind);
+        if (plan.format)
+            return {};
+    }
+    if (job.format.empty()) {
+        plan.format = &defaultFormat(kinds.front());
+        return {};
+    }
+    return WriteResult::unknownFormat(kinds.front(), job.format).atPath(plan.path);
+}
+
+// One run of a job: the plotter, its picture and what records the trace on the way.
+class JobRun
+{
+public:
+    JobRun(const RenderJob &job, const JobPlan &plan, std::ostream &err)
+        : m_job(job), m_plan(plan), m_err(err),
+          m_plotter(m_image, m_edit1, m_edit2, m_edit3, m_infoBox),
+          m_progress(err, job.showProgress, job.clock),
+          m_record(m_image.clientWidth(), m_image.clientHeight()),
+          m_journal{job.journal, SessionRecorder()}
+    {
+        m_edit1.setText(job.upperBound);
+        if (plan.format->kind == FormatKind::Vector)
+            m_image.canvas().setRecord(&m_record);
+        if (job.journal)
+            m_plotter.addObserver(&m_journal.recorder);
+    }
+
+    // Traces every graph; an exit code when the job ends there.
+    std::optional<int> trace();
+    // The picture, its drawing or its growth in the planned format.
+    WriteResult encode(Bytes &bytes);
+
+private:
+    std::optional<int> traceGraph(std::size_t graph);
+    void startAnimation(std::int64_t totalTicks);
+
+    const RenderJob &m_job;
+    const JobPlan &m_plan;
+    std::ostream &m_err;
+    OffscreenSurface m_image;
+    TextField m_edit1, m_edit2, m_edit3;
+    NullInfoBox m_infoBox;
+    Plotter m_plotter;
     // One line for the whole job, counted in ticks: the tracing, which for an animation is
     // also the encoding of its frames.
-    ProgressLine progress(err, job.showProgress, job.clock);
-    std::int64_t jobTicks = 0;
-    const bool vectors = !job.animation && isFormat(FormatKind::Vector, job.format);
-    DrawingRecord record(image.clientWidth(), image.clientHeight());
-    if (vectors)
-        image.canvas().setRecord(&record);
+    ProgressLine m_progress;
+    DrawingRecord m_record;
     // The session's record, for a caller that asks for it, however the job ends.
     struct Journal
     {
@@ -99,121 +161,144 @@ int runRenderJob(const RenderJob &job, std::ostream &err)
             if (out)
                 *out = recorder.script();
         }
-    } journal{job.journal, SessionRecorder()};
-    if (job.journal)
-        plotter.addObserver(&journal.recorder);
+    } m_journal;
     // An animation takes its frames from the trace as it goes on: the one trace of the job.
-    std::optional<AnimationEncoding> animation;
-    std::optional<FrameTaker> frameTaker;
-    const auto startAnimation = [&](std::int64_t totalTicks) {
-        animation.emplace(job.format, job.timing, totalTicks,
-                          [&progress, totalTicks](std::int64_t done, std::int64_t frames) {
-                              progress.update(ticksShownByFrame(done - 1, frames, totalTicks),
-                                              totalTicks);
-                              return true;
-                          });
-        frameTaker.emplace(image.canvas(), animation->frames(), totalTicks, animation->sink());
-        plotter.addObserver(&*frameTaker);
-    };
+    std::optional<AnimationEncoding> m_animation;
+    std::optional<FrameTaker> m_frameTaker;
+    std::int64_t m_jobTicks = 0;
+    std::int64_t m_ticksDone = 0;
+};
 
+void JobRun::startAnimation(std::int64_t totalTicks)
+{
+    m_animation.emplace(m_plan.format->writer.animation, m_job.timing, totalTicks,
+                        [this, totalTicks](std::int64_t done, std::int64_t frames) {
+                            m_progress.update(ticksShownByFrame(done - 1, frames, totalTicks),
+                                              totalTicks);
+                            return true;
+                        });
+    m_frameTaker.emplace(m_image.canvas(), m_animation->frames(), totalTicks, m_animation->sink());
+    m_plotter.addObserver(&*m_frameTaker);
+}
+
+std::optional<int> JobRun::trace()
+{
     std::size_t graph = 0;
-    std::int64_t ticksDone = 0;
     try {
-        for (const auto &[a, b] : job.graphs) {
-            if (graph++ > 0)
-                plotter.addGraph();
-            edit2.setText(a);
-            edit3.setText(b);
-            const RejectedEntry rejected = plotter.ok();
-            if (rejected != RejectedEntry::None) {
-                progress.finish();
-                // The advice to press a button belongs to the window, not to a command line.
-                report(err, graph, texts::entryName(rejected)) << rejectionReason(rejected) << '\n';
-                return ExitRejected;
+        for (; graph < m_job.graphs.size(); ++graph)
+            if (const std::optional<int> exit = traceGraph(graph + 1)) {
+                m_progress.finish();
+                return exit;
             }
-            if (plotter.phase() != TracePhase::Tracing)
-                continue;
-            // The first point fails exactly as the first tick would, before any length check.
-            const PlotState &state = plotter.state();
-            CurvePixel(state.t, state, image.clientWidth() / 2, image.clientHeight() / 2);
-            const std::optional<std::int64_t> limit = tickLimit(state, job, graph, err);
-            if (!limit) {
-                progress.finish();
-                return ExitTooLong;
-            }
-            // Every graph shares the upper bound, so each needs as many ticks as this one: the
-            // animation's length is known before the first tick.
-            const auto traceTicks = static_cast<std::int64_t>(job.graphs.size()) * *limit;
-            if (jobTicks == 0) {
-                jobTicks = traceTicks;
-                const std::int64_t frames = animationFrameCount(job.timing, traceTicks);
-                if (job.animation && frames > kMaxAnimationFrames) {
-                    report(err, 0) << texts::tooManyFrames(frames, kMaxAnimationFrames,
-                                                           job.timing.fps, traceTicks)
-                                   << '\n';
-                    return ExitUsage;
-                }
-            }
-            if (job.animation) {
-                if (!animation)
-                    startAnimation(jobTicks);
-                // All the graph's ticks, the finished ones too, as a replay of them would run;
-                // none once the encoding has failed, whose report waits for the commands.
-                for (std::int64_t k = 0; k < *limit && !frameTaker->stopped(); ++k)
-                    plotter.tick();
-                continue;
-            }
-            std::int64_t k = 0;
-            for (; k < *limit && plotter.phase() == TracePhase::Tracing; ++k) {
-                plotter.tick();
-                if ((k & 0xFFFF) == 0xFFFF)
-                    progress.update(ticksDone + k + 1, jobTicks);
-            }
-            ticksDone += k;
-        }
     } catch (const EMathError &e) {
-        progress.finish();
-        report(err, graph) << errorReportText(e.what()) << '\n';
+        m_progress.finish();
+        report(m_err, graph + 1) << errorReportText(e.what()) << '\n';
         return ExitArithmetic;
     }
+    return std::nullopt;
+}
 
-    const std::string &path = job.animation ? *job.animation : job.output;
-    std::string error;
-    QByteArray bytes;
-    bool encoded = true;
-    if (job.animation) {
-        if (!animation)
+std::optional<int> JobRun::traceGraph(std::size_t graph)
+{
+    if (graph > 1)
+        m_plotter.addGraph();
+    const auto &[a, b] = m_job.graphs[graph - 1];
+    m_edit2.setText(a);
+    m_edit3.setText(b);
+    const RejectedEntry rejected = m_plotter.ok();
+    if (rejected != RejectedEntry::None) {
+        // The advice to press a button belongs to the window, not to a command line.
+        report(m_err, graph, texts::entryName(rejected)) << rejectionReason(rejected) << '\n';
+        return ExitRejected;
+    }
+    if (m_plotter.phase() != TracePhase::Tracing)
+        return std::nullopt;
+    // The first point fails exactly as the first tick would, before any length check.
+    const PlotState &state = m_plotter.state();
+    CurvePixel(state.t, state, m_image.clientWidth() / 2, m_image.clientHeight() / 2);
+    const std::optional<std::int64_t> limit = tickLimit(state, m_job, graph, m_err);
+    if (!limit)
+        return ExitTooLong;
+    // Every graph shares the upper bound, so each needs as many ticks as this one: the
+    // animation's length is known before the first tick.
+    const auto traceTicks = static_cast<std::int64_t>(m_job.graphs.size()) * *limit;
+    if (m_jobTicks == 0) {
+        m_jobTicks = traceTicks;
+        const std::int64_t frames = animationFrameCount(m_job.timing, traceTicks);
+        if (m_job.animation && frames > kMaxAnimationFrames) {
+            report(m_err, 0) << texts::tooManyFrames(frames, kMaxAnimationFrames, m_job.timing.fps,
+                                                     traceTicks)
+                             << '\n';
+            return ExitUsage;
+        }
+    }
+    if (m_job.animation) {
+        if (!m_animation)
+            startAnimation(m_jobTicks);
+        // All the graph's ticks, the finished ones too, as a replay of them would run; none
+        // once the encoding has failed, whose report waits for the commands.
+        for (std::int64_t k = 0; k < *limit && !m_frameTaker->stopped(); ++k)
+            m_plotter.tick();
+        return std::nullopt;
+    }
+    std::int64_t k = 0;
+    for (; k < *limit && m_plotter.phase() == TracePhase::Tracing; ++k) {
+        m_plotter.tick();
+        if ((k & 0xFFFF) == 0xFFFF)
+            m_progress.update(m_ticksDone + k + 1, m_jobTicks);
+    }
+    m_ticksDone += k;
+    return std::nullopt;
+}
+
+WriteResult JobRun::encode(Bytes &bytes)
+{
+    WriteResult result;
+    switch (m_plan.format->kind) {
+    case FormatKind::Animation:
+        if (!m_animation)
             startAnimation(0); // nothing traced: the picture as the commands left it
-        encoded = animation->why().empty() && frameTaker->finish() && animation->finish(bytes);
-        error = animation->why();
-    } else if (vectors) {
-        encoded = encodeVectorPicture(record, job.format, bytes, &error);
+        if (m_animation->result().ok())
+            m_frameTaker->finish();
+        result = m_animation->finish(bytes);
+        break;
+    case FormatKind::Vector:
+        result = encodeVectorPicture(m_record, m_plan.format->name, bytes);
+        break;
+    case FormatKind::Raster:
+        result = encodeImage(m_image.canvas(), m_plan.format->name, bytes);
+        break;
     }
-    progress.finish();
-    if (!encoded) {
-        report(err, 0) << texts::cannotWrite(path, error) << '\n';
-        return ExitCannotWrite;
-    }
-    int errnum = 0;
-    const bool written =
-        job.animation || vectors
-            ? writeFileBytes(bytes, path, &error, &errnum)
-            : writeImageFile(image.canvas(), path, job.format.empty() ? "png" : job.format, &error,
-                             &errnum);
-    if (!written) {
-        report(err, 0) << error << '\n';
-        return errnum != 0 ? writeFailureExit(errnum) : ExitCannotWrite;
-    }
+    m_progress.finish();
+    return result.atPath(m_plan.path);
+}
+
+} // namespace
+
+int runRenderJob(const RenderJob &job, std::ostream &err)
+{
+    JobPlan plan;
+    if (const WriteResult planned = planOutput(job, plan); !planned.ok())
+        return reportWriteFailure(err, planned);
+    JobRun run(job, plan, err);
+    if (const std::optional<int> exit = run.trace())
+        return *exit;
+    Bytes bytes;
+    if (const WriteResult encoded = run.encode(bytes); !encoded.ok())
+        return reportWriteFailure(err, encoded);
+    if (const WriteResult written = writeFileBytes(bytes, plan.path); !written.ok())
+        return reportWriteFailure(err, written);
     return ExitWritten;
 }
 
 int printToStandardOutput(const std::string &text, std::ostream &err)
 {
-    const int errnum = writeAll(STDOUT_FILENO, text.data(), text.size());
-    if (errnum == 0)
-        return ExitWritten;
-    report(err, 0) << texts::cannotWrite("-", texts::writeFailureReason(errnum)) << '\n';
-    return writeFailureExit(errnum);
+    const WriteResult written = writeAll(STDOUT_FILENO, text.data(), text.size());
+    if (!written.ok()) {
+        WriteResult named = written;
+        return reportWriteFailure(err, named.atPath("-"));
+    }
+    return ExitWritten;
 }
 
 } // namespace konchoida

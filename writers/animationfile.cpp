@@ -3,9 +3,6 @@
 
 #include "animationfile.h"
 
-#include "formats.h"
-#include "writertexts.h"
-
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -40,24 +37,17 @@ std::int64_t frameEndMilliseconds(const AnimationTiming &timing, std::int64_t in
     return index == frames - 1 ? end + std::llround(1000.0 * timing.hold) : end;
 }
 
-AnimationEncoding::AnimationEncoding(const std::string &format, const AnimationTiming &timing,
+AnimationEncoding::AnimationEncoding(AnimationEncoder encoder, const AnimationTiming &timing,
                                      std::int64_t totalTicks, AnimationProgress progress)
     : m_timing(timing), m_progress(std::move(progress))
 {
-    const FileFormat *type = findFormat(format, FormatKind::Animation);
-    if (!type) {
-        m_why = texts::unknownAnimationFormat(format);
-        return;
-    }
     // The callers refuse or fit a longer one before they get here.
     m_frames = animationFrameCount(timing, totalTicks);
     if (m_frames > kMaxAnimationFrames) {
-        m_why = texts::animationTooLong(m_frames, kMaxAnimationFrames);
+        m_result = WriteResult::tooManyFrames(m_frames, kMaxAnimationFrames);
         return;
     }
-    m_encoder = type->writer.animation(kPictureWidth, kPictureHeight);
-    if (!m_encoder->error.empty())
-        m_why = m_encoder->error;
+    m_encoder = encoder(kPictureWidth, kPictureHeight);
 }
 
 AnimationEncoding::~AnimationEncoding() = default;
@@ -65,17 +55,15 @@ AnimationEncoding::~AnimationEncoding() = default;
 bool AnimationEncoding::addFrame(const RasterCanvas &canvas, const Rect &changed,
                                  std::int64_t index)
 {
-    if (!m_why.empty())
+    if (!m_result.ok())
         return false;
     const std::int64_t end = frameEndMilliseconds(m_timing, index, m_frames);
-    if (!m_encoder->addFrame(canvas, changed, m_start, end, index == m_frames - 1)) {
-        m_why = texts::cannotEncodeAnimation(m_encoder->error);
+    m_result = m_encoder->addFrame(canvas, changed, m_start, end, index == m_frames - 1);
+    if (!m_result.ok())
         return false;
-    }
     m_start = end;
     if (m_progress && !m_progress(index + 1, m_frames)) {
-        m_cancelled = true;
-        m_why = texts::cancelled();
+        m_result = WriteResult::cancelled();
         return false;
     }
     return true;
@@ -88,35 +76,22 @@ FrameSink AnimationEncoding::sink()
     };
 }
 
-bool AnimationEncoding::finish(QByteArray &bytes)
+WriteResult AnimationEncoding::finish(Bytes &bytes)
 {
-    if (!m_why.empty())
-        return false;
-    if (!m_encoder->finish(m_start, bytes)) {
-        m_why = texts::cannotEncodeAnimation(m_encoder->error);
-        return false;
-    }
-    return true;
+    if (m_result.ok())
+        m_result = m_encoder->finish(m_start, bytes);
+    return m_result;
 }
 
-bool encodeAnimation(const SessionScript &script, const AnimationTiming &timing,
-                     const std::string &format, QByteArray &bytes, std::string *why,
-                     const AnimationProgress &progress, ReplayError *stopAtError)
+WriteResult encodeAnimation(const SessionScript &script, const AnimationTiming &timing,
+                            AnimationEncoder encoder, Bytes &bytes,
+                            const AnimationProgress &progress)
 {
-    AnimationEncoding encoding(format, timing, script.totalTicks(), progress);
-    const auto fail = [why](const std::string &text) {
-        if (why)
-            *why = text;
-        return false;
-    };
-    if (!encoding.why().empty())
-        return fail(encoding.why());
-    replaySession(script, encoding.frames(), encoding.sink(), nullptr, stopAtError);
-    if (stopAtError && !stopAtError->text.empty())
-        return fail(stopAtError->text);
-    if (!encoding.finish(bytes))
-        return fail(encoding.why());
-    return true;
+    AnimationEncoding encoding(encoder, timing, script.totalTicks(), progress);
+    if (!encoding.result().ok())
+        return encoding.result();
+    replaySession(script, encoding.frames(), encoding.sink());
+    return encoding.finish(bytes);
 }
 
 } // namespace konchoida

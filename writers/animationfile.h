@@ -3,9 +3,10 @@
 
 #pragma once
 
+#include "bytes.h"
+#include "formats.h"
 #include "session.h"
-
-#include <QByteArray>
+#include "writeresult.h"
 
 #include <cstdint>
 #include <functional>
@@ -45,15 +46,14 @@ std::int64_t frameEndMilliseconds(const AnimationTiming &timing, std::int64_t in
 // cancel.
 using AnimationProgress = std::function<bool(std::int64_t done, std::int64_t total)>;
 
-class FrameEncoder;
-
 // An animation being encoded frame by frame while a trace of `totalTicks` ticks goes on: a
 // FrameTaker hands it the frames, from a replay or from the tool's own trace.
 class AnimationEncoding
 {
 public:
-    // why() tells when the animation cannot be made at all.
-    AnimationEncoding(const std::string &format, const AnimationTiming &timing,
+    // `encoder` makes the format's frame encoder (the format table's entry); result() tells
+    // when the animation cannot be made at all.
+    AnimationEncoding(AnimationEncoder encoder, const AnimationTiming &timing,
                       std::int64_t totalTicks, AnimationProgress progress = {});
     ~AnimationEncoding();
 
@@ -62,12 +62,11 @@ public:
     bool addFrame(const RasterCanvas &canvas, const Rect &changed, std::int64_t index);
     // The sink that hands the frames to addFrame().
     FrameSink sink();
-    // Ends the animation into `bytes`; false when it fails.
-    bool finish(QByteArray &bytes);
+    // Ends the animation into `bytes`.
+    WriteResult finish(Bytes &bytes);
 
-    // Why the animation failed, in Czech; empty while it goes on.
-    const std::string &why() const { return m_why; }
-    bool cancelled() const { return m_cancelled; }
+    // Why the animation failed or was cancelled; success while it goes on.
+    const WriteResult &result() const { return m_result; }
 
 private:
     AnimationTiming m_timing;
@@ -75,18 +74,16 @@ private:
     AnimationProgress m_progress;
     std::unique_ptr<FrameEncoder> m_encoder;
     std::int64_t m_start = 0; // when the next frame starts, in milliseconds
-    std::string m_why;
-    bool m_cancelled = false;
+    WriteResult m_result;
 };
 
 // Replays the script and encodes its growth as an animated GIF (four colours, every frame
 // exact, no delay under two hundredths of a second) or a lossless animated WebP. Each frame
 // stores only the rectangle that changed since the previous one, and a frame that changes no
-// pixel lengthens the previous one instead. On failure or when cancelled returns false and
-// says why, in Czech. With `stopAtError`, an arithmetic error of a tick ends the job and is
-// described there (see replaySession()).
-bool encodeAnimation(const SessionScript &script, const AnimationTiming &timing,
-                     const std::string &format, QByteArray &bytes, std::string *why,
-                     const AnimationProgress &progress = {}, ReplayError *stopAtError = nullptr);
+// pixel lengthens the previous one instead. `encoder` is the format table's entry for GIF or
+// WebP.
+WriteResult encodeAnimation(const SessionScript &script, const AnimationTiming &timing,
+                            AnimationEncoder encoder, Bytes &bytes,
+                            const AnimationProgress &progress = {});
 
 } // namespace konchoida

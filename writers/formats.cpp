@@ -4,6 +4,7 @@
 #include "formats.h"
 
 #include "gifencoder.h"
+#include "qtimageencoder.h"
 #include "stillencoders.h"
 #include "vectorfile.h"
 #include "webpanimationencoder.h"
@@ -16,26 +17,26 @@ namespace {
 
 // The program's own four colours go straight from the raster into a palette; a picture with
 // any other colour takes Qt's general writer.
-bool writePng(const RasterCanvas &canvas, QByteArray &bytes, std::string &why)
+WriteResult writePng(const RasterCanvas &canvas, Bytes &bytes)
 {
-    return encodePalettePng(canvas, bytes) || encodeQtImage(canvas, "png", bytes, why);
+    return encodePalettePng(canvas, bytes) ? WriteResult() : encodeQtImage(canvas, "png", bytes);
 }
 
-bool writeBmp(const RasterCanvas &canvas, QByteArray &bytes, std::string &why)
+WriteResult writeBmp(const RasterCanvas &canvas, Bytes &bytes)
 {
-    return encodePaletteBmp(canvas, bytes) || encodeQtImage(canvas, "bmp", bytes, why);
+    return encodePaletteBmp(canvas, bytes) ? WriteResult() : encodeQtImage(canvas, "bmp", bytes);
 }
 
-bool writePpm(const RasterCanvas &canvas, QByteArray &bytes, std::string &why)
+WriteResult writePpm(const RasterCanvas &canvas, Bytes &bytes)
 {
-    return encodeQtImage(canvas, "ppm", bytes, why);
+    return encodeQtImage(canvas, "ppm", bytes);
 }
 
 // JPEG stays lossy by nature, but at this quality and with full colour resolution the thin
 // lines keep their colours.
-bool writeJpeg(const RasterCanvas &canvas, QByteArray &bytes, std::string &why)
+WriteResult writeJpeg(const RasterCanvas &canvas, Bytes &bytes)
 {
-    return encodeJpeg(canvas, 95, bytes, why);
+    return encodeJpeg(canvas, 95, bytes);
 }
 
 bool contains(std::initializer_list<FormatKind> kinds, FormatKind kind)

@@ -3,11 +3,12 @@
 
 #pragma once
 
+#include "bytes.h"
 #include "drawingrecord.h"
+#include "formatkind.h"
 #include "frameencoder.h"
 #include "rastercanvas.h"
-
-#include <QByteArray>
+#include "writeresult.h"
 
 #include <initializer_list>
 #include <memory>
@@ -17,13 +18,9 @@
 
 namespace konchoida {
 
-// What a format holds: the picture's pixels, its drawing as vectors, or the frames of its
-// growth.
-enum class FormatKind { Raster, Vector, Animation };
-
-// The encoders of the three kinds; on failure they say why, in Czech.
-using RasterEncoder = bool (*)(const RasterCanvas &canvas, QByteArray &bytes, std::string &why);
-using VectorEncoder = bool (*)(const DrawingRecord &record, QByteArray &bytes, std::string &why);
+// The encoders of the three kinds.
+using RasterEncoder = WriteResult (*)(const RasterCanvas &canvas, Bytes &bytes);
+using VectorEncoder = WriteResult (*)(const DrawingRecord &record, Bytes &bytes);
 using AnimationEncoder = std::unique_ptr<FrameEncoder> (*)(int width, int height);
 
 // One file format the programs write. WebP is two of them: a still picture and an animation.

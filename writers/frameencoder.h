@@ -3,12 +3,11 @@
 
 #pragma once
 
+#include "bytes.h"
 #include "rastercanvas.h"
-
-#include <QByteArray>
+#include "writeresult.h"
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace konchoida {
@@ -20,11 +19,11 @@ class FrameEncoder
 public:
     virtual ~FrameEncoder() = default;
     // The picture as shown from startMs to endMs (the last frame: up to the end, the hold
-    // included); `changed` bounds what was drawn since the previous frame.
-    virtual bool addFrame(const RasterCanvas &canvas, const Rect &changed, std::int64_t startMs,
-                          std::int64_t endMs, bool last) = 0;
-    virtual bool finish(std::int64_t endMs, QByteArray &bytes) = 0;
-    std::string error;
+    // included); `changed` bounds what was drawn since the previous frame. An encoder that
+    // could not start fails its first frame.
+    virtual WriteResult addFrame(const RasterCanvas &canvas, const Rect &changed,
+                                 std::int64_t startMs, std::int64_t endMs, bool last) = 0;
+    virtual WriteResult finish(std::int64_t endMs, Bytes &bytes) = 0;
 };
 
 // The part of `area` (clipped to the canvas) where the canvas differs from `shown`, which

@@ -3,8 +3,6 @@
 
 #include "gifencoder.h"
 
-#include "writertexts.h"
-
 #include <gif_lib.h>
 
 #include <algorithm>
@@ -20,7 +18,8 @@ constexpr Color kPalette[4] = {clWhite, clBlack, clYellow, clRed};
 
 int gifWrite(GifFileType *gif, const GifByteType *data, int length)
 {
-    static_cast<QByteArray *>(gif->UserData)->append(reinterpret_cast<const char *>(data), length);
+    auto *bytes = static_cast<Bytes *>(gif->UserData);
+    bytes->insert(bytes->end(), data, data + length);
     return length;
 }
 
@@ -39,7 +38,7 @@ public:
         int status = 0;
         m_gif = EGifOpen(&m_bytes, gifWrite, &status);
         if (!m_gif) {
-            error = GifErrorString(status);
+            m_failure = libraryFailure(status);
             return;
         }
         EGifSetGifVersion(m_gif, true);
@@ -52,8 +51,11 @@ public:
         const bool ok =
             map && EGifPutScreenDesc(m_gif, width, height, 2, 0, map) == GIF_OK && putLoopForever();
         GifFreeMapObject(map);
-        if (!ok)
+        if (!ok) {
             fail();
+            EGifCloseFile(m_gif, nullptr);
+            m_gif = nullptr;
+        }
     }
     ~GifEncoder() override
     {
@@ -61,11 +63,11 @@ public:
             EGifCloseFile(m_gif, nullptr);
     }
 
-    bool addFrame(const RasterCanvas &canvas, const Rect &changed, std::int64_t startMs,
-                  std::int64_t endMs, bool last) override
+    WriteResult addFrame(const RasterCanvas &canvas, const Rect &changed, std::int64_t startMs,
+                         std::int64_t endMs, bool last) override
     {
         if (!m_gif)
-            return false;
+            return m_failure;
         const std::int64_t startCs = (startMs + 5) / 10;
         const std::int64_t endCs = (endMs + 5) / 10;
         m_carried = unite(m_carried, changed);
@@ -78,34 +80,32 @@ public:
         const bool early =
             startCs < m_pending->startCs + kMinDelayCs || (last && endCs - startCs < kMinDelayCs);
         if (early && !last)
-            return true;
+            return {};
         const Rect area = changedArea(canvas, m_shown, m_carried);
         m_carried = {};
         if (area.isEmpty())
-            return true;
+            return {};
         if (early)
             return capture(canvas, unite(m_pending->area, area), m_pending->startCs);
         if (!flush(startCs))
-            return false;
+            return m_failure;
         return capture(canvas, area, startCs);
     }
 
-    bool finish(std::int64_t endMs, QByteArray &bytes) override
+    WriteResult finish(std::int64_t endMs, Bytes &bytes) override
     {
         if (!m_gif || !m_pending)
-            return false;
+            return m_failure;
         const std::int64_t endCs = (endMs + 5) / 10;
         if (!flush(endCs))
-            return false;
+            return m_failure;
         int status = 0;
         const int result = EGifCloseFile(m_gif, &status);
         m_gif = nullptr;
-        if (result != GIF_OK) {
-            error = GifErrorString(status);
-            return false;
-        }
+        if (result != GIF_OK)
+            return libraryFailure(status);
         bytes = std::move(m_bytes);
-        return true;
+        return {};
     }
 
 private:
@@ -128,7 +128,7 @@ private:
         return -1;
     }
 
-    bool capture(const RasterCanvas &canvas, const Rect &area, std::int64_t startCs)
+    WriteResult capture(const RasterCanvas &canvas, const Rect &area, std::int64_t startCs)
     {
         m_pending->area = area;
         m_pending->startCs = startCs;
@@ -139,15 +139,13 @@ private:
             const std::uint32_t *row = canvas.bits() + static_cast<std::size_t>(y) * canvas.width();
             for (int x = area.left; x < area.right; ++x) {
                 const int index = paletteIndex(row[x]);
-                if (index < 0) {
-                    error = texts::colourOutsideGifPalette();
-                    return false;
-                }
+                if (index < 0)
+                    return WriteResult::encoding(EncodingProblem::ColourOutsidePalette);
                 m_pending->pixels.push_back(static_cast<GifPixelType>(index));
             }
         }
         show(canvas, m_shown, area);
-        return true;
+        return {};
     }
 
     // Writes the pending frame to last until `endCs`.
@@ -207,13 +205,21 @@ private:
                EGifPutExtensionTrailer(m_gif) == GIF_OK;
     }
 
+    static WriteResult libraryFailure(int status)
+    {
+        const char *text = GifErrorString(status);
+        return WriteResult::encoding(EncodingProblem::Library, text ? text : "", status);
+    }
+
     bool fail()
     {
-        error = GifErrorString(m_gif ? m_gif->Error : 0);
+        m_failure = libraryFailure(m_gif ? m_gif->Error : 0);
         return false;
     }
 
-    QByteArray m_bytes;
+    // What an encoder that cannot go on answers: no frame yet, or the library's failure.
+    WriteResult m_failure = WriteResult::encoding(EncodingProblem::EmptyOutput);
+    Bytes m_bytes;
     GifFileType *m_gif = nullptr;
     std::vector<std::uint32_t> m_shown;
     std::optional<Pending> m_pending;

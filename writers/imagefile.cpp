@@ -4,91 +4,50 @@
 #include "imagefile.h"
 
 #include "filewrite.h"
-#include "formats.h"
-#include "writertexts.h"
-
-#include <QByteArray>
-#include <QFileDevice>
 
 #include <unistd.h>
 
 namespace konchoida {
-
-namespace {
-
-bool encodeImage(const RasterCanvas &canvas, const std::string &format, QByteArray &bytes,
-                 std::string &why)
-{
-    const FileFormat *type = findFormat(format, FormatKind::Raster);
-    if (!type) {
-        why = texts::unknownImageFormat(format);
-        return false;
-    }
-    if (canvas.width() <= 0 || canvas.height() <= 0) {
-        why = texts::emptyPicture();
-        return false;
-    }
-    return type->writer.raster(canvas, bytes, why);
-}
-
-} // namespace
 
 std::vector<std::string> imageFormats()
 {
     return formatSuffixes({FormatKind::Raster});
 }
 
-bool writeImageFile(const RasterCanvas &canvas, const std::string &path, const std::string &format,
-                    std::string *error, int *errnum)
+std::string imageFormatFor(const std::string &path, const std::string &format)
 {
-    const std::string chosen = !format.empty()
-                                   ? format
-                                   : formatSuffixForPath(FormatKind::Raster, path)
-                                         .value_or(defaultFormat(FormatKind::Raster).name);
-    std::string why;
-    QByteArray bytes;
-    if (!encodeImage(canvas, chosen, bytes, why)) {
-        if (error)
-            *error = texts::cannotWrite(path, why);
-        if (errnum)
-            *errnum = 0;
-        return false;
-    }
-    return writeFileBytes(bytes, path, error, errnum);
+    if (!format.empty())
+        return format;
+    return formatSuffixForPath(FormatKind::Raster, path)
+        .value_or(defaultFormat(FormatKind::Raster).name);
 }
 
-bool writeFileBytes(const QByteArray &bytes, const std::string &path, std::string *error,
-                    int *errnum)
+WriteResult encodeImage(const RasterCanvas &canvas, const std::string &format, Bytes &bytes)
 {
-    const int failure =
-        path == "-"
-            ? writeAll(STDOUT_FILENO, bytes.constData(), static_cast<std::size_t>(bytes.size()))
-            : writeFileSafely(path, bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    if (failure != 0 && error)
-        *error = texts::cannotWrite(path, texts::writeFailureReason(failure));
-    if (errnum)
-        *errnum = failure;
-    return failure == 0;
+    const FileFormat *type = findFormat(format, FormatKind::Raster);
+    if (!type)
+        return WriteResult::unknownFormat(FormatKind::Raster, format);
+    if (canvas.width() <= 0 || canvas.height() <= 0)
+        return WriteResult::encoding(EncodingProblem::EmptyPicture);
+    return type->writer.raster(canvas, bytes);
 }
 
-bool writeImage(const RasterCanvas &canvas, QIODevice &device, const std::string &format,
-                const std::string &what, std::string *error)
+WriteResult writeImageFile(const RasterCanvas &canvas, const std::string &path,
+                           const std::string &format)
 {
-    std::string why;
-    QByteArray bytes;
-    bool ok = encodeImage(canvas, format, bytes, why);
-    if (ok) {
-        ok = device.write(bytes) == bytes.size();
-        if (ok)
-            if (auto *file = qobject_cast<QFileDevice *>(&device))
-                ok = file->flush();
-        if (!ok)
-            why = device.errorString().isEmpty() ? texts::writeFailureReason(0)
-                                                 : device.errorString().toStdString();
-    }
-    if (!ok && error)
-        *error = texts::cannotWriteTo(what, why);
-    return ok;
+    Bytes bytes;
+    WriteResult result = encodeImage(canvas, imageFormatFor(path, format), bytes);
+    if (!result.ok())
+        return result.atPath(path);
+    return writeFileBytes(bytes, path);
+}
+
+WriteResult writeFileBytes(const Bytes &bytes, const std::string &path)
+{
+    const auto *data = reinterpret_cast<const char *>(bytes.data());
+    WriteResult result = path == "-" ? writeAll(STDOUT_FILENO, data, bytes.size())
+                                     : writeFileSafely(path, data, bytes.size());
+    return result.atPath(path);
 }
 
 } // namespace konchoida

@@ -3,11 +3,9 @@
 
 #pragma once
 
+#include "bytes.h"
 #include "rastercanvas.h"
-
-#include <QByteArray>
-
-#include <string>
+#include "writeresult.h"
 
 namespace konchoida {
 
@@ -21,18 +19,14 @@ inline constexpr int kPixelsPerMetre = 3780;
 // is written as indices into that palette, straight from the raster's words.
 
 // A PNG with a 2-bit palette. False, and nothing written, when the canvas holds another colour.
-bool encodePalettePng(const RasterCanvas &canvas, QByteArray &bytes);
+bool encodePalettePng(const RasterCanvas &canvas, Bytes &bytes);
 // A BMP with a 4-bit palette (BMP has no 2-bit one). False when the canvas holds another
 // colour.
-bool encodePaletteBmp(const RasterCanvas &canvas, QByteArray &bytes);
+bool encodePaletteBmp(const RasterCanvas &canvas, Bytes &bytes);
 // A baseline JPEG at this quality without chroma subsampling, so thin coloured lines keep their
-// colour. On failure says why, in Czech.
-bool encodeJpeg(const RasterCanvas &canvas, int quality, QByteArray &bytes, std::string &why);
-// A lossless WebP. On failure says why, in Czech.
-bool encodeWebp(const RasterCanvas &canvas, QByteArray &bytes, std::string &why);
-// Any picture, in a format of Qt's image writer ("png", "bmp", "ppm"). On failure says why, in
-// Czech.
-bool encodeQtImage(const RasterCanvas &canvas, const char *format, QByteArray &bytes,
-                   std::string &why);
+// colour.
+WriteResult encodeJpeg(const RasterCanvas &canvas, int quality, Bytes &bytes);
+// A lossless WebP.
+WriteResult encodeWebp(const RasterCanvas &canvas, Bytes &bytes);
 
 } // namespace konchoida

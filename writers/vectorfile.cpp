@@ -136,16 +136,14 @@ void paint(QPainter &painter, const DrawingRecord &record)
 }
 
 // Paints the record on the device of a vector format (`title`: its name in a failure).
-bool paintOn(QPaintDevice &device, const DrawingRecord &record, const char *title, std::string &why)
+WriteResult paintOn(QPaintDevice &device, const DrawingRecord &record, const char *title)
 {
     QPainter painter;
-    if (!painter.begin(&device)) {
-        why = texts::cannotCreate(title);
-        return false;
-    }
+    if (!painter.begin(&device))
+        return WriteResult::encoding(EncodingProblem::CannotBegin, title);
     paint(painter, record);
     painter.end();
-    return true;
+    return {};
 }
 
 // QSvgGenerator states the size in millimetres, which renderers round up to a pixel more
@@ -192,9 +190,9 @@ void cropPage(QByteArray &pdf, const QSize &size)
 
 } // namespace
 
-bool encodeSvg(const DrawingRecord &record, QByteArray &bytes, std::string &why)
+WriteResult encodeSvg(const DrawingRecord &record, Bytes &encoded)
 {
-    bytes.clear();
+    QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     const QSize size(record.width(), record.height());
@@ -204,15 +202,16 @@ bool encodeSvg(const DrawingRecord &record, QByteArray &bytes, std::string &why)
     svg.setViewBox(QRect(QPoint(0, 0), size));
     svg.setResolution(kPixelsPerInch);
     svg.setTitle(QString::fromStdString(texts::documentTitle()));
-    if (!paintOn(svg, record, "SVG", why))
-        return false;
+    if (WriteResult painted = paintOn(svg, record, "SVG"); !painted.ok())
+        return painted;
     sizeInPixels(bytes, size);
-    return true;
+    encoded.assign(bytes.cbegin(), bytes.cend());
+    return {};
 }
 
-bool encodePdf(const DrawingRecord &record, QByteArray &bytes, std::string &why)
+WriteResult encodePdf(const DrawingRecord &record, Bytes &encoded)
 {
-    bytes.clear();
+    QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     const QSize size(record.width(), record.height());
@@ -223,26 +222,23 @@ bool encodePdf(const DrawingRecord &record, QByteArray &bytes, std::string &why)
     pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
     pdf.setTitle(QString::fromStdString(texts::documentTitle()));
     pdf.setCreator(QStringLiteral("konchoida"));
-    if (!paintOn(pdf, record, "PDF", why))
-        return false;
+    if (WriteResult painted = paintOn(pdf, record, "PDF"); !painted.ok())
+        return painted;
     cropPage(bytes, size);
-    return true;
+    encoded.assign(bytes.cbegin(), bytes.cend());
+    return {};
 }
 
-bool encodeVectorPicture(const DrawingRecord &record, const std::string &format, QByteArray &bytes,
-                         std::string *why)
+WriteResult encodeVectorPicture(const DrawingRecord &record, const std::string &format,
+                                Bytes &bytes)
 {
-    std::string reason;
     const FileFormat *type = findFormat(format, FormatKind::Vector);
     if (!type)
-        reason = texts::unknownVectorFormat(format);
-    else if (type->writer.vector(record, bytes, reason) && !bytes.isEmpty())
-        return true;
-    else if (reason.empty())
-        reason = texts::emptyOutput();
-    if (why)
-        *why = reason;
-    return false;
+        return WriteResult::unknownFormat(FormatKind::Vector, format);
+    WriteResult result = type->writer.vector(record, bytes);
+    if (result.ok() && bytes.empty())
+        return WriteResult::encoding(EncodingProblem::EmptyOutput);
+    return result;
 }
 
 } // namespace konchoida

@@ -3,9 +3,9 @@
 
 #pragma once
 
+#include "bytes.h"
 #include "drawingrecord.h"
-
-#include <QByteArray>
+#include "writeresult.h"
 
 #include <string>
 
@@ -13,12 +13,12 @@ namespace konchoida {
 
 // Draws the record as an SVG or PDF page of the picture's size, one pixel to one unit: the
 // ground, then every polyline through the same pixel vertices as the raster with the same pen
-// width, and every fill. On failure returns false and says why, in Czech.
-bool encodeVectorPicture(const DrawingRecord &record, const std::string &format, QByteArray &bytes,
-                         std::string *why);
+// width, and every fill.
+WriteResult encodeVectorPicture(const DrawingRecord &record, const std::string &format,
+                                Bytes &bytes);
 
-// The two vector formats' encoders; on failure they say why, in Czech.
-bool encodeSvg(const DrawingRecord &record, QByteArray &bytes, std::string &why);
-bool encodePdf(const DrawingRecord &record, QByteArray &bytes, std::string &why);
+// The two vector formats' encoders.
+WriteResult encodeSvg(const DrawingRecord &record, Bytes &bytes);
+WriteResult encodePdf(const DrawingRecord &record, Bytes &bytes);
 
 } // namespace konchoida

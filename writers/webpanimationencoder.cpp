@@ -3,8 +3,6 @@
 
 #include "webpanimationencoder.h"
 
-#include "writertexts.h"
-
 #include <webp/encode.h>
 #include <webp/mux.h>
 
@@ -28,7 +26,10 @@ public:
           m_mux(WebPMuxNew())
     {
         if (!WebPConfigInit(&m_config) || !m_mux) {
-            error = texts::unexpectedWebpVersion();
+            if (m_mux)
+                WebPMuxDelete(m_mux);
+            m_mux = nullptr;
+            m_failure = WriteResult::encoding(EncodingProblem::LibraryVersion);
             return;
         }
         // Lossless only: every frame keeps its exact pixels.
@@ -43,20 +44,20 @@ public:
             WebPMuxDelete(m_mux);
     }
 
-    bool addFrame(const RasterCanvas &canvas, const Rect &changed, std::int64_t startMs,
-                  std::int64_t, bool) override
+    WriteResult addFrame(const RasterCanvas &canvas, const Rect &changed, std::int64_t startMs,
+                         std::int64_t, bool) override
     {
         if (!m_mux)
-            return false;
+            return m_failure;
         Rect area =
             m_frames == 0 ? Rect{0, 0, m_width, m_height} : changedArea(canvas, m_shown, changed);
         if (area.isEmpty())
-            return true;
+            return {};
         // A frame's offset is stored in units of two pixels.
         area.left &= ~1;
         area.top &= ~1;
         if (m_frames > 0 && !push(startMs))
-            return false;
+            return m_failure;
         show(canvas, m_shown, area);
         WebPPicture picture;
         WebPPictureInit(&picture);
@@ -74,21 +75,20 @@ public:
         picture.custom_ptr = &writer;
         if (!WebPEncode(&m_config, &picture)) {
             WebPMemoryWriterClear(&writer);
-            error = texts::webpEncoderFailed(picture.error_code);
-            return false;
+            return WriteResult::encoding(EncodingProblem::Library, "WebP", picture.error_code);
         }
         m_pending.bytes = writer.mem;
         m_pending.size = writer.size;
         m_pendingArea = area;
         m_pendingStartMs = startMs;
         ++m_frames;
-        return true;
+        return {};
     }
 
-    bool finish(std::int64_t endMs, QByteArray &bytes) override
+    WriteResult finish(std::int64_t endMs, Bytes &bytes) override
     {
         if (!m_mux || m_frames == 0)
-            return false;
+            return m_failure;
         WebPData data;
         WebPDataInit(&data);
         if (m_frames == 1) {
@@ -99,15 +99,14 @@ public:
             if (!push(endMs) || WebPMuxSetCanvasSize(m_mux, m_width, m_height) != WEBP_MUX_OK ||
                 WebPMuxSetAnimationParams(m_mux, &params) != WEBP_MUX_OK ||
                 WebPMuxAssemble(m_mux, &data) != WEBP_MUX_OK) {
-                if (error.empty())
-                    error = texts::cannotAssembleWebpFrames();
-                return false;
+                if (m_failure.problem() == EncodingProblem::EmptyOutput)
+                    m_failure = WriteResult::encoding(EncodingProblem::Library, "WebPMuxAssemble");
+                return m_failure;
             }
         }
-        bytes = QByteArray(reinterpret_cast<const char *>(data.bytes),
-                           static_cast<qsizetype>(data.size));
+        bytes.assign(data.bytes, data.bytes + data.size);
         WebPDataClear(&data);
-        return true;
+        return {};
     }
 
 private:
@@ -125,7 +124,7 @@ private:
         const bool ok = WebPMuxPushFrame(m_mux, &frame, 1) == WEBP_MUX_OK;
         WebPDataClear(&m_pending);
         if (!ok)
-            error = texts::cannotAddWebpFrame();
+            m_failure = WriteResult::encoding(EncodingProblem::Library, "WebPMuxPushFrame");
         return ok;
     }
 
@@ -138,6 +137,8 @@ private:
     Rect m_pendingArea;
     std::int64_t m_pendingStartMs = 0;
     std::int64_t m_frames = 0;
+    // What an encoder that cannot go on answers: no frame yet, or the library's failure.
+    WriteResult m_failure = WriteResult::encoding(EncodingProblem::EmptyOutput);
 };
 
 } // namespace

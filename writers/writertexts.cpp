@@ -3,8 +3,6 @@
 
 #include "writertexts.h"
 
-#include "formats.h"
-
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -48,7 +46,7 @@ std::string quotedPath(const std::string &path)
     return "„" + shown(path) + "“";
 }
 
-std::string writeFailureReason(int errnum)
+std::string systemErrorReason(int errnum)
 {
     switch (errnum) {
     case 0:
@@ -74,14 +72,88 @@ std::string writeFailureReason(int errnum)
         return "soubor by byl příliš velký";
     case EIO:
         return "chyba vstupu/výstupu zařízení";
+    case EPIPE:
+        return "příjemce výstupu skončil dřív, než vše přečetl";
+    case EBADF:
+        return "výstup není otevřen pro zápis";
+    case ELOOP:
+        return "cesta obsahuje smyčku symbolických odkazů";
+    case ETXTBSY:
+        return "soubor je právě spuštěn jako program";
+    case EBUSY:
+        return "soubor nebo zařízení je právě používáno";
+    case EMFILE:
+    case ENFILE:
+        return "je otevřeno příliš mnoho souborů";
+    case ENOMEM:
+        return "nedostatek paměti";
+    case ENXIO:
+    case ENODEV:
+        return "zařízení neexistuje";
+    case EAGAIN:
+        return "výstup teď zápis nepřijme";
+    case EEXIST:
+        return "soubor už existuje";
+    case EXDEV:
+        return "soubor nelze přesunout na jiný systém souborů";
+    case ESTALE:
+        return "soubor na síťovém disku už není dostupný";
+    case ECONNRESET:
+    case ENOTCONN:
+        return "spojení bylo přerušeno";
+    case EINVAL:
+        return "zařízení tento zápis nepodporuje";
     default:
-        return std::strerror(errnum);
+        // Rarer still: the number and the system's own words, rather than a guess.
+        return "systémová chyba " + std::to_string(errnum) + " (" + std::strerror(errnum) + ")";
     }
 }
 
-bool isIoFailure(int errnum)
+std::string writeFailureReason(const WriteResult &result)
 {
-    return errnum == ENOSPC || errnum == EDQUOT || errnum == EFBIG || errnum == EIO;
+    switch (result.failure()) {
+    case WriteFailure::None:
+        return {};
+    case WriteFailure::UnknownFormat:
+        if (!result.offered().empty())
+            return "přípona musí být " + alternatives(result.offered());
+        switch (result.formatKind()) {
+        case FormatKind::Raster:
+            return "neznámý formát obrázku „" + shown(result.detail()) + "“";
+        case FormatKind::Vector:
+            return "neznámý vektorový formát „" + shown(result.detail()) + "“";
+        case FormatKind::Animation:
+            return "neznámý formát animace „" + shown(result.detail()) + "“";
+        }
+        break;
+    case WriteFailure::Encoding:
+        switch (result.problem()) {
+        case EncodingProblem::None:
+        case EncodingProblem::EmptyOutput:
+            return "kodér nedal žádná data";
+        case EncodingProblem::EmptyPicture:
+            return "prázdný obrázek nelze uložit";
+        case EncodingProblem::ColourOutsidePalette:
+            return "obrázek má barvu, kterou tento formát v programu neumí";
+        case EncodingProblem::TooManyFrames:
+            return animationTooLong(result.frames(), result.limit());
+        case EncodingProblem::LibraryVersion:
+            return "knihovna kodéru nemá očekávanou verzi";
+        case EncodingProblem::CannotBegin:
+            return result.detail() + " nelze vytvořit";
+        case EncodingProblem::Library:
+            return "kodér selhal" + (result.detail().empty() ? "" : ": " + shown(result.detail())) +
+                   (result.code() != 0 ? " (chyba " + std::to_string(result.code()) + ")" : "");
+        }
+        break;
+    case WriteFailure::Cancelled:
+        return "zrušeno";
+    case WriteFailure::Creating:
+    case WriteFailure::Writing:
+    case WriteFailure::NoSpace:
+        return systemErrorReason(result.errnum());
+    }
+    return {};
 }
 
 std::string cannotWrite(const std::string &path, const std::string &reason)
@@ -91,45 +163,15 @@ std::string cannotWrite(const std::string &path, const std::string &reason)
     return "nelze zapsat soubor " + quotedPath(path) + ": " + reason;
 }
 
-std::string unknownImageFormat(const std::string &format)
-{
-    return "neznámý formát obrázku „" + shown(format) + "“";
-}
-
-std::string unknownAnimationFormat(const std::string &format)
-{
-    return "neznámý formát animace „" + shown(format) + "“";
-}
-
-std::string emptyPicture()
-{
-    return "prázdný obrázek nelze uložit";
-}
-
-std::string cannotEncodePicture(const std::string &detail)
-{
-    return "obrázek nelze zakódovat: " + detail;
-}
-
-std::string cannotEncodeAnimation(const std::string &detail)
-{
-    return "animaci nelze zakódovat: " + detail;
-}
-
-std::string animationSuffixNeeded()
-{
-    return "přípona musí být " + alternatives(formatSuffixes({FormatKind::Animation}, "."));
-}
-
-std::string vectorSuffixNeeded()
-{
-    return "přípona musí být " + alternatives(formatSuffixes({FormatKind::Vector}, "."));
-}
-
 std::string animationTooLong(std::int64_t frames, std::int64_t limit)
 {
     return "animace by měla " + std::to_string(frames) + " snímků, víc než " +
            std::to_string(limit);
+}
+
+std::string cannotWrite(const WriteResult &result)
+{
+    return cannotWrite(result.path(), writeFailureReason(result));
 }
 
 std::string duration(double seconds)
@@ -147,66 +189,6 @@ std::string duration(double seconds)
     if (whole < 3600)
         return std::to_string(whole / 60) + " min " + two(whole % 60) + " s";
     return std::to_string(whole / 3600) + " h " + two(whole / 60 % 60) + " min";
-}
-
-std::string cannotWriteTo(const std::string &what, const std::string &reason)
-{
-    return "nelze zapsat " + what + ": " + reason;
-}
-
-std::string unknownVectorFormat(const std::string &format)
-{
-    return "neznámý vektorový formát „" + format + "“";
-}
-
-std::string cannotCreate(const std::string &title)
-{
-    return title + " nelze vytvořit";
-}
-
-std::string emptyOutput()
-{
-    return "prázdný výstup";
-}
-
-std::string cancelled()
-{
-    return "zrušeno";
-}
-
-std::string cannotEncodeJpeg(const std::string &detail)
-{
-    return "JPEG nelze zakódovat: " + detail;
-}
-
-std::string cannotEncodeWebp(int code)
-{
-    return "WebP nelze zakódovat (chyba " + std::to_string(code) + ")";
-}
-
-std::string unexpectedWebpVersion()
-{
-    return "knihovna WebP nemá očekávanou verzi";
-}
-
-std::string colourOutsideGifPalette()
-{
-    return "obrázek má barvu, kterou GIF tohoto programu neumí";
-}
-
-std::string webpEncoderFailed(int code)
-{
-    return "kodér WebP selhal (" + std::to_string(code) + ")";
-}
-
-std::string cannotAssembleWebpFrames()
-{
-    return "snímky WebP nelze složit";
-}
-
-std::string cannotAddWebpFrame()
-{
-    return "snímek WebP nelze přidat";
 }
 
 } // namespace konchoida::texts

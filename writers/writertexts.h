@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "writeresult.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,39 +32,16 @@ std::string duration(double seconds);
 
 // --- Writing files ----------------------------------------------------------------------------
 
-// Why a write failed, for the system's error number: the program's own Czech text for the
-// failures a user can meet, the system's text for any other; errnum 0: the write stopped short.
-std::string writeFailureReason(int errnum);
-// Whether the failure is one of writing data (disk full, quota, file too large, an I/O error)
-// rather than of creating the file: the tool exits 74 for it, not 73.
-bool isIoFailure(int errnum);
+// Why a write failed, without the file's name: the format, the encoder or the system's error
+// number in the program's own Czech words.
+std::string writeFailureReason(const WriteResult &result);
+// Why a system call failed, for its error number; 0: the write stopped short.
+std::string systemErrorReason(int errnum);
 // "nelze zapsat soubor „path“: reason"; "-" is standard output.
 std::string cannotWrite(const std::string &path, const std::string &reason);
-// "nelze zapsat <what>: reason", for a device the caller names.
-std::string cannotWriteTo(const std::string &what, const std::string &reason);
-
-// --- Why a picture cannot be encoded, before any system call ----------------------------------
-
-std::string unknownImageFormat(const std::string &format);
-std::string unknownVectorFormat(const std::string &format);
-std::string unknownAnimationFormat(const std::string &format);
-// The suffixes a vector picture or an animation may have, by the format table.
-std::string animationSuffixNeeded();
-std::string vectorSuffixNeeded();
-std::string emptyPicture();
-std::string emptyOutput();
-std::string cancelled();
+// "animace by měla 400000 snímků, víc než 360000"
 std::string animationTooLong(std::int64_t frames, std::int64_t limit);
-std::string cannotEncodePicture(const std::string &detail);
-std::string cannotEncodeAnimation(const std::string &detail);
-// "SVG nelze vytvořit"
-std::string cannotCreate(const std::string &title);
-std::string cannotEncodeJpeg(const std::string &detail);
-std::string cannotEncodeWebp(int code);
-std::string unexpectedWebpVersion();
-std::string colourOutsideGifPalette();
-std::string webpEncoderFailed(int code);
-std::string cannotAssembleWebpFrames();
-std::string cannotAddWebpFrame();
+// The same for a failed write, naming the result's path.
+std::string cannotWrite(const WriteResult &result);
 
 } // namespace konchoida::texts

@@ -8,6 +8,7 @@
 #include "privatehome.h"
 #include "renderjob.h"
 #include "tform1.h"
+#include "writertexts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -223,9 +224,9 @@ void TestPictureExporter::lastFrameIsThePicture()
     runSession(session);
     const QImage onScreen = rasterImage(control<ImageWidget>("Image1"));
     const QString path = m_dir.filePath("growth." + suffix);
-    std::string error;
-    QVERIFY2(m_form->exporter().saveAnimation(path, m_form.get(), &error, {25, 1.0, 0.0}),
-             error.c_str());
+    const konchoida::WriteResult saved =
+        m_form->exporter().saveAnimation(path, m_form.get(), {25, 1.0, 0.0});
+    QVERIFY2(saved.ok(), konchoida::texts::cannotWrite(saved).c_str());
     QCOMPARE(lastFrame(path), onScreen);
 }
 
@@ -234,8 +235,8 @@ void TestPictureExporter::vectorsFollowThePicture()
     runSession("rejected a traced behind its box");
     const QImage onScreen = rasterImage(control<ImageWidget>("Image1"));
     const QString path = m_dir.filePath("picture.svg");
-    std::string error;
-    QVERIFY2(m_form->exporter().saveVectors(path, &error), error.c_str());
+    const konchoida::WriteResult saved = m_form->exporter().saveVectors(path);
+    QVERIFY2(saved.ok(), konchoida::texts::cannotWrite(saved).c_str());
 
     QSvgRenderer svg(path);
     QImage back(onScreen.size(), QImage::Format_RGB32);
@@ -258,7 +259,10 @@ void TestPictureExporter::vectorsFollowThePicture()
         }
     QVERIFY(black > 150);
     QCOMPARE(stray, 0);
-    QVERIFY(!m_form->exporter().saveVectors(m_dir.filePath("picture.txt"), &error));
+    const konchoida::WriteResult refused =
+        m_form->exporter().saveVectors(m_dir.filePath("picture.txt"));
+    QCOMPARE(refused.failure(), konchoida::WriteFailure::UnknownFormat);
+    QCOMPARE(konchoida::texts::writeFailureReason(refused), "přípona musí být .svg nebo .pdf");
 
     // The picture's menu writes the same vectors, by suffix or by the chosen type.
     auto *menu = m_form->findChild<PictureMenu *>();
@@ -294,10 +298,10 @@ void TestPictureExporter::cancelLeavesNothing()
     poll.start(5);
     const QTemporaryDir dir;
     const QString path = dir.filePath("cancelled.webp");
-    std::string error = "unchanged";
-    QVERIFY(!m_form->exporter().saveAnimation(path, m_form.get(), &error, {100, 300.0, 0.0}));
+    const konchoida::WriteResult saved =
+        m_form->exporter().saveAnimation(path, m_form.get(), {100, 300.0, 0.0});
     QVERIFY(cancelled);
-    QCOMPARE(error, std::string());
+    QCOMPARE(saved.failure(), konchoida::WriteFailure::Cancelled);
     QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 }
 
@@ -352,9 +356,9 @@ void TestPictureExporter::longSessionsAreNeverRefused()
     });
     poll.start(5);
     const QString path = m_dir.filePath("long.gif");
-    std::string error;
-    QVERIFY2(exporter.saveAnimation(path, m_form.get(), &error, {fps, std::nullopt, 2.0}),
-             error.c_str());
+    const konchoida::WriteResult saved =
+        exporter.saveAnimation(path, m_form.get(), {fps, std::nullopt, 2.0});
+    QVERIFY2(saved.ok(), konchoida::texts::cannotWrite(saved).c_str());
     poll.stop();
 
     const GifPlay play = playGif(path);

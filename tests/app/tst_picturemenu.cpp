@@ -215,10 +215,11 @@ void TestPictureMenu::failedSaveKeepsTheFile()
     const SeenBox &box = watcher->seen.first();
     QCOMPARE(box.title, applicationTitle());
     QCOMPARE(box.icon, QMessageBox::Critical);
-    QVERIFY2(box.text.startsWith("Obrázek nelze uložit: ") && box.text.contains(path),
+    // The file named once, and the cause in the program's own words, not the system's English.
+    QVERIFY2(box.text.startsWith(QStringLiteral("Obrázek nelze uložit do souboru „") + path +
+                                 QStringLiteral("“: chybí oprávnění k zápisu")),
              qPrintable(box.text));
-    // The cause in the program's own words, not the system's English.
-    QVERIFY2(box.text.contains("chybí oprávnění k zápisu"), qPrintable(box.text));
+    QCOMPARE(box.text.count(path), 1);
     QVERIFY(earlier.open(QIODevice::ReadOnly));
     QCOMPARE(earlier.readAll(), QByteArray("an earlier picture"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"kept.png"});

@@ -73,8 +73,7 @@ TEST_P(CurveLogCase, TellsWhatHappenedToTheCurves)
     CurveLog log([&](const Change &ch) { told.push_back(ch); });
     for (const Event &e : c.events) {
         if (e.kind == Event::Tick) {
-            log.ticked({e.outcome, e.outcome == TickOutcome::Failed ? kInvalidOpText : "", e.goesOn},
-                       {}, e.after);
+            log.ticked({e.outcome, {}, e.goesOn}, {}, e.after);
         } else {
             CommandOutcome outcome;
             outcome.curveGoesOn = e.goesOn;

@@ -100,6 +100,32 @@ protected:
         fs::remove(m_dir / "err.txt");
         return r;
     }
+    // Runs the tool with standard output on a pipe nobody reads, SIGPIPE ignored.
+    RunResult runIntoClosedPipe(const std::vector<std::string> &args)
+    {
+        int ends[2];
+        EXPECT_EQ(::pipe(ends), 0);
+        ::close(ends[0]);
+        std::string command = "cd " + quoted(m_dir.string()) + " && trap '' PIPE && exec " +
+                              KONCHOIDA_RENDER_PATH;
+        for (const std::string &a : args)
+            command += " " + quoted(a);
+        command += " 2>err.txt </dev/null";
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::dup2(ends[1], STDOUT_FILENO);
+            ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char *>(nullptr));
+            ::_exit(127);
+        }
+        ::close(ends[1]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        RunResult r;
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.err = readFile(m_dir / "err.txt");
+        fs::remove(m_dir / "err.txt");
+        return r;
+    }
     fs::path file(const std::string &name) const { return m_dir / name; }
     bool writtenNothing() const { return fs::is_empty(m_dir); }
 };
@@ -374,16 +400,64 @@ TEST_F(RenderCli, AFailedWriteLeavesTheUsersFilesAsTheyWere)
     EXPECT_EQ(entries, 1) << "a temporary file was left behind";
 }
 
+// Standard output as a pipe whose reader has gone, SIGPIPE ignored as after `trap '' PIPE`:
+// the reader is closed before the tool starts, so every write meets EPIPE.
+const char *const kClosedPipe = "closed pipe";
+
+// A standard output that breaks off is a write that broke off, with its cause in Czech,
+// whether it carries the help, the version or the picture.
 TEST_F(RenderCli, OutputThatCannotBeWrittenFailsLikeAnyWrite)
 {
-    for (const std::vector<std::string> &args :
-         {std::vector<std::string>{"--help"}, {"--version"}, {"-o", "-", "1000", "1000", "50"}}) {
-        const RunResult r = run(args, "/dev/full");
-        EXPECT_EQ(r.exitCode, 74) << args[0];
-        EXPECT_EQ(r.err, kPrefix + "nelze zapsat na standardní výstup: na disku není volné místo\n")
-            << args[0];
-    }
+    const struct
+    {
+        const char *name;
+        std::string stdoutTo;
+        const char *reason;
+    } rows[] = {
+        {"full device", "/dev/full", "na disku není volné místo"},
+        {"closed", "&-", "výstup není otevřen pro zápis"},
+        {"read-only", "&- 1</dev/null", "výstup není otevřen pro zápis"},
+        {"reader gone", kClosedPipe, "příjemce výstupu skončil dřív, než vše přečetl"},
+    };
+    for (const auto &row : rows)
+        for (const std::vector<std::string> &args : {std::vector<std::string>{"--help"},
+                                                     {"--version"},
+                                                     {"-o", "-", "1000", "1000", "50"}}) {
+            SCOPED_TRACE(std::string(row.name) + ", " + args[0]);
+            const RunResult r = row.stdoutTo == kClosedPipe ? runIntoClosedPipe(args)
+                                                            : run(args, row.stdoutTo);
+            EXPECT_EQ(r.exitCode, 74);
+            EXPECT_EQ(r.err, kPrefix + "nelze zapsat na standardní výstup: " + row.reason + "\n");
+        }
     EXPECT_TRUE(writtenNothing());
+}
+
+// A signal during the final write, delivered by strace as the tool enters fsync: nothing but
+// the old file stays, and the signal ends the tool as it would have.
+TEST_F(RenderCli, ASignalDuringTheFinalWriteLeavesNoTemporaryFile)
+{
+    if (std::system("strace -V >/dev/null 2>&1") != 0 ||
+        std::system("strace -qq -o /dev/null true 2>/dev/null") != 0)
+        GTEST_SKIP() << "needs strace, allowed to trace";
+    for (const char *signal : {"TERM", "INT", "HUP"})
+        for (const bool existing : {false, true}) {
+            SCOPED_TRACE(std::string(signal) + (existing ? ", existing" : ", new"));
+            if (existing)
+                std::ofstream(file("out.ppm")) << "the old picture";
+            const RunResult r = run({"-o", "out.ppm", "1000", "1000", "50"}, "out.txt",
+                                    {"strace", "-qq", "-o", "/dev/null", "-e", "trace=fsync", "-e",
+                                     std::string("inject=fsync:signal=") + signal});
+            EXPECT_NE(r.exitCode, 0);
+            std::vector<std::string> names;
+            for (const auto &entry : fs::directory_iterator(m_dir))
+                names.push_back(entry.path().filename().string());
+            EXPECT_EQ(names, existing ? std::vector<std::string>{"out.ppm"}
+                                      : std::vector<std::string>{});
+            if (existing) {
+                EXPECT_EQ(readFile(file("out.ppm")), "the old picture");
+            }
+            fs::remove(file("out.ppm"));
+        }
 }
 
 TEST_F(RenderCli, ARefusedWriteNamesItsCauseInCzech)
@@ -402,6 +476,12 @@ TEST_F(RenderCli, ARefusedWriteNamesItsCauseInCzech)
     const RunResult folder = run({"-o", "taken.png", "1000", "1000", "50"});
     EXPECT_EQ(folder.exitCode, 73);
     EXPECT_EQ(folder.err, kPrefix + "nelze zapsat soubor „taken.png“: je to složka\n");
+
+    fs::create_symlink("loop.png", file("loop.png"));
+    const RunResult loop = run({"-o", "loop.png", "1000", "1000", "50"});
+    EXPECT_EQ(loop.exitCode, 73);
+    EXPECT_EQ(loop.err, kPrefix + "nelze zapsat soubor „loop.png“: cesta obsahuje smyčku "
+                                  "symbolických odkazů\n");
 }
 
 // A folder the user may not write to, holding one file the user may write and one not.

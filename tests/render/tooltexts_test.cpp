@@ -6,41 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstring>
 #include <string>
 
 namespace konchoida::texts {
 namespace {
-
-TEST(ToolTexts, WriteFailuresAUserCanMeetReadInCzech)
-{
-    const struct
-    {
-        int errnum;
-        const char *reason;
-        bool ioFailure; // exit 74 rather than 73
-    } rows[] = {
-        {ENOSPC, "na disku není volné místo", true},
-        {EDQUOT, "je vyčerpána vaše kvóta na disku", true},
-        {EACCES, "chybí oprávnění k zápisu", false},
-        {EPERM, "chybí oprávnění k zápisu", false},
-        {EROFS, "systém souborů je jen pro čtení", false},
-        {EISDIR, "je to složka", false},
-        {ENOENT, "složka neexistuje", false},
-        {ENOTDIR, "část cesty není složka", false},
-        {ENAMETOOLONG, "název je příliš dlouhý", false},
-        {EFBIG, "soubor by byl příliš velký", true},
-        {EIO, "chyba vstupu/výstupu zařízení", true},
-        {0, "zápis nebyl dokončen", false},
-    };
-    for (const auto &row : rows) {
-        EXPECT_EQ(writeFailureReason(row.errnum), row.reason) << row.errnum;
-        EXPECT_EQ(isIoFailure(row.errnum), row.ioFailure) << row.errnum;
-    }
-    // Anything rarer keeps the system's own words rather than a guess.
-    EXPECT_EQ(writeFailureReason(EMFILE), std::strerror(EMFILE));
-    EXPECT_FALSE(isIoFailure(EMFILE));
-}
 
 TEST(ToolTexts, AFailedWriteHasOnePhrasingWithTheNameQuotedOnOneLine)
 {
@@ -57,7 +26,7 @@ TEST(ToolTexts, AFailedWriteHasOnePhrasingWithTheNameQuotedOnOneLine)
         {"-", "nelze zapsat na standardní výstup: složka neexistuje"},
     };
     for (const auto &row : rows)
-        EXPECT_EQ(cannotWrite(row.path, writeFailureReason(ENOENT)), row.text) << row.path;
+        EXPECT_EQ(cannotWrite(row.path, systemErrorReason(ENOENT)), row.text) << row.path;
 }
 
 TEST(ToolTexts, CommandLineMessagesSayWhatToChange)

@@ -147,8 +147,8 @@ TEST_P(WrittenFile, HoldsTheCanvasPixels)
     if (!isFormat(FormatKind::Raster, c.written == std::string("jpeg") ? "jpg" : c.written))
         GTEST_SKIP() << c.written << " cannot be written here";
     const RasterCanvas canvas = samplePicture();
-    std::string error;
-    ASSERT_TRUE(writeImageFile(canvas, file(c.fileName), c.format, &error)) << error;
+    const WriteResult written = writeImageFile(canvas, file(c.fileName), c.format);
+    ASSERT_TRUE(written.ok()) << texts::cannotWrite(written);
 
     QFile in(QString::fromStdString(file(c.fileName)));
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
@@ -177,24 +177,25 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{"jpeg", "picture.jpeg", "", "jpeg", 255}),
     [](const testing::TestParamInfo<FormatCase> &row) { return std::string(row.param.name); });
 
-TEST(ImageFile, WritesToAnOpenDevice)
+// The canvas encoded in `format`, as the bytes Qt's readers take.
+QByteArray encoded(const RasterCanvas &canvas, const std::string &format)
 {
-    const RasterCanvas canvas = samplePicture();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
-    std::string error;
-    ASSERT_TRUE(writeImage(canvas, buffer, "ppm", "buffer", &error)) << error;
-    buffer.close();
-    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
-    QByteArray format;
-    const QImage image = decode(&buffer, &format);
-    EXPECT_EQ(format, "ppm");
-    EXPECT_EQ(largestDifference(image, canvas), 0);
+    Bytes bytes;
+    const WriteResult result = encodeImage(canvas, format, bytes);
+    EXPECT_TRUE(result.ok()) << texts::writeFailureReason(result);
+    return QByteArray(reinterpret_cast<const char *>(bytes.data()),
+                      static_cast<qsizetype>(bytes.size()));
+}
 
-    QBuffer closed;
-    EXPECT_FALSE(writeImage(canvas, closed, "png", "the buffer", &error));
-    EXPECT_NE(error.find("the buffer"), std::string::npos) << error;
+TEST(ImageFile, RefusesWhatCannotBeEncoded)
+{
+    Bytes bytes;
+    const WriteResult unknown = encodeImage(samplePicture(), "gif", bytes);
+    EXPECT_EQ(unknown.failure(), WriteFailure::UnknownFormat);
+    EXPECT_EQ(texts::writeFailureReason(unknown), "neznámý formát obrázku „gif“");
+    const WriteResult empty = encodeImage(RasterCanvas(0, 3), "png", bytes);
+    EXPECT_EQ(empty.failure(), WriteFailure::Encoding);
+    EXPECT_EQ(empty.problem(), EncodingProblem::EmptyPicture);
 }
 
 // A picture in the program's own four colours, with rows of odd width, so that the packing of
@@ -230,14 +231,10 @@ TEST(ImageFile, ProgramColoursAreWrittenAsAPalette)
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(std::string(row.format) + " " + std::to_string(int(row.bits)));
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
-        std::string error;
-        ASSERT_TRUE(writeImage(row.canvas, buffer, row.format, "buffer", &error)) << error;
+        QByteArray bytes = encoded(row.canvas, row.format);
         ASSERT_GT(bytes.size(), row.bitsAt);
         EXPECT_EQ(bytes[row.bitsAt], row.bits);
-        buffer.close();
+        QBuffer buffer(&bytes);
         ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
         QByteArray format;
         const QImage image = decode(&buffer, &format);
@@ -267,7 +264,9 @@ struct FailureCase
     const char *name;
     const char *fileName;
     const char *format;
-    int expectedErrno; // 0: the text names the unknown format instead
+    WriteFailure failure;
+    int expectedErrno;
+    const char *reason; // as the message words it
 };
 
 void PrintTo(const FailureCase &c, std::ostream *os)
@@ -284,29 +283,37 @@ TEST_P(FailedWrite, ReportsWhyAndLeavesEverythingAsItWas)
     const FailureCase &c = GetParam();
     fs::create_directory(m_dir / "taken.ppm");
     fs::create_symlink("/dev/full", m_dir / "full.bmp");
+    fs::create_symlink("loop.png", m_dir / "loop.png");
     writeFile(m_dir / "keep.png", "the user's own file");
     const std::string path = file(c.fileName);
 
-    std::string error;
-    EXPECT_FALSE(writeImageFile(samplePicture(), path, c.format, &error));
-    EXPECT_NE(error.find(path), std::string::npos) << error;
-    const std::string reason = c.expectedErrno ? texts::writeFailureReason(c.expectedErrno) : "gif";
-    EXPECT_NE(error.find(reason), std::string::npos) << error;
+    const WriteResult result = writeImageFile(samplePicture(), path, c.format);
+    EXPECT_EQ(result.failure(), c.failure);
+    EXPECT_EQ(result.errnum(), c.expectedErrno);
+    EXPECT_EQ(result.path(), path);
+    EXPECT_EQ(texts::cannotWrite(result),
+              "nelze zapsat soubor " + texts::quotedPath(path) + ": " + c.reason);
 
     EXPECT_TRUE(fs::is_directory(m_dir / "taken.ppm"));
     EXPECT_TRUE(fs::is_symlink(m_dir / "full.bmp"));
     EXPECT_EQ(fs::read_symlink(m_dir / "full.bmp"), "/dev/full");
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
     EXPECT_EQ(readFile(m_dir / "keep.png"), "the user's own file");
-    EXPECT_TRUE(strayFiles({"taken.ppm", "full.bmp", "keep.png"}).empty());
+    EXPECT_TRUE(strayFiles({"taken.ppm", "full.bmp", "loop.png", "keep.png"}).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     ImageFile, FailedWrite,
-    testing::Values(FailureCase{"unknownFormat", "keep.png", "gif", 0},
-                    FailureCase{"missingDirectory", "no/such/a.png", "", ENOENT},
-                    FailureCase{"directoryInTheWay", "taken.ppm", "", EISDIR},
-                    FailureCase{"linkToAFullDevice", "full.bmp", "", ENOSPC}),
+    testing::Values(FailureCase{"unknownFormat", "keep.png", "gif", WriteFailure::UnknownFormat, 0,
+                                "neznámý formát obrázku „gif“"},
+                    FailureCase{"missingDirectory", "no/such/a.png", "", WriteFailure::Creating,
+                                ENOENT, "složka neexistuje"},
+                    FailureCase{"directoryInTheWay", "taken.ppm", "", WriteFailure::Creating,
+                                EISDIR, "je to složka"},
+                    FailureCase{"symlinkLoop", "loop.png", "", WriteFailure::Creating, ELOOP,
+                                "cesta obsahuje smyčku symbolických odkazů"},
+                    FailureCase{"linkToAFullDevice", "full.bmp", "", WriteFailure::NoSpace, ENOSPC,
+                                "na disku není volné místo"}),
     [](const testing::TestParamInfo<FailureCase> &row) { return std::string(row.param.name); });
 
 // Lets files grow to at most `bytes` while it lives: a write beyond fails part-way with EFBIG,
@@ -343,12 +350,13 @@ TEST_F(ImageFileTest, AWriteFailingPartWayLeavesTheTargetByteIdentical)
     fs::create_symlink("keep.ppm", m_dir / "link.ppm");
 
     for (const char *name : {"keep.ppm", "link.ppm", "new.ppm"}) {
-        std::string error;
+        WriteResult result;
         {
             const FileSizeLimit limit(64 * 1024);
-            EXPECT_FALSE(writeImageFile(canvas, file(name), {}, &error)) << name;
+            result = writeImageFile(canvas, file(name), {});
         }
-        EXPECT_NE(error.find(texts::writeFailureReason(EFBIG)), std::string::npos) << error;
+        EXPECT_EQ(result.failure(), WriteFailure::Writing) << name;
+        EXPECT_EQ(result.errnum(), EFBIG) << name;
     }
     EXPECT_EQ(readFile(m_dir / "keep.ppm"), original);
     EXPECT_EQ(fs::read_symlink(m_dir / "link.ppm"), "keep.ppm");
@@ -362,8 +370,7 @@ TEST_F(ImageFileTest, ASuccessfulWriteReplacesTheTargetAndKeepsLinks)
     fs::permissions(m_dir / "old.ppm", fs::perms::owner_read | fs::perms::owner_write);
     fs::create_symlink("old.ppm", m_dir / "link.ppm");
 
-    std::string error;
-    ASSERT_TRUE(writeImageFile(canvas, file("link.ppm"), {}, &error)) << error;
+    ASSERT_TRUE(writeImageFile(canvas, file("link.ppm"), {}).ok());
     EXPECT_TRUE(fs::is_symlink(m_dir / "link.ppm"));
     EXPECT_EQ(readFile(m_dir / "old.ppm").substr(0, 11), "P6\n5 3\n255\n");
     EXPECT_EQ(fs::file_size(m_dir / "old.ppm"), 11u + 5 * 3 * 3);
@@ -372,16 +379,16 @@ TEST_F(ImageFileTest, ASuccessfulWriteReplacesTheTargetAndKeepsLinks)
 
     // A new file gets the permissions any new file gets, not those of a private temporary one.
     const mode_t mask = ::umask(027);
-    const bool written = writeImageFile(canvas, file("new.ppm"), {}, &error);
+    const WriteResult written = writeImageFile(canvas, file("new.ppm"), {});
     ::umask(mask);
-    ASSERT_TRUE(written) << error;
+    ASSERT_TRUE(written.ok()) << texts::cannotWrite(written);
     EXPECT_EQ(fs::status(m_dir / "new.ppm").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     fs::remove(m_dir / "new.ppm");
 
     // A link to a file not yet there: the picture goes where it points.
     fs::create_symlink("made.ppm", m_dir / "ahead.ppm");
-    ASSERT_TRUE(writeImageFile(canvas, file("ahead.ppm"), {}, &error)) << error;
+    ASSERT_TRUE(writeImageFile(canvas, file("ahead.ppm"), {}).ok());
     EXPECT_TRUE(fs::is_symlink(m_dir / "ahead.ppm"));
     EXPECT_EQ(fs::file_size(m_dir / "made.ppm"), 11u + 5 * 3 * 3);
     EXPECT_TRUE(strayFiles({"old.ppm", "link.ppm", "ahead.ppm", "made.ppm"}).empty());

@@ -3,7 +3,7 @@
 
 #include "websession.h"
 
-#include "matherror.h"
+#include "mathtexts.h"
 #include "messages.h"
 #include "rowname.h"
 
