@@ -91,17 +91,26 @@ for (const ratio of [1, 1.5, 2]) {
             })));
             if (process.env.KONCHOIDA_SCREENSHOT_DIR)
                 await page.screenshot({ path: `${process.env.KONCHOIDA_SCREENSHOT_DIR}/ratio-${ratio}.png` });
-            const raster = readPpm(render(['100', '1000', '50'], 'p.ppm'));
-            // Every screen pixel shows the raster pixel under its centre, nothing in between.
+            // Held against the canvas itself: the canvas against the tool is the tracing's test.
+            const raster = { width: 545, height: 593, rgb: await canvasRgb(page) };
+            // Every screen pixel shows one of the raster pixels under it, unblended: the one
+            // a nearest-neighbour scaling picks, whichever of them that is.
+            const under = (from, to, size) => {
+                const first = Math.floor(from / ratio);
+                const last = Math.min(size - 1, Math.ceil(to / ratio) - 1);
+                return first === last ? [first] : [first, last];
+            };
             let wrong = 0;
             for (let y = 0; y < shot.height; ++y) {
+                const rows = under(y, y + 1, raster.height);
                 for (let x = 0; x < shot.width; ++x) {
-                    const rx = Math.min(raster.width - 1, Math.floor((x + 0.5) / ratio));
-                    const ry = Math.min(raster.height - 1, Math.floor((y + 0.5) / ratio));
                     const s = (y * shot.width + x) * 3;
-                    const r = (ry * raster.width + rx) * 3;
-                    if (shot.rgb[s] !== raster.rgb[r] || shot.rgb[s + 1] !== raster.rgb[r + 1] ||
-                        shot.rgb[s + 2] !== raster.rgb[r + 2]) ++wrong;
+                    const matches = rows.some((ry) => under(x, x + 1, raster.width).some((rx) => {
+                        const r = (ry * raster.width + rx) * 3;
+                        return shot.rgb[s] === raster.rgb[r] && shot.rgb[s + 1] === raster.rgb[r + 1] &&
+                            shot.rgb[s + 2] === raster.rgb[r + 2];
+                    }));
+                    if (!matches) ++wrong;
                 }
             }
             assert.deepEqual([shot.width, shot.height], [Math.round(545 * ratio), Math.round(593 * ratio)]);
