@@ -63,10 +63,18 @@ export async function startBrowser({ deviceScaleFactor = 1, width = 1024, height
     };
 }
 
-// Opens the page and waits until the core is ready behind it.
+// Opens the page afresh and waits until the core is ready behind it. Leaving a page that
+// shows a picture asks first; here the answer is to leave.
 export async function openPage(session, path = '/') {
-    await session.page.goto(session.server.origin + path, { waitUntil: 'load' });
-    await session.page.waitForSelector('html[data-ready="true"]');
+    const { page } = session;
+    const leave = (dialog) => (dialog.type() === 'beforeunload' ? dialog.accept() : undefined);
+    page.on('dialog', leave);
+    try {
+        await page.goto(session.server.origin + path, { waitUntil: 'load' });
+    } finally {
+        page.off('dialog', leave);
+    }
+    await page.waitForSelector('html[data-ready="true"]');
 }
 
 export async function focusedId(page) {
