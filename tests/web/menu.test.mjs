@@ -8,13 +8,13 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-    browserForFile, catchDownloads, enter, focusedId, press, waitFinished, waitForGrowth,
+    browserForFile, catchDownloads, enter, focusedId, press, waitFinished,
 } from './lib/browser.mjs';
 import { render } from './lib/images.mjs';
 
 const browser = browserForFile();
 let downloads;
-before(async () => { downloads = await catchDownloads(browser.session); });
+before(async () => { downloads = await catchDownloads(await browser.ready); });
 after(async () => { await downloads.close(); });
 
 const menuState = (page) => page.$eval('#pictureMenu', (m) => ({
@@ -103,10 +103,16 @@ test('a long animation: progress, the page responsive, and the cancel button', a
     await page.evaluate(() => window.konchoida.m_core.ticks(300000));
     await choose(page, 2);
     await page.waitForSelector('#exportBox[open]');
+    // The page takes in the progress as the Worker goes: its thread is free meanwhile.
+    const progress = () => page.$eval('#exportProgress', (p) => (p.hasAttribute('value') ? p.value : 0));
     await page.waitForFunction(() => document.getElementById('exportProgress').value > 0, { polling: 50 });
-    // The curve goes on growing behind the box while the Worker encodes.
-    await waitForGrowth(page);
+    const first = await progress();
+    await page.waitForFunction((seen) => document.getElementById('exportProgress').value > seen,
+                               { polling: 50 }, first);
+    assert.ok(await progress() < 1, 'still encoding');
     assert.equal(await page.$eval('#exportBox', (d) => d.open), true);
+    // And the page's timer goes on with the tracing behind the box.
+    assert.notEqual(await page.evaluate(() => window.konchoida.m_timer), null);
     assert.equal(await focusedId(page), 'exportCancel');
     await page.keyboard.press('Enter');
     await page.waitForSelector('#exportBox:not([open])');

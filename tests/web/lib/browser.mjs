@@ -152,10 +152,13 @@ export async function catchDownloads(session) {
 // One browser for the tests of a file: started before them (the page opened unless `open` is
 // false), and closed after them, each request that left the site failing the file.
 export function browserForFile({ open = true, ...options } = {}) {
-    const holder = {};
+    let started;
+    // `ready` resolves to the session once it is there, for further set-up of the file's own.
+    const holder = { ready: new Promise((resolve) => { started = resolve; }) };
     before(async () => {
         holder.session = await startBrowser(options);
         if (open) await openPage(holder.session);
+        started(holder.session);
     });
     after(async () => {
         const { session } = holder;

@@ -78,6 +78,12 @@ export async function loadCore() {
         exportPng() { return new Uint8Array([137, 80, 78, 71]); },
         exportSvg() { return new TextEncoder().encode('<svg xmlns="http://www.w3.org/2000/svg"/>'); },
         sessionScript() { return ''; },
-        exportGif(script, progress) { progress(1); return new Uint8Array([71, 73, 70]); },
+        ticks(n) { let ran = 0; while (ran < n && this.timerRuns()) { this.tick(); ++ran; } return { ran, error: null }; },
+        exportGif(script, progress) {
+            // Slow on purpose, for the progress bar and the cancel button.
+            const end = Date.now() + 5000;
+            while (Date.now() < end) progress(1 - (end - Date.now()) / 5000);
+            return new Uint8Array([71, 73, 70]);
+        },
     };
 }
