@@ -48,6 +48,8 @@ endif()
 
 add_subdirectory(arith)
 add_subdirectory(plot)
+set(KONCHOIDA_DESKTOP_WRITERS OFF CACHE BOOL "The desktop programs' writers need Qt" FORCE)
+add_subdirectory(writers)
 add_subdirectory(web)
 if(BUILD_TESTING)
     add_subdirectory(tests/support)

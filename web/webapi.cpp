@@ -4,8 +4,14 @@
 // The C functions the page's module calls (web/src/core.js), over one WebSession each. Texts
 // cross as UTF-8; a returned text stays valid until the next call on the same session.
 
+#include "animationfile.h"
+#include "gifencoder.h"
 #include "sessiontext.h"
+#include "stillencoders.h"
 #include "websession.h"
+#include "writertexts.h"
+
+#include <emscripten.h>
 
 #include <cmath>
 #include <cstdint>
@@ -22,7 +28,28 @@ struct Handle
     std::string text;              // the last text handed out
     WebSession::Report report;     // the last command's or tick's report
     std::int32_t dirty[4] = {};    // the last dirty rectangle: left, top, right, bottom
+    Bytes bytes;                   // the last export
 };
+
+// Tells the page how far an export got, through the module's onExportProgress(fraction) if it
+// has one; the export stops when that returns false.
+EM_JS(int, kc_tell_progress, (double fraction), {
+    const tell = Module['onExportProgress'];
+    return tell && tell(fraction) === false ? 0 : 1;
+});
+
+// The size of the export in h->bytes, or -1 with the writers' words for the failure as the
+// report's error.
+int exported(Handle *h, const WriteResult &result)
+{
+    h->report = {};
+    if (!result.ok()) {
+        h->bytes.clear();
+        h->report.error = texts::writeFailureReason(result);
+        return -1;
+    }
+    return static_cast<int>(h->bytes.size());
+}
 
 const char *handOut(Handle *h, std::string text)
 {
@@ -229,6 +256,39 @@ const char *kc_curves(Handle *h)
         out += curveJson(curve);
     }
     return handOut(h, out + ']');
+}
+
+// The picture as the tool's PNG; kc_bytes holds it.
+int kc_export_png(Handle *h)
+{
+    h->bytes.clear();
+    const RasterCanvas *raster = h->session.raster();
+    if (!raster)
+        return exported(h, WriteResult::encoding(EncodingProblem::EmptyPicture));
+    return exported(h, encodePalettePng(*raster, h->bytes)
+                           ? WriteResult()
+                           : WriteResult::encoding(EncodingProblem::ColourOutsidePalette));
+}
+
+// The growth of a session script (kc_session_script's text) as the window's GIF animation, at
+// the window's pace, faster where that would exceed the frame limit; kc_bytes holds it.
+int kc_export_gif(Handle *h, const char *scriptText)
+{
+    h->bytes.clear();
+    const auto script = sessionFromText(scriptText ? scriptText : "");
+    if (!script) // not a script of this module: the GIF cannot begin
+        return exported(h, WriteResult::encoding(EncodingProblem::CannotBegin, "GIF"));
+    const AnimationTiming timing = fitAnimationTiming({}, script->totalTicks());
+    return exported(h, encodeAnimation(*script, timing, newGifEncoder, h->bytes,
+                                       [](std::int64_t done, std::int64_t total) {
+                                           return kc_tell_progress(static_cast<double>(done) /
+                                                                   static_cast<double>(total)) != 0;
+                                       }));
+}
+
+const std::uint8_t *kc_bytes(Handle *h)
+{
+    return h->bytes.data();
 }
 
 // The session since the picture was last white, as text for the animation's worker.

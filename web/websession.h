@@ -62,6 +62,9 @@ public:
     std::vector<konchoida::CurveLog::Change> takeChanges();
     const std::vector<konchoida::CurveLog::Curve> &curves() const { return m_curveLog.curves(); }
 
+    // The raster, or null before the picture's canvas was first used.
+    const konchoida::RasterCanvas *raster() const { return m_image.raster(); }
+
     const konchoida::SessionScript &script() const { return m_recorder.script(); }
     const konchoida::PlotState &state() const { return m_plotter.state(); }
 

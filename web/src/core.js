@@ -39,6 +39,14 @@
 //                                     [{ tMax, a, b, progress: 'tracing'|'finished'|'stopped' }]
 //   core.sessionScript()              the session since the picture was last white, as text,
 //                                     for the worker that encodes the animation
+//   core.exportPng()                  the picture as konchoida-render's PNG (a Uint8Array of
+//                                     its own); throws an Error with the writers' words
+//   core.exportGif(script, onProgress)
+//                                     the growth of a session script as the window's GIF
+//                                     animation (its pace; faster past the frame limit), for
+//                                     a worker with a core of its own; onProgress(fraction)
+//                                     is called as frames are encoded, and stops the export
+//                                     by returning false
 //   core.dispose()                    frees the core
 //
 // Numbers in curves are numbers, or the strings 'Infinity' / '-Infinity' should one be infinite.
@@ -67,6 +75,13 @@ export async function loadCore(moduleOptions = {}) {
         } finally {
             m._free(ptr);
         }
+    }
+
+    // The export's bytes, copied out of the module's memory, or its failure as an Error.
+    function takeBytes(size) {
+        if (size < 0) throw new Error(text(m._kc_report_error(h)));
+        const ptr = m._kc_bytes(h);
+        return m.HEAPU8.slice(ptr, ptr + size);
     }
 
     function command(which) {
@@ -120,6 +135,15 @@ export async function loadCore(moduleOptions = {}) {
         takeEvents: () => JSON.parse(text(m._kc_take_changes(h))),
         curves: () => JSON.parse(text(m._kc_curves(h))),
         sessionScript: () => text(m._kc_session_script(h)),
+        exportPng: () => takeBytes(m._kc_export_png(h)),
+        exportGif(script, onProgress) {
+            m.onExportProgress = onProgress;
+            try {
+                return takeBytes(withString(script, (ptr) => m._kc_export_gif(h, ptr)));
+            } finally {
+                m.onExportProgress = undefined;
+            }
+        },
         dispose() {
             m._kc_delete(h);
         },
