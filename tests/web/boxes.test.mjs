@@ -80,8 +80,14 @@ test('a rejected a after a graph: the line y = b is traced behind the box, durin
     assert.equal(await page.$eval('#infoBox', (d) => d.open), true, 'the line grows behind the box');
     await page.keyboard.press('Enter');
     await waitFinished(page);
-    // a = 0 with b = 50: the line five pixels above the centre, over the first curve.
-    const expected = tool('200', '1000', '50', '0', '50');
+    // a = 0 with b = 50: the line five pixels above the centre, drawn in black over the first
+    // curve without new axes (the tool's second graph would draw them again).
+    const expected = tool('200', '1000', '50');
+    const line = tool('200', '0', '50');
+    for (let i = 0; i < line.rgb.length; i += 3) {
+        if (line.rgb[i] === 0 && line.rgb[i + 1] === 0 && line.rgb[i + 2] === 0)
+            expected.rgb[i] = expected.rgb[i + 1] = expected.rgb[i + 2] = 0;
+    }
     assert.equal(differingPixels(await canvasRgb(page), expected.rgb), 0);
 });
 

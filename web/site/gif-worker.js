@@ -17,6 +17,8 @@ self.onmessage = async ({ data }) => {
                 told = percent;
                 self.postMessage({ progress: done });
             }
+            // Go on: the page cancels by ending the Worker.
+            return true;
         });
         // A copy of its own: the bytes may lie in the core's memory.
         const copy = bytes.slice();
