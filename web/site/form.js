@@ -32,11 +32,21 @@ export class Form {
         this.m_timer = null;
         this.m_ended = false;
         this.m_asking = false;
-        // Tab and Shift+Tab go round the controls, as in the window, not out of the page.
-        const cycle = [this.Edit1, this.Button1, this.Button3, this.Edit2, this.Edit3,
-                       this.Button4, this.Button2];
-        document.getElementById('controls').addEventListener('keydown', (event) => {
+        // Tab and Shift+Tab go round the controls, as in the window, not out of the page. Where
+        // the picture is wider than the page, its scrolling area comes last, so that the
+        // keyboard can scroll it.
+        const controls = [this.Edit1, this.Button1, this.Button3, this.Edit2, this.Edit3,
+                          this.Button4, this.Button2];
+        const area = $('pictureArea');
+        const scrolls = () => area.scrollWidth > area.clientWidth || area.scrollHeight > area.clientHeight;
+        new ResizeObserver(() => {
+            if (scrolls()) area.tabIndex = 0;
+            else area.removeAttribute('tabindex');
+        }).observe(area);
+        area.setAttribute('aria-label', texts.pictureName);
+        document.getElementById('Form1').addEventListener('keydown', (event) => {
             if (event.key !== 'Tab' || event.altKey || event.ctrlKey || event.metaKey) return;
+            const cycle = area.tabIndex === 0 ? [...controls, area] : controls;
             const index = cycle.indexOf(document.activeElement);
             const last = event.shiftKey ? 0 : cycle.length - 1;
             if (index !== last) return;
