@@ -5,16 +5,21 @@
 // tick by tick from JavaScript as the page's timer calls it, once in batches inside the module.
 // Under node: node bench/web_tick.mjs SITE; in a browser, bench/web_tick.html does the same.
 
+// Nanoseconds a tick, by the process's CPU time under node (the wall clock of a busy machine
+// counts other programs' turns too), by the wall clock in a browser.
 export async function measureTicks(loadCore, ticks = 2000000) {
+    const now = typeof process === 'object' && process.cpuUsage
+        ? () => { const u = process.cpuUsage(); return (u.user + u.system) / 1000; }
+        : () => performance.now();
     const time = async (body) => {
         const core = await loadCore();
         core.setFieldText(0, String(ticks / 2));
         core.setFieldText(1, '1000');
         core.setFieldText(2, '50');
         core.pressOk();
-        const start = performance.now();
+        const start = now();
         const ran = body(core);
-        const ms = performance.now() - start;
+        const ms = now() - start;
         core.dispose();
         if (ran !== ticks) throw new Error(`ran ${ran} ticks, not ${ticks}`);
         return (ms * 1e6) / ticks;
@@ -44,6 +49,6 @@ if (typeof process === 'object' && import.meta.url === `file://${process.argv[1]
     globalThis.__dirname = site;
     const { loadCore } = await import(pathToFileURL(`${site}/core.js`).href);
     const { single, batched } = await measureTicks(loadCore);
-    console.log(`wasm tick (node, one call a tick): ${single.toFixed(0)} ns`);
-    console.log(`wasm tick (node, in batches):      ${batched.toFixed(0)} ns`);
+    console.log(`wasm tick (node, one call a tick): ${single.toFixed(0)} ns of CPU time`);
+    console.log(`wasm tick (node, in batches):      ${batched.toFixed(0)} ns of CPU time`);
 }

@@ -8,7 +8,8 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { createRequire } from 'node:module';
 import { pathToFileURL } from 'node:url';
 
@@ -100,6 +101,47 @@ for (const c of cases) {
                       'the painted dirty areas add up to the whole picture');
         } finally {
             core.dispose();
+        }
+    });
+}
+
+// The tool's file for these entries, as bytes.
+function toolFile(options, graphs) {
+    const dir = mkdtempSync(`${tmpdir()}/konchoida-web-`);
+    try {
+        const args = [graphs[0][0], ...graphs.flatMap((g) => g.slice(1))];
+        execFileSync(render, ['-q', ...options(`${dir}/out`), '--', ...args]);
+        return readFileSync(`${dir}/out`);
+    } finally {
+        rmSync(dir, { recursive: true, force: true });
+    }
+}
+
+const exports = [
+    { name: 'one graph', graphs: [['100', '1000', '50']] },
+    { name: 'two graphs', graphs: [['50', '1000', '50'], ['', '-1000', '50']] },
+];
+
+for (const c of exports) {
+    test(`the PNG and the GIF equal the tool's byte for byte: ${c.name}`, async () => {
+        const core = await loadCore();
+        const worker = await loadCore(); // the animation's own core, as in the page's worker
+        try {
+            pagePicture(core, c.graphs);
+            const png = core.exportPng();
+            assert.ok(Buffer.from(png).equals(toolFile((out) => ['--format', 'png', '-o', out],
+                                                       c.graphs)), 'PNG');
+            const fractions = [];
+            const gif = worker.exportGif(core.sessionScript(), (f) => { fractions.push(f); });
+            assert.ok(Buffer.from(gif).equals(toolFile((out) => ['--animate', out, '--format', 'gif'],
+                                                       c.graphs)), 'GIF');
+            assert.ok(fractions.length > 0 && fractions.at(-1) === 1, 'progress up to the end');
+            assert.throws(() => worker.exportGif(core.sessionScript(), () => false),
+                          'the progress callback cancels');
+            assert.throws(() => worker.exportGif('not a script', () => {}));
+        } finally {
+            core.dispose();
+            worker.dispose();
         }
     });
 }

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Konchoida developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The web page's costs beside their budgets and the native figures, in one run: the site's size
+# gzip'd (budget 600 kB) and the module's; the WebAssembly tick under node (CPU time, one call a
+# tick as the page's timer makes them, and in batches); the native tick of the x87 build and, given a build of the software arithmetic, of that.
+# The ticks are those of `1e6 1000 50`, two million; the native ones are the tool's CPU time
+# over them, start and PNG included.
+# Usage: bench/measure_web.sh [site] [native build] [native soft build]
+set -euo pipefail
+site=${1:-build-web/site}
+build=${2:-build}
+soft=${3:-}
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+echo "== site ($site)"
+total=0 gz=0
+while IFS= read -r -d '' f; do
+    raw=$(stat -c %s "$f")
+    packed=$(gzip -9 -c "$f" | wc -c)
+    total=$((total + raw)) gz=$((gz + packed))
+    case $f in *konchoida-core.js) module="$raw bytes, $packed gzip'd" ;; esac
+done < <(find "$site" -type f -print0)
+echo "module:           ${module:-none}"
+awk -v t="$total" -v g="$gz" 'BEGIN {
+    printf "site:             %d bytes, %d gzip'"'"'d (%.1f kB; budget 600 kB: %s)\n", t, g, g / 1000,
+           g <= 600000 ? "within" : "OVER"
+}'
+
+echo "== tick, 1e6 1000 50 (2,000,000 ticks)"
+node "$here/web_tick.mjs" "$site"
+
+native_tick() { # label tool
+    local seconds
+    TIMEFORMAT='%U %S'
+    seconds=$({ time "$2" -q -o "$work/n.png" 1e6 1000 50; } 2>&1)
+    awk -v s="$seconds" -v l="$1" 'BEGIN { split(s, t, " ");
+        printf "%-34s %.0f ns of CPU time\n", l ":", (t[1] + t[2]) * 1e9 / 2000000 }'
+}
+if [ -x "$build/render/konchoida-render" ]; then
+    native_tick "native tick (x87)" "$build/render/konchoida-render"
+fi
+if [ -n "$soft" ] && [ -x "$soft/render/konchoida-render" ]; then
+    native_tick "native tick (soft)" "$soft/render/konchoida-render"
+fi
