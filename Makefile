@@ -235,6 +235,7 @@ web-serve: web
 # The browser tests belong to the native build, whose konchoida-render draws the reference
 # pictures.
 web-test: web $(BUILD)/build.ninja
+	@bash scripts/setup-web-tests.sh
 	cmake --build $(BUILD) -j $(JOBS) --target konchoida-render
 	ctest --test-dir $(WEB_BUILD)/build --output-on-failure -j $(JOBS) -L web
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L web

@@ -1,0 +1,130 @@
+// SPDX-FileCopyrightText: 2026 The Konchoida developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The picture's menu from the mouse and the keyboard, and what it downloads: the picture as
+// PNG and SVG and its growth as a GIF, byte for byte as konchoida-render writes them; the GIF
+// encoded in a Worker with a progress bar and a cancel button, the page responsive meanwhile.
+
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import {
+    browserForFile, catchDownloads, enter, focusedId, press, waitFinished,
+} from './lib/browser.mjs';
+import { render } from './lib/images.mjs';
+
+const browser = browserForFile();
+let downloads;
+before(async () => { downloads = await catchDownloads(await browser.ready); });
+after(async () => { await downloads.close(); });
+
+const menuState = (page) => page.$eval('#pictureMenu', (m) => ({
+    open: !m.hidden,
+    role: m.getAttribute('role'),
+    name: m.getAttribute('aria-label'),
+    items: [...m.querySelectorAll('[role="menuitem"]')].map((i) => i.textContent),
+    disabled: [...m.querySelectorAll('[role="menuitem"]')].map((i) => i.getAttribute('aria-disabled')),
+    focused: document.activeElement.closest('#pictureMenu') ? document.activeElement.textContent : null,
+}));
+
+const items = ['Stáhnout obrázek PNG', 'Stáhnout obrázek SVG', 'Stáhnout animaci GIF', 'Kopírovat obrázek'];
+
+test('Shift+F10 before any picture: the menu, its items unavailable; Escape goes back', async () => {
+    const { page } = browser.session;
+    assert.equal(await focusedId(page), 'Edit1');
+    await press(page, 'F10', { shift: true });
+    assert.deepEqual(await menuState(page), {
+        open: true, role: 'menu', name: 'Nabídka obrázku', items,
+        disabled: ['true', 'true', 'true', 'true'], focused: items[0],
+    });
+    await page.keyboard.press('Enter');
+    assert.equal((await menuState(page)).open, true, 'an unavailable item does nothing');
+    await page.keyboard.press('Escape');
+    assert.equal((await menuState(page)).open, false);
+    assert.equal(await focusedId(page), 'Edit1');
+});
+
+test('the context-menu key and a right click on the picture; the arrow keys go round', async () => {
+    const { page } = browser.session;
+    await enter(page, '100', '1000', '50');
+    await page.click('#Button1');
+    await waitFinished(page);
+    await page.keyboard.press('ContextMenu');
+    let state = await menuState(page);
+    const svg = String(!(await hasVectors(page)));
+    assert.deepEqual([state.open, state.focused, state.disabled],
+                     [true, items[0], ['false', svg, 'false', 'false']]);
+    const steps = [['ArrowDown', items[1]], ['ArrowDown', items[2]], ['ArrowDown', items[3]],
+                   ['ArrowDown', items[0]], ['ArrowUp', items[3]], ['Home', items[0]], ['End', items[3]]];
+    for (const [key, expected] of steps) {
+        await page.keyboard.press(key);
+        assert.equal((await menuState(page)).focused, expected, key);
+    }
+    await page.keyboard.press('Escape');
+    assert.equal(await focusedId(page), 'Button1');
+    const box = await page.$eval('#Image1', (c) => c.getBoundingClientRect().toJSON());
+    await page.mouse.click(box.x + 100, box.y + 50, { button: 'right' });
+    state = await menuState(page);
+    assert.equal(state.open, true);
+    const place = await page.$eval('#pictureMenu', (m) => [m.offsetLeft, m.offsetTop]);
+    assert.deepEqual(place, [Math.round(box.x + 100), Math.round(box.y + 50)], 'at the pointer');
+    await page.keyboard.press('Escape');
+});
+
+// Whether the core writes vectors; without, the SVG item is offered unavailable.
+const hasVectors = (page) => page.evaluate(() => typeof window.konchoida.m_core.exportSvg === 'function');
+
+async function choose(page, index) {
+    await press(page, 'F10', { shift: true });
+    await press(page, 'ArrowDown', { times: index });
+    await page.keyboard.press('Enter');
+}
+
+test('the downloads, byte for byte as konchoida-render writes them', async (t) => {
+    const { page } = browser.session;
+    const rows = [
+        ['PNG', 0, 'konchoida.png', render(['100', '1000', '50'], 'k.png')],
+        ['SVG', 1, 'konchoida.svg', render(['100', '1000', '50'], 'k.svg')],
+        ['GIF', 2, 'konchoida.gif', render(['100', '1000', '50'], 'k.gif', { animate: true })],
+    ];
+    for (const [name, index, file, expected] of rows) {
+        if (name === 'SVG' && !(await hasVectors(page))) {
+            t.diagnostic('the core writes no SVG: its item is unavailable');
+            continue;
+        }
+        await choose(page, index);
+        const got = await downloads.next();
+        assert.equal(got.name, file, name);
+        assert.ok(got.bytes.equals(expected), `${name}: ${got.bytes.length} bytes, the tool's ${expected.length}`);
+    }
+    assert.equal(await page.$('dialog[open]'), null, 'no box left open');
+});
+
+test('a long animation: progress, the page responsive, and the cancel button', async () => {
+    const { page } = browser.session;
+    await page.click('#Button4');
+    await page.keyboard.type('1000');
+    await page.keyboard.press('Tab');
+    await page.keyboard.type('50');
+    await page.$eval('#Edit1', (e) => { e.value = '1000000'; });
+    await page.click('#Button1');
+    // Many segments at once, as if the page had been open for a long time.
+    await page.evaluate(() => window.konchoida.m_core.ticks(300000));
+    await choose(page, 2);
+    await page.waitForSelector('#exportBox[open]');
+    // The page takes in the progress as the Worker goes: its thread is free meanwhile.
+    const progress = () => page.$eval('#exportProgress', (p) => (p.hasAttribute('value') ? p.value : 0));
+    await page.waitForFunction(() => document.getElementById('exportProgress').value > 0, { polling: 50 });
+    const first = await progress();
+    await page.waitForFunction((seen) => document.getElementById('exportProgress').value > seen,
+                               { polling: 50 }, first);
+    assert.ok(await progress() < 1, 'still encoding');
+    assert.equal(await page.$eval('#exportBox', (d) => d.open), true);
+    // And the page's timer goes on with the tracing behind the box.
+    assert.notEqual(await page.evaluate(() => window.konchoida.m_timer), null);
+    assert.equal(await focusedId(page), 'exportCancel');
+    await page.keyboard.press('Enter');
+    await page.waitForSelector('#exportBox:not([open])');
+    assert.equal(await focusedId(page), 'Button1', 'the focus back where it was');
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    assert.equal(downloads.pending(), 0, 'nothing downloaded');
+});

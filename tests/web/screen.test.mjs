@@ -1,0 +1,120 @@
+// SPDX-FileCopyrightText: 2026 The Konchoida developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The page for everyone: axe-core finds nothing in any of its states; on a phone the controls
+// flow above the picture, which scrolls and keeps its pixels; at device pixel ratios 1.5 and 2
+// the picture stays crisp, every raster pixel a block of its own colour.
+
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { AxePuppeteer } from '@axe-core/puppeteer';
+import { canvasRgb, enter, openPage, startBrowser, waitFinished } from './lib/browser.mjs';
+import { differingPixels, readPng, readPpm, render } from './lib/images.mjs';
+
+async function withPage(options, body) {
+    const session = await startBrowser(options);
+    try {
+        await openPage(session);
+        await body(session.page, session);
+        assert.deepEqual(session.leaks, [], 'requests that left the site');
+    } finally {
+        await session.close();
+    }
+}
+
+async function violations(page) {
+    const results = await new AxePuppeteer(page).analyze();
+    return results.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+}
+
+test('axe-core: no violation at start, with a picture, with each box and with the menu', async () => {
+    await withPage({}, async (page) => {
+        assert.deepEqual(await violations(page), [], 'at start');
+        await enter(page, '50', '1000', '50');
+        await page.click('#Button1');
+        await waitFinished(page);
+        assert.deepEqual(await violations(page), [], 'with a picture');
+        await page.keyboard.press('ContextMenu');
+        assert.deepEqual(await violations(page), [], 'with the menu');
+        await page.keyboard.press('Escape');
+        await page.$eval('#Edit2', (e) => { e.value = 'x'; });
+        await page.click('#Button1');
+        await page.waitForSelector('#infoBox[open]');
+        assert.deepEqual(await violations(page), [], 'with the information box');
+        await page.keyboard.press('Enter');
+        await page.click('#Button2');
+        await page.waitForSelector('#confirmBox[open]');
+        assert.deepEqual(await violations(page), [], 'with the question');
+        await page.keyboard.press('Escape');
+    });
+});
+
+test('a phone: no sideways scrolling of the page, the picture scrolls and keeps its pixels', async () => {
+    await withPage({ width: 390, height: 844, deviceScaleFactor: 1 }, async (page, session) => {
+        await enter(page, '100', '1000', '50');
+        await page.click('#Button1');
+        await waitFinished(page);
+        const layout = await page.evaluate(() => {
+            const rect = (id) => document.getElementById(id).getBoundingClientRect();
+            const area = document.getElementById('pictureArea');
+            return {
+                pageWidth: document.documentElement.scrollWidth,
+                viewport: innerWidth,
+                controlsAbovePicture: rect('Button2').bottom <= rect('Image1').top,
+                pictureScrolls: area.scrollWidth > area.clientWidth && getComputedStyle(area).overflowX === 'auto',
+                picture: [rect('Image1').width, rect('Image1').height],
+            };
+        });
+        assert.deepEqual(layout, {
+            pageWidth: 390, viewport: 390, controlsAbovePicture: true, pictureScrolls: true,
+            picture: [545, 593],
+        });
+        const expected = readPpm(render(['100', '1000', '50'], 'p.ppm'));
+        assert.equal(differingPixels(await canvasRgb(page), expected.rgb), 0);
+        await page.screenshot({ path: process.env.KONCHOIDA_SCREENSHOT_DIR
+            ? `${process.env.KONCHOIDA_SCREENSHOT_DIR}/phone.png` : undefined, fullPage: true });
+        assert.deepEqual(await violations(page), [], 'axe on the phone');
+        assert.equal(session.leaks.length, 0);
+    });
+});
+
+for (const ratio of [1, 1.5, 2]) {
+    test(`device pixel ratio ${ratio}: the picture on the screen is the raster, unsmoothed`, async () => {
+        await withPage({ width: 1024, height: 700, deviceScaleFactor: ratio }, async (page) => {
+            await enter(page, '100', '1000', '50');
+            await page.click('#Button1');
+            await waitFinished(page);
+            await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+            const box = await page.$eval('#Image1', (c) => c.getBoundingClientRect().toJSON());
+            const shot = readPng(Buffer.from(await page.screenshot({
+                clip: { x: box.x, y: box.y, width: box.width, height: box.height },
+            })));
+            if (process.env.KONCHOIDA_SCREENSHOT_DIR)
+                await page.screenshot({ path: `${process.env.KONCHOIDA_SCREENSHOT_DIR}/ratio-${ratio}.png` });
+            // Held against the canvas itself: the canvas against the tool is the tracing's test.
+            const raster = { width: 545, height: 593, rgb: await canvasRgb(page) };
+            // Every screen pixel shows one of the raster pixels under it, unblended: the one
+            // a nearest-neighbour scaling picks, whichever of them that is.
+            const under = (from, to, size) => {
+                const first = Math.floor(from / ratio);
+                const last = Math.min(size - 1, Math.ceil(to / ratio) - 1);
+                return first === last ? [first] : [first, last];
+            };
+            let wrong = 0;
+            for (let y = 0; y < shot.height; ++y) {
+                const rows = under(y, y + 1, raster.height);
+                for (let x = 0; x < shot.width; ++x) {
+                    const s = (y * shot.width + x) * 3;
+                    const matches = rows.some((ry) => under(x, x + 1, raster.width).some((rx) => {
+                        const r = (ry * raster.width + rx) * 3;
+                        return shot.rgb[s] === raster.rgb[r] && shot.rgb[s + 1] === raster.rgb[r + 1] &&
+                            shot.rgb[s + 2] === raster.rgb[r + 2];
+                    }));
+                    if (!matches) ++wrong;
+                }
+            }
+            assert.deepEqual([shot.width, shot.height], [Math.round(545 * ratio), Math.round(593 * ratio)]);
+            assert.equal(wrong, 0, `${wrong} screen pixels differ`);
+        });
+    });
+}

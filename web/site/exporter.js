@@ -1,0 +1,114 @@
+// SPDX-FileCopyrightText: 2026 The Konchoida developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The picture menu's work: the picture as PNG or SVG and the growth as a GIF animation, each
+// from the core's own encoders, downloaded; or the picture copied. The animation replays the
+// session in a Worker, with a progress bar and a cancel button, so the page stays responsive.
+
+import * as boxes from './boxes.js';
+import * as texts from './texts.js';
+
+function download(bytes, name, type) {
+    const url = URL.createObjectURL(new Blob([bytes], { type }));
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = name;
+    link.hidden = true;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
+}
+
+export class Exporter {
+    constructor(core) {
+        this.m_core = core;
+        this.m_worker = null;
+        this.m_box = document.getElementById('exportBox');
+        this.m_progress = document.getElementById('exportProgress');
+        document.getElementById('exportCancel').addEventListener('click', () => this.cancel());
+        // Escape cancels, as the cancel button.
+        this.m_box.addEventListener('cancel', () => this.cancel());
+    }
+
+    run(action) {
+        switch (action) {
+        case 'png': return this.guard(texts.pictureWhat,
+                                      () => download(this.m_core.exportPng(), 'konchoida.png', 'image/png'));
+        case 'svg': return this.guard(texts.pictureWhat,
+                                      () => download(this.m_core.exportSvg(), 'konchoida.svg', 'image/svg+xml'));
+        case 'gif': return this.animation();
+        case 'copy': return this.copy();
+        }
+        return undefined;
+    }
+
+    // Whether the core offers what the item asks: a core without vectors offers no SVG.
+    can(action) {
+        return action !== 'svg' || typeof this.m_core.exportSvg === 'function';
+    }
+
+    guard(what, work) {
+        try {
+            work();
+        } catch (error) {
+            boxes.errorReport(texts.cannotSave(what, String(error.message || error)));
+        }
+    }
+
+    async copy() {
+        try {
+            const png = this.m_core.exportPng();
+            await navigator.clipboard.write([
+                new ClipboardItem({ 'image/png': new Blob([png], { type: 'image/png' }) }),
+            ]);
+        } catch {
+            boxes.errorReport(texts.cannotSave(texts.pictureWhat, texts.copyRefused));
+        }
+    }
+
+    animation() {
+        if (this.m_worker) return;
+        const script = this.m_core.sessionScript();
+        const worker = new Worker(new URL('./gif-worker.js', import.meta.url), { type: 'module' });
+        this.m_worker = worker;
+        this.m_box.querySelector('#exportTitle').textContent = texts.savingAnimation;
+        this.m_progress.value = 0;
+        this.m_progress.removeAttribute('value'); // indeterminate until the first figure
+        const before = document.activeElement;
+        this.m_box.showModal();
+        document.getElementById('exportCancel').focus();
+        const finish = () => {
+            worker.terminate();
+            if (this.m_worker === worker) this.m_worker = null;
+            if (this.m_box.open) this.m_box.close();
+            if (before && before.isConnected && !before.disabled) before.focus();
+        };
+        this.m_finish = finish;
+        worker.onmessage = ({ data }) => {
+            if (data.progress !== undefined) {
+                this.m_progress.value = data.progress;
+            } else if (data.bytes) {
+                finish();
+                download(data.bytes, 'konchoida.gif', 'image/gif');
+            } else if (data.error !== undefined) {
+                finish();
+                boxes.errorReport(texts.cannotSave(texts.animationWhat, data.error));
+            }
+        };
+        worker.onerror = (event) => {
+            finish();
+            boxes.errorReport(texts.cannotSave(texts.animationWhat, event.message || ''));
+        };
+        worker.postMessage({ script });
+    }
+
+    // Stops an animation under way; nothing is downloaded.
+    cancel() {
+        if (this.m_worker && this.m_finish) this.m_finish();
+    }
+
+    busy() {
+        return this.m_worker !== null;
+    }
+}

@@ -1,0 +1,190 @@
+// SPDX-FileCopyrightText: 2026 The Konchoida developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The window as a page: its buttons and timer wired to the core, as thin as the window's
+// handlers. The core does every command, every tick and all drawing; this only carries texts
+// between the fields and the core, paints what changed and opens the boxes.
+
+import * as boxes from './boxes.js';
+import * as texts from './texts.js';
+import { Picture } from './picture.js';
+import { PictureMenu } from './picturemenu.js';
+import { ScreenReaderTexts } from './screenreader.js';
+import { Exporter } from './exporter.js';
+
+// A segment every 10 ms, as the window's timer.
+const kTickMilliseconds = 10;
+const kAnnouncementsKept = 4;
+
+export class Form {
+    constructor(document) {
+        this.m_document = document;
+        const $ = (id) => document.getElementById(id);
+        this.Edit1 = $('Edit1');
+        this.Edit2 = $('Edit2');
+        this.Edit3 = $('Edit3');
+        this.Button1 = $('Button1');
+        this.Button2 = $('Button2');
+        this.Button3 = $('Button3');
+        this.Button4 = $('Button4');
+        this.Image1 = $('Image1');
+        this.m_fields = [this.Edit1, this.Edit2, this.Edit3];
+        this.m_timer = null;
+        this.m_ended = false;
+        this.m_asking = false;
+        // Tab and Shift+Tab go round the controls, as in the window, not out of the page. Where
+        // the picture is wider than the page, its scrolling area comes last, so that the
+        // keyboard can scroll it.
+        const controls = [this.Edit1, this.Button1, this.Button3, this.Edit2, this.Edit3,
+                          this.Button4, this.Button2];
+        const area = $('pictureArea');
+        const scrolls = () => area.scrollWidth > area.clientWidth || area.scrollHeight > area.clientHeight;
+        new ResizeObserver(() => {
+            if (scrolls()) area.tabIndex = 0;
+            else area.removeAttribute('tabindex');
+        }).observe(area);
+        area.setAttribute('aria-label', texts.pictureName);
+        document.getElementById('Form1').addEventListener('keydown', (event) => {
+            if (event.key !== 'Tab' || event.altKey || event.ctrlKey || event.metaKey) return;
+            const cycle = area.tabIndex === 0 ? [...controls, area] : controls;
+            const index = cycle.indexOf(document.activeElement);
+            const last = event.shiftKey ? 0 : cycle.length - 1;
+            if (index !== last) return;
+            event.preventDefault();
+            cycle[cycle.length - 1 - last].focus();
+        });
+        const wire = (button, handler) => button.addEventListener('click', () => {
+            if (this.m_core) handler();
+            else this.m_started.then(handler);
+        });
+        wire(this.Button1, () => this.Button1Click());
+        wire(this.Button2, () => this.Button2Click());
+        wire(this.Button3, () => this.Button3Click());
+        wire(this.Button4, () => this.Button4Click());
+        for (const field of this.m_fields) {
+            // Focus from the keyboard or from a command selects the whole text, so that typing
+            // replaces it; a click places the caret.
+            field.addEventListener('pointerdown', () => { this.m_pointerDown = true; });
+            field.addEventListener('pointerup', () => { this.m_pointerDown = false; });
+            field.addEventListener('focus', () => {
+                if (!this.m_pointerDown) field.select();
+            });
+        }
+    }
+
+    start() {
+        this.m_started = this.load();
+        return this.m_started;
+    }
+
+    async load() {
+        const { loadCore } = await import('./core.js');
+        this.m_core = await loadCore();
+        performance.mark('konchoida-core');
+        this.m_picture = new Picture(this.Image1, this.m_core);
+        const description = this.m_document.getElementById('pictureDescription');
+        const announcer = this.m_document.getElementById('announcer');
+        this.m_screenReader = new ScreenReaderTexts(
+            (text) => { description.textContent = text; },
+            (text) => {
+                const line = this.m_document.createElement('p');
+                line.textContent = text;
+                announcer.append(line);
+                while (announcer.childElementCount > kAnnouncementsKept)
+                    announcer.firstElementChild.remove();
+            });
+        this.m_exporter = new Exporter(this.m_core);
+        this.m_menu = new PictureMenu(this.m_document, this.Image1, this.m_exporter,
+                                      () => this.m_picture.isShown() && !this.m_ended);
+
+        window.addEventListener('beforeunload', (event) => {
+            // Leaving with a picture on the screen asks, through the browser's own question.
+            if (!this.m_ended && this.m_picture.isShown()) {
+                event.preventDefault();
+                event.returnValue = '';
+            }
+        });
+        this.m_document.documentElement.dataset.ready = 'true';
+    }
+
+    // Carries the fields' texts into the core, runs the command, and brings back what it
+    // changed: the texts, the focus, the picture, the timer and the reports.
+    runCommand(command) {
+        for (let i = 0; i < 3; ++i) this.m_core.setFieldText(i, this.m_fields[i].value);
+        const result = command() || {};
+        for (let i = 0; i < 3; ++i) {
+            const text = this.m_core.fieldText(i);
+            if (this.m_fields[i].value !== text) this.m_fields[i].value = text;
+        }
+        const focus = this.m_core.focusField();
+        if (focus !== null) this.m_fields[focus].focus();
+        this.afterCoreChanged();
+        if (result.message) boxes.information(result.message);
+        else if (result.error) this.report(result.error);
+    }
+
+    Button1Click() {
+        this.runCommand(() => this.m_core.pressOk());
+    }
+
+    Button3Click() {
+        this.runCommand(() => this.m_core.newInput());
+    }
+
+    Button4Click() {
+        this.runCommand(() => this.m_core.addGraph());
+    }
+
+    // "Konec" asks; only Yes ends the program.
+    async Button2Click() {
+        if (this.m_asking || this.m_ended || boxes.anyOpen()) return;
+        this.m_asking = true;
+        const yes = await boxes.confirm(texts.quitQuestion);
+        this.m_asking = false;
+        if (yes) this.end();
+    }
+
+    end() {
+        this.m_ended = true;
+        this.stopTimer();
+        this.m_menu.close();
+        this.m_exporter.cancel();
+        for (const control of this.m_document.querySelectorAll('#controls input, #controls button'))
+            control.disabled = true;
+        const ended = this.m_document.getElementById('ended');
+        ended.textContent = texts.programEnded;
+        ended.hidden = false;
+        // Only a tab the page opened itself closes; elsewhere the text above stays.
+        window.close();
+    }
+
+    Timer1Timer() {
+        const result = this.m_core.tick() || {};
+        this.afterCoreChanged();
+        if (result.error) this.report(result.error);
+    }
+
+    report(message) {
+        // Once per failing state: the core stops the timer until a command changes the state.
+        boxes.errorReport(message);
+    }
+
+    afterCoreChanged() {
+        this.m_screenReader.changed(this.m_core.takeEvents(), () => this.m_core.curves());
+        this.m_picture.update();
+        this.updateTimer();
+    }
+
+    // The timer runs exactly while a tick can change something, as the window's does.
+    updateTimer() {
+        const run = !this.m_ended && this.m_core.timerRuns();
+        if (run && this.m_timer === null)
+            this.m_timer = setInterval(() => this.Timer1Timer(), kTickMilliseconds);
+        else if (!run) this.stopTimer();
+    }
+
+    stopTimer() {
+        if (this.m_timer !== null) clearInterval(this.m_timer);
+        this.m_timer = null;
+    }
+}

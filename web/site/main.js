@@ -1,0 +1,32 @@
+// SPDX-FileCopyrightText: 2026 The Konchoida developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The page's start: the texts into their places and the focus into the first field at once,
+// then the window's wiring, the core and the offline cache.
+
+import * as texts from './texts.js';
+
+for (const element of document.querySelectorAll('[data-text]'))
+    element.textContent = texts[element.dataset.text];
+document.title = texts.windowTitle;
+document.getElementById('Image1').setAttribute('aria-label', texts.pictureName);
+document.getElementById('pictureMenu').setAttribute('aria-label', texts.pictureMenuName);
+
+// The window's first activation: the focus goes to the first field, once (the field's
+// autofocus has mostly done it already).
+const first = document.getElementById('Edit1');
+if (document.activeElement !== first) first.focus();
+performance.mark('konchoida-ready');
+
+// The rest loads behind the focused field; a click that comes first waits for it.
+const { Form } = await import('./form.js');
+const form = new Form(document);
+// For the tests and the curious: the page's parts, without a global of their own otherwise.
+window.konchoida = form;
+try {
+    await form.start();
+} finally {
+    // The offline cache once the page works, so that it does not slow the first visit.
+    if ('serviceWorker' in navigator && window.isSecureContext)
+        navigator.serviceWorker.register('sw.js').catch((error) => console.warn(error));
+}

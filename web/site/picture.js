@@ -1,0 +1,50 @@
+// SPDX-FileCopyrightText: 2026 The Konchoida developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The picture: the core's raster copied onto the canvas one changed rectangle at a time, once
+// per frame, and shown or hidden as the core says.
+
+export class Picture {
+    constructor(canvas, core) {
+        this.m_canvas = canvas;
+        this.m_core = core;
+        this.m_context = canvas.getContext('2d', { alpha: false });
+        this.m_pending = false;
+        this.m_onScreen = false;
+    }
+
+    // Asks for the changes to reach the screen with the next frame.
+    update() {
+        if (this.m_pending) return;
+        this.m_pending = true;
+        requestAnimationFrame(() => this.paintNow());
+    }
+
+    // Copies what changed since the last paint, and shows or hides the picture.
+    paintNow() {
+        this.m_pending = false;
+        const visible = this.m_core.pictureVisible();
+        const dirty = this.m_core.dirtyRect();
+        const width = this.m_core.width;
+        let area = dirty;
+        if (visible && !this.m_onScreen) {
+            // Until now the page's face showed here: the whole raster is new on the screen.
+            area = { x: 0, y: 0, width, height: this.m_core.height };
+        }
+        if (area && area.width > 0 && area.height > 0) {
+            const pixels = this.m_core.pixels();
+            const part = new ImageData(area.width, area.height);
+            for (let row = 0; row < area.height; ++row) {
+                const from = ((area.y + row) * width + area.x) * 4;
+                part.data.set(pixels.subarray(from, from + area.width * 4), row * area.width * 4);
+            }
+            this.m_context.putImageData(part, area.x, area.y);
+        }
+        this.m_onScreen = visible;
+        if (this.m_canvas.hidden === visible) this.m_canvas.hidden = !visible;
+    }
+
+    isShown() {
+        return !this.m_canvas.hidden;
+    }
+}
