@@ -8,8 +8,10 @@
 #                    as errors, and the unit, app, e2e, dist and package tests
 #   check.sh full    the gate CI runs (`make check-all`): `make test`, then the monkey and
 #                    the slow tests, the sanitizer build and its suites, the short fuzz runs,
-#                    the software arithmetic's build and tests, and the arm64, i386 and
-#                    s390x builds with their tests under qemu
+#                    the software arithmetic's build and tests, the arm64 build with its
+#                    tests under qemu, and the web page with its tests under node and
+#                    Chromium (the i386 and s390x builds run apart: make cross-i386,
+#                    make cross-s390x)
 #
 # MAKE, BUILD, ASAN_BUILD, FUZZ_BUILD and JOBS come from the Makefile.
 set -uo pipefail
@@ -63,10 +65,5 @@ else
     stage "fuzz build and short runs" $make --no-print-directory fuzz-short
     stage "software arithmetic" $make --no-print-directory test-soft
     stage "arm64 under qemu" $make --no-print-directory cross-arm64
-    # The window's suites ran on arm64 above; on i386 and s390x the core's, the writers' and
-    # the tool's suites and the pictures table say what differs with the word size and the
-    # byte order, without a third and fourth build of the window.
-    lean=(CROSS_LABELS='unit|cross' CROSS_CMAKE_ARGS=-DKONCHOIDA_BUILD_APP=OFF)
-    stage "i386 under qemu" $make --no-print-directory cross-test ARCH=i386 "${lean[@]}"
-    stage "s390x under qemu" $make --no-print-directory cross-test ARCH=s390x "${lean[@]}"
+    stage "web page" $make --no-print-directory web-test
 fi
