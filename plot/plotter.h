@@ -8,8 +8,8 @@
 #include "plotobserver.h"
 #include "surfaces.h"
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -37,7 +37,10 @@ inline TracePhase tracePhase(const PlotState &state)
 {
     // Negative zero compares equal to zero, so -0 stops tracing as well. b is zero when all its
     // bits but the sign are: an integer test, which keeps b in memory for the arithmetic.
-    if (!(state.tMax > 0) || (std::bit_cast<std::uint64_t>(state.b) << 1) == 0)
+    // (memcpy rather than std::bit_cast, which the web build's library lacks.)
+    std::uint64_t bBits;
+    std::memcpy(&bBits, &state.b, sizeof bBits);
+    if (!(state.tMax > 0) || (bBits << 1) == 0)
         return TracePhase::Idle;
     return state.t < state.tMax ? TracePhase::Tracing : TracePhase::Finished;
 }
