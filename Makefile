@@ -234,8 +234,9 @@ web-serve: web
 
 # The browser tests belong to the native build, whose konchoida-render draws the reference
 # pictures.
-web-test: web $(BUILD)/build.ninja
+web-test: web setup-test
 	@bash scripts/setup-web-tests.sh
+	cmake -S . -B $(BUILD) $(CMAKE_GEN) $(DEV_FLAGS) -DBUILD_TESTING=ON $(CMAKE_ARGS) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS) --target konchoida-render
 	ctest --test-dir $(WEB_BUILD)/build --output-on-failure -j $(JOBS) -L web
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L web

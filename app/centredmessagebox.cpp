@@ -10,6 +10,7 @@
 #include "writertexts.h"
 
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QPushButton>
 #include <QScreen>
 
