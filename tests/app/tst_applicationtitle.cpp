@@ -80,6 +80,18 @@ void TestApplicationTitle::commandLine_data()
         << "window";
 }
 
+namespace {
+
+std::vector<std::string> standardArguments(const QStringList &arguments)
+{
+    std::vector<std::string> args;
+    for (const QString &argument : arguments)
+        args.push_back(argument.toStdString());
+    return args;
+}
+
+} // namespace
+
 void TestApplicationTitle::sessionClientId_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -98,9 +110,7 @@ void TestApplicationTitle::sessionClientId()
     QFETCH(QStringList, arguments);
     QFETCH(QString, id);
 
-    std::vector<std::string> args;
-    for (const QString &argument : arguments)
-        args.push_back(argument.toStdString());
+    const std::vector<std::string> args = standardArguments(arguments);
     QCOMPARE(QString::fromStdString(CommandLine::sessionClientId(args)), id);
     // The window opens with it: it is no question the program answers.
     QVERIFY(!CommandLine::answer(args));
@@ -111,9 +121,7 @@ void TestApplicationTitle::commandLine()
     QFETCH(QStringList, arguments);
     QFETCH(QString, answer);
 
-    std::vector<std::string> args;
-    for (const QString &argument : arguments)
-        args.push_back(argument.toStdString());
+    const std::vector<std::string> args = standardArguments(arguments);
     const std::optional<std::string> text = CommandLine::answer(args);
     if (answer == "window") {
         QVERIFY(!text);
