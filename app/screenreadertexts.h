@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "curvelog.h"
 #include "plotobserver.h"
 #include "plotter.h"
 
@@ -24,16 +25,9 @@ class QWidget;
 class ScreenReaderTexts : public konchoida::PlotObserver
 {
 public:
-    enum class Progress { Tracing, Finished, Stopped };
-
-    // One curve in the picture: its parameters and how far it got.
-    struct Curve
-    {
-        double tMax = 0.0;
-        std::int32_t a = 0;
-        double b = 0.0;
-        Progress progress = Progress::Tracing;
-    };
+    // The core's account of a curve, which the web page's log keeps too.
+    using Progress = konchoida::CurveLog::Progress;
+    using Curve = konchoida::CurveLog::Curve;
 
     // The picture's name, the same whatever it shows.
     static QString pictureName();
