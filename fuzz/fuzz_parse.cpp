@@ -8,6 +8,7 @@
 #include "matherror.h"
 #include "parse.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -20,9 +21,32 @@ using namespace konchoida;
 
 namespace {
 
-// Up to this length the rules for exponents of 10^±5120 and beyond give what the C library
-// gives; longer digit strings may scale back from beyond them.
+// Up to this length the C library gives what the rules for exponents of 10^±5120 and beyond
+// give, zero times a huge power aside; longer digit strings may scale back from beyond them.
 constexpr std::size_t kShortText = 4000;
+
+// The text's power of ten: its exponent less its fraction digits, the exponent held well
+// below overflow. Only called on texts the C library read whole.
+long long powerOfTen(const std::string &text)
+{
+    const std::size_t e = text.find_first_of("eE");
+    const std::size_t point = text.find('.');
+    long long fraction = 0;
+    if (point != std::string::npos)
+        fraction = static_cast<long long>(std::min(e, text.size()) - point - 1);
+    long long exponent = 0;
+    if (e != std::string::npos) {
+        std::size_t i = e + 1;
+        const bool negative = i < text.size() && text[i] == '-';
+        if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+            ++i;
+        for (; i < text.size(); ++i)
+            exponent = std::min(exponent * 10 + (text[i] - '0'), 1'000'000'000LL);
+        if (negative)
+            exponent = -exponent;
+    }
+    return exponent - fraction;
+}
 
 bool isDecimalInteger(const std::string &text)
 {
@@ -73,7 +97,11 @@ void checkReal(const std::string &text)
     const double c = std::strtod(text.c_str(), &end);
     if (end != text.c_str() + text.size())
         return; // ".", "e5" and the like, which the C library refuses
-    if (overflowed) {
+    if (powerOfTen(text) >= 5120) {
+        // From 10^5120 on every mantissa, zero too, is infinite; the C library keeps zero zero.
+        check(std::isinf(stored) && std::signbit(stored) == std::signbit(c),
+              "a power of ten from 5120 up is not infinite");
+    } else if (overflowed) {
         check(std::isinf(c) && errno == ERANGE, "store overflow where the C library has a value");
     } else {
         check(std::memcmp(&stored, &c, sizeof c) == 0,
