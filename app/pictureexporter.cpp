@@ -81,15 +81,9 @@ konchoida::WriteResult PictureExporter::saveVectors(const QString &path,
     if (!format || !konchoida::isFormat(konchoida::FormatKind::Vector, *format))
         return wrongSuffix(konchoida::FormatKind::Vector, name);
     // The replay draws the same picture and records it as vectors on the way.
-    konchoida::DrawingRecord record(konchoida::kPictureWidth, konchoida::kPictureHeight);
-    konchoida::replaySession(
-        script(), 1,
-        [&](const konchoida::RasterCanvas &, const konchoida::Rect &, std::int64_t) {
-            return true;
-        },
-        &record);
     konchoida::Bytes bytes;
-    konchoida::WriteResult encoded = konchoida::encodeVectorPicture(record, *format, bytes);
+    konchoida::WriteResult encoded =
+        konchoida::encodeVectorPicture(konchoida::recordSession(script()), *format, bytes);
     if (!encoded.ok())
         return encoded.atPath(name);
     return konchoida::writeFileBytes(bytes, name);

@@ -3,7 +3,7 @@
 
 #include "rastercanvas.h"
 
-#include "muldiv.h"
+#include "linesteps.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -45,43 +45,25 @@ inline void RasterCanvas::markDirty(const Rect &rect)
     m_dirty.bottom = std::max(m_dirty.bottom, rect.bottom);
 }
 
-// The centre line's pixel for step i (0..n, n = the larger of |dx| and |dy|) is
-//   major = major0 + i * sign(dMajor),
-//   minor = minor0 + floor((2 * i * dMinor + n) / (2 * n)),
-// that is minor0 + i * dMinor / n rounded to nearest with halves rounded up (towards +inf),
-// ties between |dx| and |dy| going to x as the major axis. Each step is computed on its own,
-// so only the steps whose major coordinate can touch the raster are visited.
+// The centre line's pixels are those of LineSteps (linesteps.h). Each step is computed on its
+// own, so only the steps whose major coordinate can touch the raster are visited.
 //
 // Both coordinates of the centre line move monotonically, and so do the blocks' clipped
 // edges: the blocks drawn form one run of steps, and their union is the box of the first and
 // the last of them. The line marks that box dirty once.
 void RasterCanvas::drawLine(std::int64_t x0, std::int64_t y0, std::int32_t x, std::int32_t y)
 {
-    const std::int64_t dx = std::int64_t{x} - x0;
-    const std::int64_t dy = std::int64_t{y} - y0;
-    const bool xMajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
-    const std::int64_t major0 = xMajor ? x0 : y0;
-    const std::int64_t minor0 = xMajor ? y0 : x0;
-    const std::int64_t dMajor = xMajor ? dx : dy;
-    const std::int64_t dMinor = xMajor ? dy : dx;
-    const std::int64_t n = dMajor < 0 ? -dMajor : dMajor;
-    const std::int64_t step = dMajor < 0 ? -1 : 1;
+    const LineSteps steps = lineSteps(x0, y0, x, y, m_penWidth, m_width, m_height);
+    const bool xMajor = steps.xMajor;
+    const std::int64_t major0 = steps.major0;
+    const std::int64_t minor0 = steps.minor0;
+    const std::int64_t dMinor = steps.dMinor;
+    const std::int64_t n = steps.n;
+    const std::int64_t step = steps.step;
     const std::int64_t pen = m_penWidth;
-    // A width-1 pen leaves the end pixel undrawn; wider pens include both ends.
-    const std::int64_t lastStep = pen == 1 ? n - 1 : n;
-    const std::int64_t majorSize = xMajor ? m_width : m_height;
-    const std::int64_t minorSize = xMajor ? m_height : m_width;
-
-    // Steps whose pen block [major, major + pen) meets [0, majorSize).
-    std::int64_t first = 0;
-    std::int64_t last = lastStep;
-    if (step > 0) {
-        first = std::max(first, -(pen - 1) - major0);
-        last = std::min(last, majorSize - 1 - major0);
-    } else {
-        first = std::max(first, major0 - (majorSize - 1));
-        last = std::min(last, major0 + (pen - 1));
-    }
+    const std::int64_t minorSize = steps.minorSize;
+    const std::int64_t first = steps.first;
+    const std::int64_t last = steps.last;
 
     // minor0 + q is the minor coordinate of step i, with q * den + r = 2 * i * dMinor + n and
     // 0 <= r < den. The usual short line keeps these in 64 bits and steps q and r forward
@@ -124,7 +106,7 @@ void RasterCanvas::drawLine(std::int64_t x0, std::int64_t y0, std::int32_t x, st
             }
         } else if (n != 0) {
             // Deltas of 32-bit coordinates reach 2^32: step times delta needs more than 64 bits.
-            minor += floorMulAddDiv(2 * i, dMinor, n, den);
+            minor += steps.minorOffset(i);
         }
         if (minor + pen <= 0 || minor >= minorSize)
             continue;

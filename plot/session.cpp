@@ -163,4 +163,12 @@ bool replaySession(const SessionScript &script, std::int64_t frames, const Frame
     return frameTaker.finish();
 }
 
+DrawingRecord recordSession(const SessionScript &script)
+{
+    DrawingRecord record(kPictureWidth, kPictureHeight);
+    replaySession(
+        script, 1, [](const RasterCanvas &, const Rect &, std::int64_t) { return true; }, &record);
+    return record;
+}
+
 } // namespace konchoida

@@ -128,4 +128,7 @@ struct ReplayError
 bool replaySession(const SessionScript &script, std::int64_t frames, const FrameSink &sink,
                    DrawingRecord *record = nullptr, ReplayError *stopAtError = nullptr);
 
+// The picture the script draws, as vectors: what a vector file of the session holds.
+DrawingRecord recordSession(const SessionScript &script);
+
 } // namespace konchoida

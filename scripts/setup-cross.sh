@@ -20,14 +20,14 @@ esac
 
 # Every architecture's programs run under qemu-user, i386 ones too: not every x86-64 kernel
 # runs 32-bit programs.
-host_packages=("crossbuild-essential-$arch" qemu-user dpkg-cross)
+host_packages=("crossbuild-essential-$arch" qemu-user dpkg-cross librsvg2-bin)
 [ -n "$sysroot" ] && host_packages+=(mmdebstrap)
 target_packages=(
     libc6-dev libstdc++-12-dev libmpfr-dev libgmp-dev
-    qt6-base-dev qt6-svg-dev libgl-dev libgif-dev libwebp-dev zlib1g-dev libjpeg-dev
+    qt6-base-dev libgl-dev libgif-dev libwebp-dev zlib1g-dev libjpeg-dev
     libsm-dev libice-dev
     libgtest-dev libgmock-dev qt6-qpa-plugins
-    libqt6svg6 fonts-liberation
+    fonts-liberation
 )
 
 if [ "$(id -u)" -ne 0 ]; then

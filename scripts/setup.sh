@@ -18,13 +18,13 @@ tier=${1:-build}
 # is the one installed.
 build_packages=(
     cmake ninja-build g++ make "pkg-config|pkgconf"
-    qt6-base-dev libgl-dev libsm-dev libice-dev qt6-svg-dev qt6-image-formats-plugins
+    qt6-base-dev libgl-dev libsm-dev libice-dev qt6-image-formats-plugins
     qt6-translations-l10n libgif-dev libwebp-dev zlib1g-dev libjpeg-dev
     fonts-liberation fontconfig
 )
 test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev
-    poppler-utils ffmpeg gifsicle optipng valgrind
+    poppler-utils librsvg2-bin libxml2-utils ffmpeg gifsicle optipng valgrind
     xvfb xauth x11-utils xdotool imagemagick
     python3 python3-pyatspi at-spi2-core dbus xclip x11-session-utils openbox wmctrl
     reuse desktop-file-utils appstream appstream-compose mandoc lintian dpkg-dev file binutils

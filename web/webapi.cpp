@@ -8,6 +8,7 @@
 #include "gifencoder.h"
 #include "sessiontext.h"
 #include "stillencoders.h"
+#include "svgencoder.h"
 #include "websession.h"
 #include "writertexts.h"
 
@@ -268,6 +269,16 @@ int kc_export_png(Handle *h)
     return exported(h, encodePalettePng(*raster, h->bytes)
                            ? WriteResult()
                            : WriteResult::encoding(EncodingProblem::ColourOutsidePalette));
+}
+
+// The picture as the tool's SVG, drawn anew from the session since the picture was last white;
+// kc_bytes holds it.
+int kc_export_svg(Handle *h)
+{
+    h->bytes.clear();
+    if (!h->session.raster())
+        return exported(h, WriteResult::encoding(EncodingProblem::EmptyPicture));
+    return exported(h, encodeSvg(recordSession(h->session.script()), h->bytes));
 }
 
 // The growth of a session script (kc_session_script's text) as the window's GIF animation, at

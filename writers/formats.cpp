@@ -6,6 +6,7 @@
 #include "gifencoder.h"
 #include "qtimageencoder.h"
 #include "stillencoders.h"
+#include "svgencoder.h"
 #include "vectorfile.h"
 #include "webpanimationencoder.h"
 

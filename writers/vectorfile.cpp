@@ -14,10 +14,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
-#include <QSvgGenerator>
 
 #include <cmath>
-#include <cstring>
 
 namespace konchoida {
 
@@ -150,9 +148,8 @@ WriteResult paintOn(QPaintDevice &device, const DrawingRecord &record, const cha
     QPainter painter;
     if (!painter.begin(&device))
         return WriteResult::encoding(EncodingProblem::CannotBegin, title);
-    // The SVG generator states the painter's font on every group, though nothing is written
-    // in text; without an application's default font that would be an empty family and a
-    // negative size, which is not SVG. The window's font stands there instead, so the window's
+    // Nothing is written in text, but the painter's font comes from the application's
+    // default, which the tool has not; the window's font stands there, so that the window's
     // and the tool's files agree.
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(16);
@@ -160,22 +157,6 @@ WriteResult paintOn(QPaintDevice &device, const DrawingRecord &record, const cha
     paint(painter, record);
     painter.end();
     return {};
-}
-
-// QSvgGenerator states the size in millimetres, which renderers round up to a pixel more
-// with a transparent edge; the picture's size is whole pixels.
-void sizeInPixels(QByteArray &svg, const QSize &size)
-{
-    const qsizetype end = svg.indexOf('>', svg.indexOf("<svg"));
-    for (const char *name : {" width=\"", " height=\""}) {
-        const qsizetype start = svg.indexOf(name);
-        if (start < 0 || start > end)
-            continue;
-        const qsizetype from = start + qsizetype(std::strlen(name));
-        const qsizetype to = svg.indexOf('"', from);
-        const int pixels = name[1] == 'w' ? size.width() : size.height();
-        svg.replace(from, to - from, QByteArray::number(pixels) + "px");
-    }
 }
 
 // Qt's PDF page is whole points, so the page of a picture at 96 pixels an inch comes out up
@@ -205,25 +186,6 @@ void cropPage(QByteArray &pdf, const QSize &size)
 }
 
 } // namespace
-
-WriteResult encodeSvg(const DrawingRecord &record, Bytes &encoded)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    const QSize size(record.width(), record.height());
-    QSvgGenerator svg;
-    svg.setOutputDevice(&buffer);
-    svg.setSize(size);
-    svg.setViewBox(QRect(QPoint(0, 0), size));
-    svg.setResolution(kPixelsPerInch);
-    svg.setTitle(QString::fromStdString(texts::documentTitle()));
-    if (WriteResult painted = paintOn(svg, record, "SVG"); !painted.ok())
-        return painted;
-    sizeInPixels(bytes, size);
-    encoded.assign(bytes.cbegin(), bytes.cend());
-    return {};
-}
 
 WriteResult encodePdf(const DrawingRecord &record, Bytes &encoded)
 {

@@ -18,13 +18,13 @@
 #include <QPainter>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <gif_lib.h>
 
+#include <cstdlib>
 #include <memory>
 #include <sstream>
 
@@ -243,27 +243,22 @@ void TestPictureExporter::vectorsFollowThePicture()
     const konchoida::WriteResult saved = m_form->exporter().saveVectors(path);
     QVERIFY2(saved.ok(), konchoida::texts::cannotWrite(saved).c_str());
 
-    QSvgRenderer svg(path);
-    QImage back(onScreen.size(), QImage::Format_RGB32);
-    back.fill(Qt::red);
-    QPainter painter(&back);
-    svg.render(&painter, QRectF(back.rect()));
-    painter.end();
-    // Both curves are there: every black pixel of the vectors lies on or beside one on screen.
-    int black = 0, stray = 0;
-    for (int y = 1; y + 1 < back.height(); ++y)
-        for (int x = 1; x + 1 < back.width(); ++x) {
-            if ((back.pixel(x, y) & 0xFFFFFF) != 0)
-                continue;
-            ++black;
-            bool near = false;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx)
-                    near = near || (onScreen.pixel(x + dx, y + dy) & 0xFFFFFF) == 0;
-            stray += near ? 0 : 1;
+    // Drawn at its size without smoothing, as it asks, the SVG is the picture on screen.
+    // Through the shell: under a cross build this test runs in the emulator, where QProcess
+    // cannot fork (qemu-user refuses its clone flags). The paths are the test's own.
+    const QString command = "rsvg-convert -o '" + m_dir.filePath("back.png") + "' '" + path + "'";
+    QVERIFY2(std::system(command.toLocal8Bit().constData()) == 0,
+             "rsvg-convert from librsvg2-bin is needed");
+    const QImage back = QImage(m_dir.filePath("back.png")).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(back.size(), onScreen.size());
+    int differing = 0, black = 0;
+    for (int y = 0; y < back.height(); ++y)
+        for (int x = 0; x < back.width(); ++x) {
+            differing += (back.pixel(x, y) & 0xFFFFFF) != (onScreen.pixel(x, y) & 0xFFFFFF);
+            black += (back.pixel(x, y) & 0xFFFFFF) == 0;
         }
-    QVERIFY(black > 150);
-    QCOMPARE(stray, 0);
+    QVERIFY(black > 150); // both curves
+    QCOMPARE(differing, 0);
     const konchoida::WriteResult refused =
         m_form->exporter().saveVectors(m_dir.filePath("picture.txt"));
     QCOMPARE(refused.failure(), konchoida::WriteFailure::UnknownFormat);

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Black-box tests of the tool's vectors and animations: the files it writes are read back by
-// decoders of their own (Qt's GIF and WebP readers, Qt's SVG renderer, poppler's pdftoppm)
+// decoders of their own (Qt's GIF and WebP readers, librsvg's rsvg-convert, poppler's pdftoppm)
 // and compared with the still picture the tool writes for the same arguments.
 #include "privatehome.h"
 #include "tempdirtest.h"
@@ -14,8 +14,6 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QProcess>
-#include <QRegularExpression>
-#include <QSvgRenderer>
 
 #include <gtest/gtest.h>
 
@@ -507,15 +505,24 @@ int countColour(const QImage &image, QRgb colour)
     return n;
 }
 
-QImage renderSvg(const QString &file, int scale, bool smooth)
+// The SVG asks to be drawn without smoothing, so there is no choice of it.
+QImage renderSvg(const fs::path &dir, const QString &file, int scale)
 {
-    QSvgRenderer svg(file);
-    QImage image(545 * scale, 593 * scale, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing, smooth);
-    svg.render(&painter, QRectF(0, 0, image.width(), image.height()));
-    return image;
+    QProcess rsvg;
+    rsvg.setWorkingDirectory(QString::fromStdString(dir.string()));
+    rsvg.start("rsvg-convert", {"-z", QString::number(scale), "-o", "back.png", file});
+    rsvg.waitForFinished(60'000);
+    EXPECT_EQ(rsvg.exitCode(), 0) << "rsvg-convert from librsvg2-bin is needed";
+    return rgb(QImage(QString::fromStdString((dir / "back.png").string())));
+}
+
+int differingPixels(const QImage &a, const QImage &b)
+{
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            n += (a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF) ? 1 : 0;
+    return n;
 }
 
 QImage renderPdf(const fs::path &dir, const QString &file, int scale, bool smooth)
@@ -544,34 +551,41 @@ protected:
     QImage renderBack(int scale, bool smooth)
     {
         const QString file = path("picture." + GetParam().format);
-        return GetParam().format == "svg" ? renderSvg(file, scale, smooth)
+        return GetParam().format == "svg" ? renderSvg(m_dir, file, scale)
                                           : renderPdf(m_dir, file, scale, smooth);
     }
 };
 
-TEST_P(VectorPicture, MatchesTheRasterAndStaysSmoothWhenEnlarged)
+TEST_P(VectorPicture, MatchesTheRasterAndIsDrawnAnewWhenEnlarged)
 {
-    if (GetParam().format == "pdf" && emulated())
-        GTEST_SKIP() << "pdftoppm cannot be started from the emulator";
+    const bool svg = GetParam().format == "svg";
+    if (emulated())
+        GTEST_SKIP() << "the renderers cannot be started from the emulator";
     const QImage raster = still(GetParam().entries);
     const ToolRun r =
         runTool(m_dir, QStringList{"-o", QString::fromStdString("picture." + GetParam().format)} +
                            words(GetParam().entries));
     ASSERT_EQ(r.exitCode, 0) << r.err;
 
-    // At 1:1 without smoothing: the same page, the same pixels to within one.
+    // At 1:1 without smoothing: the same page; the SVG's pixels are the raster's, the PDF's
+    // within one.
     const QImage back = renderBack(1, false);
     ASSERT_EQ(back.size(), raster.size());
     EXPECT_EQ(back.pixel(0, 0) & 0xFFFFFF, 0xFFFFFFu) << "white ground";
     EXPECT_GT(countColour(raster, 0x000000), 1000);
-    EXPECT_EQ(strayPixels(raster, back, 0x000000, 1), 0) << "raster pixel far from the vectors";
-    EXPECT_EQ(strayPixels(back, raster, 0x000000, 1), 0) << "vector pixel far from the raster";
-    // The axes are there; where a curve runs along one, a renderer's wider line may hide more
-    // of it than the raster does, so only the curve is held to the pixel.
-    EXPECT_GT(countColour(back, 0xFFFF00), 800) << "axes";
+    if (svg) {
+        EXPECT_EQ(differingPixels(back, raster), 0) << "the SVG drawn at its size is the raster";
+    } else {
+        EXPECT_EQ(strayPixels(raster, back, 0x000000, 1), 0) << "raster pixel far from the vectors";
+        EXPECT_EQ(strayPixels(back, raster, 0x000000, 1), 0) << "vector pixel far from the raster";
+        // Where a curve runs along an axis, a renderer's wider line may hide more of it than
+        // the raster does, so only the curve is held to the pixel.
+        EXPECT_GT(countColour(back, 0xFFFF00), 800) << "axes";
+    }
 
-    // At 4x with smoothing the curve is drawn anew, not enlarged: its edges take shades of
-    // grey, and its dark pixels still follow the raster.
+    // At 4x the curve is drawn anew, not enlarged: the PDF smoothed, with its edges in shades
+    // of grey; the crisp SVG with round ends and joins where the raster has square corners.
+    // Either way its dark pixels still follow the raster.
     const QImage big = renderBack(4, true);
     ASSERT_EQ(big.size(), raster.size() * 4);
     std::vector<bool> nearBlack(std::size_t(raster.width() * raster.height()), false);
@@ -583,7 +597,7 @@ TEST_P(VectorPicture, MatchesTheRasterAndStaysSmoothWhenEnlarged)
                         if (x + dx >= 0 && y + dy >= 0 && x + dx < raster.width() &&
                             y + dy < raster.height())
                             nearBlack[std::size_t((y + dy) * raster.width() + x + dx)] = true;
-    int grey = 0, far = 0;
+    int grey = 0, far = 0, notEnlarged = 0;
     for (int y = 0; y < big.height(); ++y)
         for (int x = 0; x < big.width(); ++x) {
             const QRgb p = big.pixel(x, y);
@@ -592,35 +606,28 @@ TEST_P(VectorPicture, MatchesTheRasterAndStaysSmoothWhenEnlarged)
             if (qRed(p) < 40 && qBlue(p) < 40 &&
                 !nearBlack[std::size_t((y / 4) * raster.width() + x / 4)])
                 ++far;
+            notEnlarged += (p & 0xFFFFFF) != (raster.pixel(x / 4, y / 4) & 0xFFFFFF) ? 1 : 0;
         }
-    EXPECT_GT(grey, 1000);
+    if (svg)
+        EXPECT_GT(notEnlarged, 500);
+    else
+        EXPECT_GT(grey, 1000);
     EXPECT_EQ(far, 0);
 
-    if (GetParam().format == "svg") {
-        QFile svg(path("picture.svg"));
-        ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
-        const QByteArray text = svg.readAll();
+    if (svg) {
+        QFile file(path("picture.svg"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
         EXPECT_FALSE(text.contains("<image")) << "no embedded raster";
-        EXPECT_EQ(text.count("stroke=\"#000000\""), GetParam().curves) << "one polyline a curve";
+        EXPECT_EQ(text.count("stroke=\"#000000\""), GetParam().curves) << "one path a curve";
         // Whole pixels, so that renderers make it 545 x 593 without a transparent edge.
-        EXPECT_TRUE(
-            text.contains("<svg width=\"545px\" height=\"593px\"\n viewBox=\"0 0 545 593\""))
+        EXPECT_TRUE(text.contains(" width=\"545\" height=\"593\" viewBox=\"0 0 545 593\""))
             << text.left(200).toStdString();
-        EXPECT_EQ(QSvgRenderer(path("picture.svg")).defaultSize(), QSize(545, 593));
-        // Every group states a font; SVG takes neither an empty family nor a negative size.
-        const QString svgText = QString::fromUtf8(text);
-        int fonts = 0;
-        for (const auto &match :
-             QRegularExpression(R"re(font-family="([^"]*)" font-size="([^"]*)")re")
-                 .globalMatch(svgText)) {
-            ++fonts;
-            EXPECT_FALSE(match.captured(1).isEmpty()) << "an empty font-family";
-            bool number = false;
-            EXPECT_GT(match.captured(2).toDouble(&number), 0)
-                << "font-size " << match.captured(2).toStdString();
-            EXPECT_TRUE(number) << match.captured(2).toStdString();
-        }
-        EXPECT_EQ(fonts, svgText.count(QStringLiteral("font-family=")));
+        QProcess xmllint;
+        xmllint.start("xmllint", {"--noout", path("picture.svg")});
+        xmllint.waitForFinished(60'000);
+        EXPECT_EQ(xmllint.exitCode(), 0) << "well-formed XML (xmllint from libxml2-utils)\n"
+                                         << xmllint.readAllStandardError().toStdString();
     }
 }
 

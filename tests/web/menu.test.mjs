@@ -50,9 +50,8 @@ test('the context-menu key and a right click on the picture; the arrow keys go r
     await waitFinished(page);
     await page.keyboard.press('ContextMenu');
     let state = await menuState(page);
-    const svg = String(!(await hasVectors(page)));
     assert.deepEqual([state.open, state.focused, state.disabled],
-                     [true, items[0], ['false', svg, 'false', 'false']]);
+                     [true, items[0], ['false', 'false', 'false', 'false']]);
     const steps = [['ArrowDown', items[1]], ['ArrowDown', items[2]], ['ArrowDown', items[3]],
                    ['ArrowDown', items[0]], ['ArrowUp', items[3]], ['Home', items[0]], ['End', items[3]]];
     for (const [key, expected] of steps) {
@@ -70,16 +69,13 @@ test('the context-menu key and a right click on the picture; the arrow keys go r
     await page.keyboard.press('Escape');
 });
 
-// Whether the core writes vectors; without, the SVG item is offered unavailable.
-const hasVectors = (page) => page.evaluate(() => typeof window.konchoida.m_core.exportSvg === 'function');
-
 async function choose(page, index) {
     await press(page, 'F10', { shift: true });
     await press(page, 'ArrowDown', { times: index });
     await page.keyboard.press('Enter');
 }
 
-test('the downloads, byte for byte as konchoida-render writes them', async (t) => {
+test('the downloads, byte for byte as konchoida-render writes them', async () => {
     const { page } = browser.session;
     const rows = [
         ['PNG', 0, 'konchoida.png', render(['100', '1000', '50'], 'k.png')],
@@ -87,10 +83,6 @@ test('the downloads, byte for byte as konchoida-render writes them', async (t) =
         ['GIF', 2, 'konchoida.gif', render(['100', '1000', '50'], 'k.gif', { animate: true })],
     ];
     for (const [name, index, file, expected] of rows) {
-        if (name === 'SVG' && !(await hasVectors(page))) {
-            t.diagnostic('the core writes no SVG: its item is unavailable');
-            continue;
-        }
         await choose(page, index);
         const got = await downloads.next();
         assert.equal(got.name, file, name);

@@ -43,11 +43,6 @@ export class Exporter {
         return undefined;
     }
 
-    // Whether the core offers what the item asks: a core without vectors offers no SVG.
-    can(action) {
-        return action !== 'svg' || typeof this.m_core.exportSvg === 'function';
-    }
-
     guard(what, work) {
         try {
             work();

@@ -51,10 +51,7 @@ export class PictureMenu {
 
     open(x, y) {
         const enabled = this.m_hasPicture();
-        for (const item of this.m_items) {
-            const can = enabled && this.m_exporter.can(item.dataset.action);
-            item.setAttribute('aria-disabled', String(!can));
-        }
+        for (const item of this.m_items) item.setAttribute('aria-disabled', String(!enabled));
         this.m_returnFocus = this.m_document.activeElement;
         this.m_menu.hidden = false;
         const width = this.m_menu.offsetWidth;

@@ -41,6 +41,8 @@
 //                                     for the worker that encodes the animation
 //   core.exportPng()                  the picture as konchoida-render's PNG (a Uint8Array of
 //                                     its own); throws an Error with the writers' words
+//   core.exportSvg()                  the picture as konchoida-render's SVG (a Uint8Array of
+//                                     its own); throws an Error with the writers' words
 //   core.exportGif(script, onProgress)
 //                                     the growth of a session script as the window's GIF
 //                                     animation (its pace; faster past the frame limit), for
@@ -136,6 +138,7 @@ export async function loadCore(moduleOptions = {}) {
         curves: () => JSON.parse(text(m._kc_curves(h))),
         sessionScript: () => text(m._kc_session_script(h)),
         exportPng: () => takeBytes(m._kc_export_png(h)),
+        exportSvg: () => takeBytes(m._kc_export_svg(h)),
         exportGif(script, onProgress) {
             m.onExportProgress = onProgress;
             try {

@@ -123,7 +123,7 @@ const exports = [
 ];
 
 for (const c of exports) {
-    test(`the PNG and the GIF equal the tool's byte for byte: ${c.name}`, async () => {
+    test(`the PNG, the SVG and the GIF equal the tool's byte for byte: ${c.name}`, async () => {
         const core = await loadCore();
         const worker = await loadCore(); // the animation's own core, as in the page's worker
         try {
@@ -131,6 +131,9 @@ for (const c of exports) {
             const png = core.exportPng();
             assert.ok(Buffer.from(png).equals(toolFile((out) => ['--format', 'png', '-o', out],
                                                        c.graphs)), 'PNG');
+            const svg = core.exportSvg();
+            assert.ok(Buffer.from(svg).equals(toolFile((out) => ['--format', 'svg', '-o', out],
+                                                       c.graphs)), 'SVG');
             const fractions = [];
             const gif = worker.exportGif(core.sessionScript(), (f) => { fractions.push(f); });
             assert.ok(Buffer.from(gif).equals(toolFile((out) => ['--animate', out, '--format', 'gif'],
