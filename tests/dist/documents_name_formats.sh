@@ -21,7 +21,7 @@ mapfile -t items < <(awk -F'\t' '$1 == "menu" { print $2 }' <<<"$listed")
 text_of() {
     case $1 in
     *.1) mandoc -T utf8 "$1" | col -b ;;
-    # The package description only: a build dependency such as qt6-svg-dev names no format.
+    # The package description only: a build dependency such as librsvg2-bin names no format.
     */control) sed -n '/^Description:/,/^$/p' "$1" ;;
     *) cat "$1" ;;
     esac | tr -s ' \n\t' '   '
