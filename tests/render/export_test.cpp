@@ -635,6 +635,9 @@ INSTANTIATE_TEST_SUITE_P(Tool, VectorPicture,
                          testing::Values(VectorCase{"RecommendedSvg", kRecommended, "svg", 1},
                                          VectorCase{"RecommendedPdf", kRecommended, "pdf", 1},
                                          VectorCase{"TwoGraphsSvg", kTwoGraphs, "svg", 2},
+                                         // Segments from far off the page, crossing it.
+                                         VectorCase{"LongLinesFromFarOffSvg", "10 -3000 1",
+                                                    "svg", 1},
                                          VectorCase{"TwoGraphsPdf", kTwoGraphs, "pdf", 2}),
                          [](const testing::TestParamInfo<VectorCase> &row) {
                              return row.param.name;
