@@ -17,9 +17,12 @@ root=$work/root
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 id=cz.konchoida.Konchoida
+# The savers' module goes into a private folder under the library folder the build chose.
+libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:[A-Z]*=//p' "$build/CMakeCache.txt")
 expected=(
     usr/bin/konchoida
     usr/bin/konchoida-render
+    "usr/$libdir/konchoida/konchoida-savers.so"
     usr/share/applications/$id.desktop
     usr/share/metainfo/$id.metainfo.xml
     usr/share/icons/hicolor/scalable/apps/$id.svg
@@ -60,6 +63,17 @@ if [ "$hardened" = 1 ]; then
     hardening-check "$root/usr/bin/konchoida" "$root/usr/bin/konchoida-render" \
         >"$work/hardening.log" 2>&1 || { cat "$work/hardening.log"; fail "hardening-check"; }
 fi
+
+# The installed tool finds its module from its own folder: a JPEG and a GIF, byte for byte the
+# build's.
+for picture in c.jpg:-o c.gif:--animate; do
+    name=${picture%%:*} option=${picture#*:}
+    "$root/usr/bin/konchoida-render" -q "$option" "$work/installed-$name" 10 10 1 ||
+        fail "the installed konchoida-render could not write $name"
+    "$build/render/konchoida-render" -q "$option" "$work/built-$name" 10 10 1
+    cmp -s "$work/installed-$name" "$work/built-$name" ||
+        fail "the installed konchoida-render wrote another $name than the built one"
+done
 
 # Every file that names the version names the project's: what | file | pattern.
 v=${version//./\\.}
