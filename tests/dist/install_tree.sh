@@ -17,12 +17,12 @@ root=$work/root
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 id=cz.konchoida.Konchoida
-# The savers' module goes into a private folder under the library folder the build chose.
-libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:[A-Z]*=//p' "$build/CMakeCache.txt")
+# The savers' module goes into a private folder under the multiarch library folder.
+savers=$(sed -n 's/^KONCHOIDA_SAVERS_INSTALL_DIR:INTERNAL=//p' "$build/CMakeCache.txt")
 expected=(
     usr/bin/konchoida
     usr/bin/konchoida-render
-    "usr/$libdir/konchoida/konchoida-savers.so"
+    "usr/$savers/konchoida-savers.so"
     usr/share/applications/$id.desktop
     usr/share/metainfo/$id.metainfo.xml
     usr/share/icons/hicolor/scalable/apps/$id.svg
@@ -64,7 +64,7 @@ done
 # the compiler cannot know. Its one checked call, libjpeg's long jump, went into the savers'
 # module, which is checked in full.
 if [ "$hardened" = 1 ]; then
-    hardening-check "$root/usr/bin/konchoida" "$root/usr/$libdir/konchoida/konchoida-savers.so" \
+    hardening-check "$root/usr/bin/konchoida" "$root/usr/$savers/konchoida-savers.so" \
         >"$work/hardening.log" 2>&1 || { cat "$work/hardening.log"; fail "hardening-check"; }
     hardening-check --nofortify "$root/usr/bin/konchoida-render" \
         >"$work/hardening.log" 2>&1 || { cat "$work/hardening.log"; fail "hardening-check"; }
