@@ -12,7 +12,6 @@
 #include "drawingrecord.h"
 #include "formats.h"
 #include "imagefile.h"
-#include "vectorfile.h"
 #include "writertexts.h"
 
 #include <QFile>

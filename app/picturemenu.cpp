@@ -9,7 +9,6 @@
 #include "imagewidget.h"
 #include "savefilename.h"
 #include "savefolder.h"
-#include "vectorfile.h"
 #include "windowtexts.h"
 
 #include <QAccessible>

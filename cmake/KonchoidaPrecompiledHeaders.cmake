@@ -10,8 +10,8 @@ option(KONCHOIDA_PCH "Precompile the Qt and GoogleTest headers (a faster working
 # precompiled header.
 set(konchoida_pch_writers
     <QByteArray> <QImage> <QPainter> <algorithm> <string> <vector>)
-# The tool's code reads the same headers as the writers.
-set(konchoida_pch_tool ${konchoida_pch_writers})
+# The tool's code is compiled without Qt.
+set(konchoida_pch_tool <algorithm> <memory> <string> <vector>)
 set(konchoida_pch_widgets
     <QApplication> <QLabel> <QLineEdit> <QPushButton> <QTimer> <QWidget> <algorithm> <string>
     <vector>)

@@ -13,7 +13,6 @@
 #include "progressline.h"
 #include "session.h"
 #include "tooltexts.h"
-#include "vectorfile.h"
 
 #include <algorithm>
 #include <cmath>

@@ -32,6 +32,18 @@ WriteResult encodeImage(const RasterCanvas &canvas, const std::string &format, B
     return type->writer.raster(canvas, bytes);
 }
 
+WriteResult encodeVectorPicture(const DrawingRecord &record, const std::string &format,
+                                Bytes &bytes)
+{
+    const FileFormat *type = findFormat(format, FormatKind::Vector);
+    if (!type)
+        return WriteResult::unknownFormat(FormatKind::Vector, format);
+    WriteResult result = type->writer.vector(record, bytes);
+    if (result.ok() && bytes.empty())
+        return WriteResult::encoding(EncodingProblem::EmptyOutput);
+    return result;
+}
+
 WriteResult writeImageFile(const RasterCanvas &canvas, const std::string &path,
                            const std::string &format)
 {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "bytes.h"
+#include "drawingrecord.h"
 #include "formats.h"
 #include "rastercanvas.h"
 #include "writeresult.h"
@@ -22,6 +23,11 @@ std::string imageFormatFor(const std::string &path, const std::string &format);
 
 // Encodes the canvas in the raster format `format` names.
 WriteResult encodeImage(const RasterCanvas &canvas, const std::string &format, Bytes &bytes);
+
+// Encodes the record in the vector format `format` names (SVG or PDF), a page of the picture's
+// size, one pixel to one unit.
+WriteResult encodeVectorPicture(const DrawingRecord &record, const std::string &format,
+                                Bytes &bytes);
 
 // Writes the canvas to `path` in `format` (empty: imageFormatFor()), as writeFileBytes() writes
 // bytes.

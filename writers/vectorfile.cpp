@@ -4,7 +4,6 @@
 #include "vectorfile.h"
 
 #include "extended.h"
-#include "formats.h"
 #include "stillencoders.h"
 #include "writertexts.h"
 
@@ -205,18 +204,6 @@ WriteResult encodePdf(const DrawingRecord &record, Bytes &encoded)
     cropPage(bytes, size);
     encoded.assign(bytes.cbegin(), bytes.cend());
     return {};
-}
-
-WriteResult encodeVectorPicture(const DrawingRecord &record, const std::string &format,
-                                Bytes &bytes)
-{
-    const FileFormat *type = findFormat(format, FormatKind::Vector);
-    if (!type)
-        return WriteResult::unknownFormat(FormatKind::Vector, format);
-    WriteResult result = type->writer.vector(record, bytes);
-    if (result.ok() && bytes.empty())
-        return WriteResult::encoding(EncodingProblem::EmptyOutput);
-    return result;
 }
 
 } // namespace konchoida

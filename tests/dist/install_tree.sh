@@ -17,9 +17,12 @@ root=$work/root
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 id=cz.konchoida.Konchoida
+# The savers' module goes into a private folder under the multiarch library folder.
+savers=$(sed -n 's/^KONCHOIDA_SAVERS_INSTALL_DIR:INTERNAL=//p' "$build/CMakeCache.txt")
 expected=(
     usr/bin/konchoida
     usr/bin/konchoida-render
+    "usr/$savers/konchoida-savers.so"
     usr/share/applications/$id.desktop
     usr/share/metainfo/$id.metainfo.xml
     usr/share/icons/hicolor/scalable/apps/$id.svg
@@ -56,10 +59,27 @@ done
 [ -x "$root/usr/bin/konchoida-render" ] || fail "konchoida-render is not executable"
 # The hardening a distribution checks for: PIE, stack protector, fortified calls, RELRO,
 # immediate binding, stack clash and (on x86) control-flow protection.
+# konchoida-render is compiled fortified, but none of its calls gets a run-time check: each
+# fits a buffer of known size or writes into the standard library's containers, whose size
+# the compiler cannot know. Its one checked call, libjpeg's long jump, went into the savers'
+# module, which is checked in full.
 if [ "$hardened" = 1 ]; then
-    hardening-check "$root/usr/bin/konchoida" "$root/usr/bin/konchoida-render" \
+    hardening-check "$root/usr/bin/konchoida" "$root/usr/$savers/konchoida-savers.so" \
+        >"$work/hardening.log" 2>&1 || { cat "$work/hardening.log"; fail "hardening-check"; }
+    hardening-check --nofortify "$root/usr/bin/konchoida-render" \
         >"$work/hardening.log" 2>&1 || { cat "$work/hardening.log"; fail "hardening-check"; }
 fi
+
+# The installed tool finds its module from its own folder: a JPEG and a GIF, byte for byte the
+# build's.
+for picture in c.jpg:-o c.gif:--animate; do
+    name=${picture%%:*} option=${picture#*:}
+    "$root/usr/bin/konchoida-render" -q "$option" "$work/installed-$name" 10 10 1 ||
+        fail "the installed konchoida-render could not write $name"
+    "$build/render/konchoida-render" -q "$option" "$work/built-$name" 10 10 1
+    cmp -s "$work/installed-$name" "$work/built-$name" ||
+        fail "the installed konchoida-render wrote another $name than the built one"
+done
 
 # Every file that names the version names the project's: what | file | pattern.
 v=${version//./\\.}

@@ -75,6 +75,12 @@ done
 "$build/render/konchoida-render" -o "$work/built.png" 1000 1000 50
 cmp -s "$work/unpacked.png" "$work/built.png" ||
     fail "the unpacked konchoida-render drew another picture than the built one"
+# JPEG comes from the savers' module, which the unpacked tool finds from its own folder.
+"$work/root/usr/bin/konchoida-render" -o "$work/unpacked.jpg" 1000 1000 50 ||
+    fail "the unpacked konchoida-render could not write a JPEG"
+"$build/render/konchoida-render" -o "$work/built.jpg" 1000 1000 50
+cmp -s "$work/unpacked.jpg" "$work/built.jpg" ||
+    fail "the unpacked konchoida-render wrote another JPEG than the built one"
 
 # The unpacked window starts on a private X server and shows its window.
 start_xvfb "$work"

@@ -88,7 +88,7 @@ protected:
         std::string command = "cd " + quoted(m_dir.string()) + " &&";
         for (const std::string &p : prefix)
             command += " " + quoted(p);
-        command += " " KONCHOIDA_RENDER_PATH;
+        command += " " + m_tool;
         for (const std::string &a : args)
             command += " " + quoted(a);
         command += " >" + stdoutTo + " 2>err.txt </dev/null";
@@ -129,6 +129,8 @@ protected:
     }
     fs::path file(const std::string &name) const { return m_dir / name; }
     bool writtenNothing() const { return fs::is_empty(m_dir); }
+    // The command that runs the tool.
+    std::string m_tool = KONCHOIDA_RENDER_PATH;
 };
 
 constexpr std::uint32_t kBlack = 0x000000, kYellow = 0xFFFF00, kWhite = 0xFFFFFF;
@@ -161,6 +163,51 @@ TEST_F(RenderCli, DefaultOutputAndOtherFormatsHoldTheSamePicture)
     ASSERT_TRUE(png && ppm);
     EXPECT_EQ(*png, *ppm);
     EXPECT_EQ(readFile(file("c.BMP")).substr(0, 2), "BM");
+}
+
+// A tool without its savers' module, as a copy made alone: PNG and BMP, which need no library
+// beyond the start's, are written, and each of the module's formats names the module it could
+// not load.
+TEST_F(RenderCli, WithoutItsModuleTheToolWritesItsOwnFormatsAndNamesTheMissingOne)
+{
+    const fs::path lone = file("lone");
+    fs::create_directories(lone / "bin");
+    fs::copy_file(KONCHOIDA_RENDER_FILE, lone / "bin/konchoida-render");
+    m_tool = KONCHOIDA_RENDER_EMULATOR " " + quoted((lone / "bin/konchoida-render").string());
+    const struct
+    {
+        const char *name;
+        std::vector<std::string> args;
+        bool written;
+    } rows[] = {
+        {"png", {"-o", "c.png"}, true},
+        {"bmp", {"-o", "c.bmp"}, true},
+        {"ppm", {"-o", "c.ppm"}, false},
+        {"jpeg", {"-o", "c.jpg"}, false},
+        {"webp", {"-o", "c.webp"}, false},
+        {"svg", {"-o", "c.svg"}, false},
+        {"pdf", {"-o", "c.pdf"}, false},
+        {"gif", {"--animate", "c.gif", "--duration", "1"}, false},
+        {"animated webp", {"--animate", "a.webp", "--duration", "1"}, false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::string> args = row.args;
+        args.insert(args.end(), {"-q", "10", "10", "1"});
+        const RunResult r = run(args);
+        const fs::path target = file(row.args[1]);
+        if (row.written) {
+            EXPECT_EQ(r.exitCode, 0) << r.err;
+            EXPECT_TRUE(fs::exists(target));
+        } else {
+            EXPECT_EQ(r.exitCode, 73);
+            EXPECT_TRUE(r.err.starts_with("konchoida-render: nelze zapsat soubor „" + row.args[1] +
+                                          "“: nelze načíst modul programu, který tento formát "
+                                          "zapisuje: " + lone.string() + "/bin/../lib/"))
+                << r.err;
+            EXPECT_FALSE(fs::exists(target));
+        }
+    }
 }
 
 struct FailureCase
