@@ -143,7 +143,7 @@ void TestScreenReaderTexts::pictureDescriptionFollowsTheCurves()
              "Nakreslené křivky: " + first + "a = 500, b = -20, t od -1000 do 1000, kreslí se.");
 
     // A rejected a after a graph: the stored bound and a trace with the earlier b.
-    const auto watcher = watch(pressKey(Qt::Key_Return), 100);
+    const auto watcher = watch(pressKey(Qt::Key_Return));
     control<QLineEdit>("Edit1")->setText("10");
     control<QLineEdit>("Edit2")->setText("7x");
     click("Button1");

@@ -57,7 +57,8 @@ start_session() {
     app=$!
     wid=$(find_window "$app") || fail "no window"
     wait_for '^<- RegisterClient' 0 "the program did not register with the session manager"
-    sleep 0.3
+    # The last property the program sets once connected; from then on it reads the manager.
+    wait_for '^<- SetProperties(RestartStyleHint=' 0 "the program did not finish joining the session"
 }
 
 end_session_manager() {
@@ -83,9 +84,18 @@ wait_for() {
     fail "$why"
 }
 
-# The protocol messages since the last command, properties left out, on one line.
+# Waits until the program has read what the manager sent it so far: the reply to an ICE ping
+# comes after every message the program sent before it read the ping.
+barrier() {
+    local from
+    from=$(wc -l <"$log")
+    echo ping >&7
+    wait_for '^<- PingReply' "$from" "the program did not answer a ping"
+}
+
+# The protocol messages since the last command, properties and pings left out, on one line.
 messages() {
-    tail -n +"$((mark + 1))" "$log" | grep -v -e 'Properties' | paste -sd ' '
+    tail -n +"$((mark + 1))" "$log" | grep -v -e 'Properties' -e 'Ping' | paste -sd ' '
 }
 
 expect_messages() {
@@ -96,6 +106,7 @@ expect_messages() {
 
 
 no_question_and_alive() {
+    # A question would show; that none does cannot be seen but by looking a while.
     sleep "${2:-0.5}"
     alive || fail "$1: konchoida ended"
     [ -z "$(questions)" ] || fail "$1: a question turned up"
@@ -143,7 +154,7 @@ shutdown_yes)
     q=$(await_question "log-off")
     answer "$q" Return "log-off"
     wait_for '^<- SaveYourselfDone' "$mark" "log-off: no SaveYourselfDone after Yes"
-    sleep 0.3
+    barrier
     expect_messages "-> SaveYourself(type=Both, shutdown=True, interact=Any, fast=False) <- InteractRequest(dialog=Normal) -> Interact <- InteractDone(cancel=False) <- SaveYourselfDone(success=True)" "log-off, Yes"
     alive || fail "log-off: ended before Die"
     tell die
@@ -167,13 +178,12 @@ shutdown_cancelled)
     q=$(await_question "log-off")
     answer "$q" Return "log-off"
     wait_for '^<- SaveYourselfDone' "$mark" "log-off: no SaveYourselfDone after Yes"
-    sleep 0.3
+    barrier
     expect_messages "-> SaveYourself(type=Both, shutdown=True, interact=Any, fast=False) <- InteractRequest(dialog=Normal) -> Interact <- InteractDone(cancel=False) <- SaveYourselfDone(success=True)" "log-off, Yes"
     tell cancel
     no_question_and_alive "after ShutdownCancelled" 1
     # "Konec" is the last in the order of focus, six Tabs from Edit1.
-    xdotool windowfocus "$wid"
-    sleep 0.3
+    focus "$wid" "Konec after the cancelled log-off"
     xdotool key --delay 40 Tab Tab Tab Tab Tab Tab space
     q=$(await_question "Konec after the cancelled log-off")
     answer "$q" Escape "Konec"
