@@ -93,8 +93,8 @@ await_windows() {
 }
 
 await_picture() {
-    local expected=$1 what=$2 tries=$(( ${3:-30} * 5 )) differing=
-    for _ in $(seq 1 "$tries"); do
+    local expected=$1 what=$2 until=$((SECONDS + ${3:-30})) differing=
+    while [ "$SECONDS" -le "$until" ]; do
         alive || fail "$what: konchoida ended"
         picture_of "$wid" "$out/actual.png"
         differing=$(compare -metric AE "$expected" "$out/actual.png" null: 2>&1 || true)

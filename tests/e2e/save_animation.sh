@@ -33,7 +33,10 @@ xdotool key --delay 40 shift+Tab shift+Tab shift+Tab space
 box=$(window_named '^konchoida$')
 # Moved off the picture, so that the picture can be watched until the line has grown to its end.
 timeout 10 xdotool windowmove --sync "$box" 0 0 || fail "could not move the box"
-"$KONCHOIDA_RENDER" -o "$out/second.png" 30 1000 50 0 50
+# The tool draws a second graph's axes again over the first curve; the window, whose OK stopped
+# at the rejected a, does not: the first curve's black stays where the axes cross it.
+"$KONCHOIDA_RENDER" -o "$out/second-graph.png" 30 1000 50 0 50
+convert "$out/second-graph.png" "$out/short.png" -compose darken -composite "$out/second.png"
 await_picture "$out/second.png" "the line of a = 0 behind the box"
 focus "$box" "the box for a = abc"
 xdotool key Return
