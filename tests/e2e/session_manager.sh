@@ -4,7 +4,7 @@
 # Log-off and session saving under a session manager of the tests' own (xsmp_manager), which
 # logs every protocol message; konchoida runs under Xvfb with SESSION_MANAGER pointing to it.
 #
-# Usage: session.sh SCENARIO, one of
+# Usage: session_manager.sh SCENARIO, one of
 #   checkpoint               a save with nobody leaving: no question, saved; a later close
 #                            request still asks
 #   shutdown_yes             log-off, Yes: one interaction, saved; Die ends the program with 0
