@@ -136,6 +136,16 @@ close_request_asks() {
     no_question_and_alive "$1"
 }
 
+# A log-off answered Yes: one interaction, then the save reported done and nothing after it.
+logoff_answered_yes() {
+    tell shutdown any
+    q=$(await_question "log-off")
+    answer "$q" Return "log-off"
+    wait_for '^<- SaveYourselfDone' "$mark" "log-off: no SaveYourselfDone after Yes"
+    barrier
+    expect_messages "-> SaveYourself(type=Both, shutdown=True, interact=Any, fast=False) <- InteractRequest(dialog=Normal) -> Interact <- InteractDone(cancel=False) <- SaveYourselfDone(success=True)" "log-off, Yes"
+}
+
 start_xvfb "$out"
 case "$scenario" in
 checkpoint)
@@ -150,12 +160,7 @@ checkpoint)
     ;;
 shutdown_yes)
     start_session shutdown-yes
-    tell shutdown any
-    q=$(await_question "log-off")
-    answer "$q" Return "log-off"
-    wait_for '^<- SaveYourselfDone' "$mark" "log-off: no SaveYourselfDone after Yes"
-    barrier
-    expect_messages "-> SaveYourself(type=Both, shutdown=True, interact=Any, fast=False) <- InteractRequest(dialog=Normal) -> Interact <- InteractDone(cancel=False) <- SaveYourselfDone(success=True)" "log-off, Yes"
+    logoff_answered_yes
     alive || fail "log-off: ended before Die"
     tell die
     ends_with_zero "Die after Yes"
@@ -174,12 +179,7 @@ shutdown_no)
     ;;
 shutdown_cancelled)
     start_session shutdown-cancelled
-    tell shutdown any
-    q=$(await_question "log-off")
-    answer "$q" Return "log-off"
-    wait_for '^<- SaveYourselfDone' "$mark" "log-off: no SaveYourselfDone after Yes"
-    barrier
-    expect_messages "-> SaveYourself(type=Both, shutdown=True, interact=Any, fast=False) <- InteractRequest(dialog=Normal) -> Interact <- InteractDone(cancel=False) <- SaveYourselfDone(success=True)" "log-off, Yes"
+    logoff_answered_yes
     tell cancel
     no_question_and_alive "after ShutdownCancelled" 1
     # "Konec" is the last in the order of focus, six Tabs from Edit1.

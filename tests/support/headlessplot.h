@@ -14,6 +14,15 @@
 
 namespace konchoida::test {
 
+// Types the values into the three fields, as the user does before OK.
+inline void typeValues(EntryField &edit1, EntryField &edit2, EntryField &edit3,
+                       const std::string &t, const std::string &a, const std::string &b)
+{
+    edit1.setText(t);
+    edit2.setText(a);
+    edit3.setText(b);
+}
+
 template <class Box = NullInfoBox> struct HeadlessPlot
 {
     OffscreenSurface image;
@@ -23,9 +32,7 @@ template <class Box = NullInfoBox> struct HeadlessPlot
 
     void enter(const std::string &t, const std::string &a, const std::string &b)
     {
-        edit1.setText(t);
-        edit2.setText(a);
-        edit3.setText(b);
+        typeValues(edit1, edit2, edit3, t, a, b);
     }
     // The values typed in and OK pressed.
     void ok(const std::string &t, const std::string &a, const std::string &b)
