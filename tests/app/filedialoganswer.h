@@ -7,6 +7,8 @@
 // been activated, and until then it may still overwrite the field), picks the type if asked,
 // clears the field and types the name, checks what the field holds, and presses Save.
 
+#include "modaldialog.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -16,7 +18,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
+
+#include <memory>
 
 class FileDialogAnswer : public QObject
 {
@@ -24,10 +27,10 @@ public:
     // Types `name` into the field once the dialog shows `folder` (empty: the dialog's own);
     // `filter` (empty: the dialog's own) is chosen in the type box first.
     FileDialogAnswer(QString folder, QString name, QString filter = {})
-        : m_folder(std::move(folder)), m_name(std::move(name)), m_filter(std::move(filter))
+        : m_folder(std::move(folder)), m_name(std::move(name)), m_filter(std::move(filter)),
+          m_dialog(ModalDialog::next<QFileDialog>([this](QFileDialog *dialog) { answer(dialog); },
+                                                  &FileDialogAnswer::isReady))
     {
-        connect(&m_poll, &QTimer::timeout, this, &FileDialogAnswer::poll);
-        m_poll.start(10);
     }
 
     bool answered = false;
@@ -38,16 +41,21 @@ public:
     QString failure;       // why it could not be answered as asked, if it could not
 
 private:
-    void poll()
+    static QLineEdit *nameField(QFileDialog *dialog)
     {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (answered || !dialog || QApplication::activeWindow() != dialog)
-            return;
-        auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        if (!field || !field->hasFocus())
-            return;
+        return dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    }
+
+    static bool isReady(QFileDialog *dialog)
+    {
+        QLineEdit *field = nameField(dialog);
+        return QApplication::activeWindow() == dialog && field && field->hasFocus();
+    }
+
+    void answer(QFileDialog *dialog)
+    {
+        QLineEdit *field = nameField(dialog);
         answered = true;
-        m_poll.stop();
         title = dialog->windowTitle();
         initialFilter = dialog->selectedNameFilter();
         initialFolder = dialog->directory().absolutePath();
@@ -100,5 +108,5 @@ private:
     QString m_folder;
     QString m_name;
     QString m_filter;
-    QTimer m_poll;
+    std::unique_ptr<ModalDialog> m_dialog;
 };

@@ -6,11 +6,14 @@
 
 #include "imagewidget.h"
 #include "konchoidaapplication.h"
+#include "modaldialog.h"
 #include "plotter.h"
 #include "privatehome.h"
 #include "tform1.h"
 
 #include <QAbstractButton>
+#include <QDeadlineTimer>
+#include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QApplication>
@@ -66,15 +69,20 @@ inline Answer closeBox()
 }
 
 // Answers every message box that opens while it exists: notes what the box shows, keeps it open
-// for a while so that the window's ticks run in the box's own loop, then gives the answer.
-class BoxWatcher : public QObject
+// until it is the active window and a tick has run in its own loop or none can (the window's
+// timer stands), then gives the answer. A box still held after ten seconds is answered anyway,
+// so that the test fails on what it saw rather than hangs.
+class BoxWatcher
 {
 public:
-    BoxWatcher(std::function<double()> probe, Answer answer, int holdMs)
-        : m_probe(std::move(probe)), m_answer(std::move(answer)), m_holdMs(holdMs)
+    // `t` reads the curve parameter, `ticking` whether the window's timer runs.
+    BoxWatcher(std::function<double()> t, std::function<bool()> ticking, Answer answer)
+        : m_t(std::move(t)), m_ticking(std::move(ticking)), m_answer(std::move(answer)),
+          m_opened(ModalDialog::each<QMessageBox>([this](QMessageBox *box) { opened(box); })),
+          m_answering(
+              ModalDialog::each<QMessageBox>([this](QMessageBox *box) { giveAnswer(box); },
+                                             [this](QMessageBox *box) { return mayAnswer(box); }))
     {
-        connect(&m_poll, &QTimer::timeout, this, &BoxWatcher::poll);
-        m_poll.start(2);
     }
 
     QList<SeenBox> seen;
@@ -85,16 +93,8 @@ private:
         return button ? button->text() : QString();
     }
 
-    void poll()
+    void opened(QMessageBox *box)
     {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        m_boxes.removeIf([](const QPointer<QMessageBox> &known) { return known.isNull(); });
-        if (m_boxes.contains(box))
-            return;
-        m_boxes.append(box);
-
         SeenBox entry;
         entry.title = box->windowTitle();
         entry.text = box->text();
@@ -105,26 +105,44 @@ private:
         entry.escapeButton = buttonText(box->escapeButton());
         const QPoint offCentre = box->frameGeometry().center() - box->screen()->geometry().center();
         entry.centred = qAbs(offCentre.x()) <= 1 && qAbs(offCentre.y()) <= 1;
-        entry.tAtOpen = m_probe();
-        const qsizetype index = seen.size();
+        entry.tAtOpen = m_t();
+        m_open.insert(box, {seen.size(), QDeadlineTimer(10'000)});
         seen.append(entry);
-
-        QTimer::singleShot(m_holdMs, box, [this, box, index] {
-            SeenBox &shown = seen[index];
-            shown.tAtAnswer = m_probe();
-            QWidget *focus = QApplication::focusWidget();
-            auto *focusedButton = qobject_cast<QAbstractButton *>(focus);
-            shown.focusAtAnswer = focusedButton ? focusedButton->text() : QString();
-            shown.answered = true;
-            m_answer(box);
-        });
     }
 
-    std::function<double()> m_probe;
+    bool mayAnswer(QMessageBox *box) const
+    {
+        const auto open = m_open.constFind(box);
+        if (open == m_open.cend())
+            return false;
+        if (open->deadline.hasExpired())
+            return true;
+        return QApplication::activeWindow() == box &&
+               (m_t() != seen[open->index].tAtOpen || !m_ticking());
+    }
+
+    void giveAnswer(QMessageBox *box)
+    {
+        SeenBox &shown = seen[m_open.take(box).index];
+        shown.tAtAnswer = m_t();
+        QWidget *focus = QApplication::focusWidget();
+        auto *focusedButton = qobject_cast<QAbstractButton *>(focus);
+        shown.focusAtAnswer = focusedButton ? focusedButton->text() : QString();
+        shown.answered = true;
+        m_answer(box);
+    }
+
+    std::function<double()> m_t;
+    std::function<bool()> m_ticking;
     Answer m_answer;
-    int m_holdMs;
-    QTimer m_poll;
-    QList<QPointer<QMessageBox>> m_boxes;
+    struct Open
+    {
+        qsizetype index; // in seen
+        QDeadlineTimer deadline;
+    };
+    QHash<QMessageBox *, Open> m_open; // the boxes open and not yet answered
+    std::unique_ptr<ModalDialog> m_opened;
+    std::unique_ptr<ModalDialog> m_answering;
 };
 
 // The window and its controls, for a test class that derives from QObject and from this.
@@ -177,10 +195,13 @@ protected:
         return QTest::qWaitForWindowActive(m_form.get());
     }
     void click(const char *button) { QTest::mouseClick(control(button), Qt::LeftButton); }
-    std::unique_ptr<BoxWatcher> watch(Answer answer, int holdMs = 20)
+    // Runs once what the event loop holds now: what follows sees whatever had been queued.
+    static void runQueued() { QCoreApplication::processEvents(); }
+    std::unique_ptr<BoxWatcher> watch(Answer answer)
     {
-        return std::make_unique<BoxWatcher>([this] { return state().t; }, std::move(answer),
-                                            holdMs);
+        return std::make_unique<BoxWatcher>([this] { return state().t; },
+                                            [this] { return timer()->isActive(); },
+                                            std::move(answer));
     }
     // Starts the recommended curve and waits for its first segments.
     void startCurve()

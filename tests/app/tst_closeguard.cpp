@@ -2,13 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "closeguard.h"
+#include "modaldialog.h"
 #include "privatehome.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QTest>
-#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -58,10 +58,18 @@ private:
 
 using Scenario = std::function<void(GuardedWindow &)>;
 
-// Lets the event loop run, so that a waiting question is asked.
-void settle()
+// One pass of the event loop, as the question's own box would run it: whatever was queued
+// before runs here, a question the guard should not have queued included.
+void runQueued()
 {
-    QTest::qWait(30);
+    QCoreApplication::processEvents();
+}
+
+// Runs the event loop until the guard has no question waiting or open.
+void waitAnswered(GuardedWindow &window)
+{
+    runQueued();
+    QTRY_VERIFY(!window.guard().isPending());
 }
 
 // A close request from the desktop's side, as the platform delivers one.
@@ -100,18 +108,18 @@ void TestCloseGuard::requests_data()
         // Refused on the spot whatever the answer will be: the question comes afterwards.
         QVERIFY(!window.close());
         QVERIFY(window.guard().isPending());
-        settle();
+        waitAnswered(window);
     };
     QTest::newRow("request, Yes") << request << QList<bool>{true} << 1 << true << QList<bool>{};
     QTest::newRow("request, No") << request << QList<bool>{false} << 1 << false << QList<bool>{};
     QTest::newRow("desktop request, No") << Scenario([](GuardedWindow &window) {
         desktopClose(window);
-        settle();
+        waitAnswered(window);
     }) << QList<bool>{false} << 1 << false << QList<bool>{};
     QTest::newRow("five requests at once, one question") << Scenario([](GuardedWindow &window) {
         for (int i = 0; i < 5; ++i)
             desktopClose(window);
-        settle();
+        waitAnswered(window);
     }) << QList<bool>{false, true} << 1 << false << QList<bool>{};
     QTest::newRow("each request asks anew") << Scenario([request](GuardedWindow &window) {
         request(window);
@@ -122,11 +130,11 @@ void TestCloseGuard::requests_data()
         window.whileAsking = [](GuardedWindow &asking) {
             QVERIFY(!asking.close());
             desktopClose(asking);
-            settle();
+            runQueued();
             QVERIFY(asking.isVisible());
         };
         window.close();
-        settle();
+        waitAnswered(window);
     };
     QTest::newRow("requests while asking, No")
         << requestsWhileAsking << QList<bool>{false, true} << 1 << false << QList<bool>{};
@@ -136,13 +144,13 @@ void TestCloseGuard::requests_data()
     QTest::newRow("request while another box is open, refused")
         << Scenario([](GuardedWindow &window) {
                QDialog box(&window);
-               QTimer::singleShot(0, &box, [&] {
+               const auto inBox = ModalDialog::next<QDialog>([&](QDialog *shown) {
                    desktopClose(window);
-                   settle();
-                   box.reject();
+                   runQueued();
+                   shown->reject();
                });
                box.exec();
-               settle();
+               waitAnswered(window);
            })
         << QList<bool>{true} << 0 << false << QList<bool>{};
 
@@ -151,7 +159,7 @@ void TestCloseGuard::requests_data()
         // Never answered before the request returns: the manager's message is still being
         // read.
         QVERIFY(window.sessionAnswers.isEmpty());
-        settle();
+        waitAnswered(window);
     };
     QTest::newRow("session end, Yes closes nothing")
         << sessionEnd << QList<bool>{true} << 1 << false << QList<bool>{true};
@@ -167,36 +175,37 @@ void TestCloseGuard::requests_data()
         << Scenario([](GuardedWindow &window) {
                window.whileAsking = [](GuardedWindow &asking) {
                    asking.requestSessionEnd();
-                   settle();
+                   runQueued();
                };
                window.close();
-               settle();
+               waitAnswered(window);
            })
         << QList<bool>{true} << 1 << true << QList<bool>{true};
     QTest::newRow("session end with a question waiting, asked once")
         << Scenario([](GuardedWindow &window) {
                window.close();
                window.requestSessionEnd();
-               settle();
+               waitAnswered(window);
            })
         << QList<bool>{false, true} << 1 << false << QList<bool>{false};
     QTest::newRow("session end while another box is open, asked over it")
         << Scenario([](GuardedWindow &window) {
                QDialog box(&window);
-               QTimer::singleShot(0, &box, [&] {
+               const auto inBox = ModalDialog::next<QDialog>([&](QDialog *shown) {
                    window.requestSessionEnd();
-                   settle();
-                   box.reject();
+                   // Asked over the box, from the box's own loop.
+                   waitAnswered(window);
+                   shown->reject();
                });
                box.exec();
-               settle();
+               waitAnswered(window);
            })
         << QList<bool>{false} << 1 << false << QList<bool>{false};
     QTest::newRow("session end cancelled before the question")
         << Scenario([](GuardedWindow &window) {
                window.requestSessionEnd();
                window.guard().sessionEndCancelled();
-               settle();
+               waitAnswered(window);
            })
         << QList<bool>{true} << 0 << false << QList<bool>{};
     QTest::newRow("session end cancelled while asking, Yes then closes")
@@ -205,7 +214,7 @@ void TestCloseGuard::requests_data()
                    asking.guard().sessionEndCancelled();
                };
                window.requestSessionEnd();
-               settle();
+               waitAnswered(window);
            })
         << QList<bool>{true} << 1 << true << QList<bool>{};
 }
@@ -224,7 +233,7 @@ void TestCloseGuard::requests()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
     scenario(window);
-    settle();
+    waitAnswered(window);
 
     QCOMPARE(window.asked, asked);
     QCOMPARE(window.deepest, std::min(asked, 1));

@@ -4,13 +4,15 @@
 #include "privatehome.h"
 #include "centredmessagebox.h"
 #include "konchoidaapplication.h"
+#include "modaldialog.h"
+#include "privatehome.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -42,15 +44,14 @@ void TestKonchoidaApplication::qtDialogsSpeakCzech()
 void TestKonchoidaApplication::questionKeepsItsTexts()
 {
     QStringList seen;
-    QTimer::singleShot(0, [&seen] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        QVERIFY(box);
+    const auto answer = ModalDialog::next<QMessageBox>([&seen](QMessageBox *box) {
         seen << box->windowTitle();
         for (QAbstractButton *button : box->buttons())
             seen << button->text();
         box->reject();
     });
     QVERIFY(!CentredMessageBox::confirm(nullptr, QStringLiteral("Opravdu chcete skončit?")));
+    QCOMPARE(answer->acted(), 1);
     seen.sort();
     QCOMPARE(seen, (QStringList{QStringLiteral("&No"), QStringLiteral("&Yes"),
                                 QStringLiteral("Confirm")}));

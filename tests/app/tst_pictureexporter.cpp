@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Konchoida developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "formfixture.h"
 #include "imagewidget.h"
 #include "pictureexporter.h"
 #include "picturemenu.h"
@@ -34,29 +35,6 @@ namespace {
 
 // A tick that drew, as the recorder hears it.
 const konchoida::TickOutcome kDrew{konchoida::TickOutcome::Drew, {}, true};
-
-// Closes every message box shortly after it opens, so that ticks run in its loop first.
-class BoxCloser : public QObject
-{
-public:
-    BoxCloser()
-    {
-        connect(&m_poll, &QTimer::timeout, this, [this] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (box && box->isVisible() && box != m_seen) {
-                m_seen = box;
-                ++opened;
-                QTimer::singleShot(300, box, [box] { box->close(); });
-            }
-        });
-        m_poll.start(5);
-    }
-    int opened = 0;
-
-private:
-    QTimer m_poll;
-    QMessageBox *m_seen = nullptr;
-};
 
 QImage rasterImage(const ImageWidget *image)
 {
@@ -118,7 +96,7 @@ QImage lastFrame(const QString &path)
 
 } // namespace
 
-class TestPictureExporter : public QObject
+class TestPictureExporter : public QObject, public FormFixture
 {
     Q_OBJECT
 
@@ -138,18 +116,6 @@ private slots:
     void journalMatchesTheTool();
 
 private:
-    template <class T = QWidget> T *control(const char *name) const
-    {
-        return m_form->findChild<T *>(QLatin1String(name));
-    }
-    void enter(const QString &t, const QString &a, const QString &b)
-    {
-        control<QLineEdit>("Edit1")->setText(t);
-        control<QLineEdit>("Edit2")->setText(a);
-        control<QLineEdit>("Edit3")->setText(b);
-    }
-    void click(const char *button) { QTest::mouseClick(control(button), Qt::LeftButton); }
-    const konchoida::PlotState &state() const { return m_form->plotter().state(); }
     // Ticks until t has moved on by `steps` from where it stands.
     void waitTicks(double steps)
     {
@@ -159,7 +125,6 @@ private:
     // The user's session as one of the rows runs it, ending with the picture at rest.
     void runSession(const QString &session);
 
-    std::unique_ptr<TForm1> m_form;
     QTemporaryDir m_dir;
 };
 
@@ -177,7 +142,8 @@ void TestPictureExporter::cleanup()
 
 void TestPictureExporter::runSession(const QString &session)
 {
-    BoxCloser closer;
+    // Every box is closed once ticks have run in its loop, or at once when none can.
+    const auto closer = watch(closeBox());
     if (session == "rejected a traced behind its box") {
         enter("100", "1000", "50");
         click("Button1");
@@ -185,7 +151,7 @@ void TestPictureExporter::runSession(const QString &session)
         click("Button4");
         enter("100", "abc", "");
         click("Button1"); // the box shows; the line of a = 0 grows behind it
-        QCOMPARE(closer.opened, 1);
+        QCOMPARE(closer->seen.size(), 1);
         waitTicks(30);
         click("Button4"); // stops the trace: the picture rests
     } else if (session == "traced while wiped, then a second graph") {
@@ -286,21 +252,13 @@ void TestPictureExporter::cancelLeavesNothing()
         m_form->exporter().ticked(kDrew, {}, {});
     click("Button4");
     // The dialog is cancelled as soon as it shows.
-    QTimer poll;
-    bool cancelled = false;
-    connect(&poll, &QTimer::timeout, this, [&] {
-        if (auto *progress = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
-            progress && !cancelled) {
-            progress->cancel();
-            cancelled = true;
-        }
-    });
-    poll.start(5);
+    const auto cancel =
+        ModalDialog::next<QProgressDialog>([](QProgressDialog *progress) { progress->cancel(); });
     const QTemporaryDir dir;
     const QString path = dir.filePath("cancelled.webp");
     const konchoida::WriteResult saved =
         m_form->exporter().saveAnimation(path, m_form.get(), {100, 300.0, 0.0});
-    QVERIFY(cancelled);
+    QCOMPARE(cancel->acted(), 1);
     QCOMPARE(saved.failure(), konchoida::WriteFailure::Cancelled);
     QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 }

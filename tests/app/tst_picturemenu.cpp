@@ -5,15 +5,18 @@
 #include "applicationtitle.h"
 #include "filedialoganswer.h"
 #include "picturemenu.h"
+#include "rendertool.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QMenu>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,24 +47,10 @@ const QStringList kShortCurve{"30", "1000", "50"};
 
 QImage rendered(const QString &path)
 {
-    const QString render = qEnvironmentVariable("KONCHOIDA_RENDER");
-    if (render.isEmpty())
-        return {};
-    // Under a cross build the tool runs in the target's emulator.
-    const QString emulator = qEnvironmentVariable("KONCHOIDA_RENDER_EMULATOR");
-    const QStringList args = QStringList{"-o", path} + kShortCurve;
-    int status = 0;
-    if (emulator.isEmpty()) {
-        status = QProcess::execute(render, args);
-    } else {
-        // There these tests run in the emulator too, where QProcess cannot fork (qemu-user
-        // refuses its clone flags); the shell can. The paths are the tests' own.
-        QString command = emulator + " '" + render + "'";
-        for (const QString &arg : args)
-            command += " '" + arg + "'";
-        status = std::system(command.toLocal8Bit().constData());
-    }
-    if (status != 0)
+    std::vector<std::string> args{"-o", path.toStdString()};
+    for (const QString &word : kShortCurve)
+        args.push_back(word.toStdString());
+    if (konchoida::test::runRenderTool(std::filesystem::current_path(), args).exitCode != 0)
         return {};
     return QImage(path);
 }
@@ -187,7 +176,7 @@ void TestPictureMenu::savePicture()
     QVERIFY(dir.isValid());
     const QString suffix = QFileInfo(written).suffix().toLower();
     const QImage expected = rendered(dir.filePath("expected." + suffix));
-    QVERIFY2(!expected.isNull(), "konchoida-render (KONCHOIDA_RENDER) wrote no picture");
+    QVERIFY2(!expected.isNull(), "konchoida-render wrote no picture");
 
     enter(kShortCurve[0], kShortCurve[1], kShortCurve[2]);
     click("Button1");

@@ -3,6 +3,7 @@
 
 #include "centredmessagebox.h"
 #include "formfixture.h"
+#include "modaldialog.h"
 #include "windowtexts.h"
 
 #include <QAbstractButton>
@@ -89,9 +90,8 @@ void TestScreenFit::dialogsFit_data()
         progress.setWindowModality(Qt::WindowModal);
         progress.setMinimumDuration(0);
         progress.setValue(1);
-        QTest::qWait(50);
-        while (progress.isVisible() && !progress.wasCanceled())
-            QTest::qWait(10);
+        // Open until the test has looked at it and cancelled it.
+        QTRY_VERIFY(progress.wasCanceled());
     }) << false;
 }
 
@@ -106,21 +106,15 @@ void TestScreenFit::dialogsFit()
         QTRY_COMPARE(phase(), konchoida::TracePhase::Finished);
     }
     QString failure = QStringLiteral("no dialog opened");
-    QTimer look;
-    connect(&look, &QTimer::timeout, this, [&] {
-        QWidget *dialog = QApplication::activeModalWidget();
-        if (!dialog || !dialog->isVisible())
-            return;
-        look.stop();
+    const auto look = ModalDialog::next([&](QWidget *dialog) {
         failure = outside(dialog->screen()->availableGeometry(), dialog);
         if (auto *progress = qobject_cast<QProgressDialog *>(dialog))
             progress->cancel();
         else
             dialog->close();
     });
-    look.start(20);
     open(m_form.get());
-    QTRY_VERIFY(!look.isActive());
+    QTRY_COMPARE(look->acted(), 1);
     QVERIFY2(failure.isEmpty(), qPrintable(failure + QStringLiteral(" lies off the screen")));
 }
 

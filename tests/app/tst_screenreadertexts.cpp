@@ -3,6 +3,7 @@
 
 #include "announcer.h"
 #include "formfixture.h"
+#include "headlessplot.h"
 #include "plotter.h"
 #include "screenreadertexts.h"
 
@@ -142,7 +143,7 @@ void TestScreenReaderTexts::pictureDescriptionFollowsTheCurves()
              "Nakreslené křivky: " + first + "a = 500, b = -20, t od -1000 do 1000, kreslí se.");
 
     // A rejected a after a graph: the stored bound and a trace with the earlier b.
-    const auto watcher = watch(pressKey(Qt::Key_Return), 100);
+    const auto watcher = watch(pressKey(Qt::Key_Return));
     control<QLineEdit>("Edit1")->setText("10");
     control<QLineEdit>("Edit2")->setText("7x");
     click("Button1");
@@ -162,24 +163,16 @@ void TestScreenReaderTexts::aTickCostsTheSameHoweverManyCurves()
 {
     QWidget window;
     auto *picture = new QWidget(&window);
-    konchoida::OffscreenSurface image;
-    konchoida::TextField edit1, edit2, edit3;
-    konchoida::NullInfoBox box;
-    konchoida::Plotter plotter(image, edit1, edit2, edit3, box);
+    konchoida::test::HeadlessPlot<> plot;
+    konchoida::Plotter &plotter = plot.plotter;
     ScreenReaderTexts texts(picture, new Announcer(&window));
     plotter.addObserver(&texts);
-    const auto ok = [&](const char *t) {
-        edit1.setText(t);
-        edit2.setText("1000");
-        edit3.setText("50");
-        plotter.ok();
-    };
+    const auto ok = [&](const char *t) { plot.ok(t, "1000", "50"); };
     QCOMPARE(texts.descriptionsBuilt(), 1); // the empty picture's
     constexpr int curves = 300;
     for (int curve = 0; curve < curves; ++curve) {
         ok("3");
-        while (plotter.phase() == TracePhase::Tracing)
-            plotter.tick();
+        plot.traceToEnd();
         plotter.addGraph();
     }
     QCOMPARE(texts.descriptionsBuilt(), 1 + 2 * curves); // each curve's start and end
@@ -197,38 +190,6 @@ void TestScreenReaderTexts::aTickCostsTheSameHoweverManyCurves()
     QCOMPARE(texts.descriptionsBuilt(), atStart + 1);
     QVERIFY(picture->accessibleDescription().endsWith(QStringLiteral("nedokončena.")));
 }
-
-namespace {
-
-// The plotter of the window, without the window: its fields, picture and boxes stand alone.
-struct Plot
-{
-    konchoida::OffscreenSurface image;
-    konchoida::TextField edit1, edit2, edit3;
-    konchoida::NullInfoBox box;
-    konchoida::Plotter plotter{image, edit1, edit2, edit3, box};
-
-    void ok(const char *t, const char *a = "1000", const char *b = "50")
-    {
-        edit1.setText(t);
-        edit2.setText(a);
-        edit3.setText(b);
-        plotter.ok();
-    }
-    // Up to `count` ticks, as the window's timer gives them: none after a failed one.
-    void tick(int count)
-    {
-        for (int tick = 0; tick < count; ++tick) {
-            try {
-                plotter.tick();
-            } catch (const std::exception &) {
-                return;
-            }
-        }
-    }
-};
-
-} // namespace
 
 void TestScreenReaderTexts::announcements_data()
 {
@@ -281,13 +242,13 @@ void TestScreenReaderTexts::announcements()
 
     QWidget window;
     auto *announcer = new Announcer(&window);
-    Plot plot;
+    konchoida::test::HeadlessPlot<> plot;
     ScreenReaderTexts texts(new QWidget(&window), announcer);
     plot.plotter.addObserver(&texts);
     for (const QString &step : steps) {
         const QStringList words = step.split(u' ');
         if (words[0] == "ok")
-            plot.ok(qPrintable(words[1]));
+            plot.ok(words[1].toStdString(), "1000", "50");
         else if (words[0] == "tick")
             plot.tick(words[1].toInt());
         else if (words[0] == "addGraph")

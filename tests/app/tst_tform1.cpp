@@ -4,6 +4,7 @@
 #include "formfixture.h"
 #include "applicationtitle.h"
 #include "centredmessagebox.h"
+#include "closeguard.h"
 #include "windowicon.h"
 
 #include <QGroupBox>
@@ -237,7 +238,8 @@ void TestTForm1::windowAtStart()
     QCOMPARE(picture.pixel(272, 296), background);
     QCOMPARE(picture.pixel(544, 592), background);
 
-    QTest::qWait(50);
+    // Nothing queued at start starts the timer or draws.
+    runQueued();
     QVERIFY(!timer()->isActive());
     QVERIFY(!image()->hasRaster());
 }
@@ -322,7 +324,8 @@ void TestTForm1::resizingMovesNothing()
     QTRY_COMPARE(scrollArea->size(), size);
     QTRY_COMPARE(scrollArea->horizontalScrollBar()->isVisible(), horizontalBar);
     QTRY_COMPARE(scrollArea->verticalScrollBar()->isVisible(), verticalBar);
-    QTest::qWait(20);
+    // A layout still queued would show or hide a bar again.
+    runQueued();
     QCOMPARE(scrollArea->horizontalScrollBar()->isVisible(), horizontalBar);
     QCOMPARE(scrollArea->verticalScrollBar()->isVisible(), verticalBar);
     for (QWidget *widget : widgets)
@@ -362,7 +365,8 @@ void TestTForm1::altEndShowsThePicture()
     QTRY_COMPARE(m_form->size(), size);
     auto *scrollArea = m_form->findChild<QScrollArea *>();
     QTRY_COMPARE(scrollArea->size(), size);
-    QTest::qWait(20);
+    // The layout of the new size done before the view is moved.
+    runQueued();
     scrollArea->horizontalScrollBar()->setValue(start.x());
     scrollArea->verticalScrollBar()->setValue(start.y());
     QWidget *focused = QApplication::focusWidget();
@@ -535,7 +539,7 @@ void TestTForm1::curveGrowsBehindInfoBox()
     QCOMPARE(QApplication::focusWidget(), control("Edit2"));
     QTest::keyClicks(control("Edit2"), "abc");
 
-    const auto watcher = watch(pressKey(Qt::Key_Return), 300);
+    const auto watcher = watch(pressKey(Qt::Key_Return));
     click("Button1");
 
     QCOMPARE(watcher->seen.size(), 1);
@@ -586,9 +590,7 @@ void TestTForm1::repaintsOnlyChangedArea()
     QTRY_VERIFY(state().t >= -1000.0 + 3);
     image()->installEventFilter(&log);
     QTRY_VERIFY(state().t >= -1000.0 + 30);
-    QTest::qWait(20);
-
-    QVERIFY(log.areas.size() >= 2);
+    QTRY_VERIFY(log.areas.size() >= 2);
     for (const QRect &area : log.areas)
         QVERIFY2(area.width() * area.height() < 545 * 593 / 50,
                  qPrintable(QStringLiteral("%1x%2").arg(area.width()).arg(area.height())));
@@ -623,9 +625,9 @@ void TestTForm1::timerRunsOnlyWhileTracing()
     if (!then.isEmpty())
         click(qPrintable(then));
     QTRY_COMPARE(phase, this->phase());
-    QTest::qWait(30);
+    // A timer that stands changes nothing more.
+    QTRY_COMPARE(timer()->isActive(), phase == TracePhase::Tracing);
     QCOMPARE(this->phase(), phase);
-    QCOMPARE(timer()->isActive(), phase == TracePhase::Tracing);
 }
 
 void TestTForm1::question_data()
@@ -650,7 +652,7 @@ void TestTForm1::question()
     QFETCH(bool, closes);
 
     startCurve();
-    const auto watcher = watch(answer, 200);
+    const auto watcher = watch(answer);
     if (request == "close")
         m_form->close();
     else
@@ -658,7 +660,8 @@ void TestTForm1::question()
 
     // The question comes from the event loop, after the request has returned.
     QTRY_VERIFY(!watcher->seen.isEmpty() && watcher->seen.first().answered);
-    QTest::qWait(50);
+    // No question waits or is open: none can follow without another request.
+    QTRY_VERIFY(!m_form->findChild<CloseGuard *>()->isPending());
     QCOMPARE(watcher->seen.size(), 1);
     const SeenBox &box = watcher->seen.first();
     QCOMPARE(box.title, QStringLiteral("Confirm"));
@@ -710,7 +713,7 @@ void TestTForm1::errorReport()
     if (afterGraph)
         startCurve();
     enter(entries[0], entries[1], entries[2]);
-    const auto watcher = watch(pressKey(Qt::Key_Return), 200);
+    const auto watcher = watch(pressKey(Qt::Key_Return));
     click("Button1");
 
     QCOMPARE(watcher->seen.size(), 1);
@@ -770,12 +773,13 @@ void TestTForm1::failingTickReportedOnce()
 {
     QFETCH(QStringList, entries);
 
-    const auto watcher = watch(pressKey(Qt::Key_Return), 200);
+    const auto watcher = watch(pressKey(Qt::Key_Return));
     enter(entries[0], entries[1], entries[2]);
     click("Button1");
     QTRY_COMPARE(watcher->seen.size(), 1);
     QTRY_VERIFY(watcher->seen.first().answered);
-    QTest::qWait(200);
+    // The timer stands, so no further tick can report.
+    QTRY_VERIFY(!timer()->isActive());
     QCOMPARE(watcher->seen.size(), 1);
     const SeenBox &box = watcher->seen.first();
     QCOMPARE(box.title, applicationTitle());
@@ -796,7 +800,7 @@ void TestTForm1::finishedStateStillReportsItsError()
     // the state is finished at once, and its one point cannot be evaluated.
     enter("-1e19", "1000", "50");
     click("Button1");
-    const auto watcher = watch(pressKey(Qt::Key_Return), 100);
+    const auto watcher = watch(pressKey(Qt::Key_Return));
     enter("5x", "1000", "50");
     click("Button1");
     QTRY_COMPARE(watcher->seen.size(), 2);
@@ -804,7 +808,8 @@ void TestTForm1::finishedStateStillReportsItsError()
              QStringLiteral("t musí být číslo. Stiskněte tlačítko Nové zadání a zadejte znovu."));
     QCOMPARE(watcher->seen[1].text, QStringLiteral("Invalid floating point operation."));
     QTRY_VERIFY(watcher->seen[1].answered);
-    QTest::qWait(100);
+    // The timer stands, so no further tick can report.
+    QTRY_VERIFY(!timer()->isActive());
     QCOMPARE(watcher->seen.size(), 2);
     QCOMPARE(phase(), TracePhase::Finished);
     QVERIFY(!timer()->isActive());

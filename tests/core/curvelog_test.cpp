@@ -4,6 +4,7 @@
 #include "curvelog.h"
 
 #include "plotter.h"
+#include "headlessplot.h"
 #include "rowname.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <vector>
 
 using namespace konchoida;
+using konchoida::test::HeadlessPlot;
 
 namespace {
 
@@ -152,24 +154,16 @@ INSTANTIATE_TEST_SUITE_P(
 // The log on a real plotter: the recommended values traced to their end, then another graph.
 TEST(CurveLog, FollowsTheRealPlotter)
 {
-    OffscreenSurface image;
-    TextField edit1, edit2, edit3;
-    NullInfoBox box;
-    Plotter plotter(image, edit1, edit2, edit3, box);
+    HeadlessPlot<> plot;
+    Plotter &plotter = plot.plotter;
     std::vector<Change> told;
     CurveLog log([&](const Change &ch) { told.push_back(ch); });
     plotter.addObserver(&log);
 
-    edit1.setText("10");
-    edit2.setText("1000");
-    edit3.setText("50");
-    plotter.ok();
-    for (int i = 0; i < 25; ++i)
-        plotter.tick();
+    plot.ok("10", "1000", "50");
+    plot.tick(25);
     plotter.addGraph();
-    edit2.setText("-1000");
-    edit3.setText("50");
-    plotter.ok();
+    plot.ok("10", "-1000", "50");
     plotter.tick();
     plotter.startOver();
 

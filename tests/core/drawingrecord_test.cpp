@@ -5,6 +5,7 @@
 #include "plotter.h"
 #include "rastercanvas.h"
 
+#include "headlessplot.h"
 #include "rowname.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <vector>
 
 using namespace konchoida;
+using konchoida::test::HeadlessPlot;
 
 namespace {
 
@@ -192,28 +194,21 @@ class RecordedPlot : public testing::TestWithParam<GraphsCase>
 // The vectors carry the whole picture: drawn again they give the raster bit for bit.
 TEST_P(RecordedPlot, ReplaysToTheSameRaster)
 {
-    OffscreenSurface image;
-    TextField edit1, edit2, edit3;
-    NullInfoBox box;
-    Plotter plotter(image, edit1, edit2, edit3, box);
-    DrawingRecord record(image.clientWidth(), image.clientHeight());
-    image.canvas().setRecord(&record);
-    edit1.setText(GetParam().t);
+    HeadlessPlot<> plot;
+    DrawingRecord record(plot.image.clientWidth(), plot.image.clientHeight());
+    plot.image.canvas().setRecord(&record);
     bool first = true;
     for (const auto &[a, b] : GetParam().graphs) {
         if (!first)
-            plotter.addGraph();
+            plot.plotter.addGraph();
         first = false;
-        edit2.setText(a);
-        edit3.setText(b);
-        plotter.ok();
+        plot.ok(GetParam().t, a, b);
         // Enough ticks for every curve here; a far-off one never ends by itself.
-        for (int tick = 0; tick < 2000 && plotter.phase() == TracePhase::Tracing; ++tick)
-            plotter.tick();
+        plot.traceToEnd(2000);
     }
     ASSERT_EQ(record.items().size(), GetParam().items);
     const RasterCanvas again = replay(record);
-    const RasterCanvas &raster = *image.raster();
+    const RasterCanvas &raster = *plot.image.raster();
     EXPECT_EQ(std::memcmp(again.bits(), raster.bits(),
                           sizeof(std::uint32_t) * raster.width() * raster.height()),
               0);
@@ -230,36 +225,22 @@ INSTANTIATE_TEST_SUITE_P(
 // However long a curve runs far off the page, its record stays a few vertices.
 TEST(RecordedPlot, FarOffCurveKeepsAFewVertices)
 {
-    OffscreenSurface image;
-    TextField edit1, edit2, edit3;
-    NullInfoBox box;
-    Plotter plotter(image, edit1, edit2, edit3, box);
-    DrawingRecord record(image.clientWidth(), image.clientHeight());
-    image.canvas().setRecord(&record);
-    edit1.setText("100000000000");
-    edit2.setText("0");
-    edit3.setText("1");
-    plotter.ok();
-    for (int tick = 0; tick < 100'000; ++tick)
-        plotter.tick();
+    HeadlessPlot<> plot;
+    DrawingRecord record(plot.image.clientWidth(), plot.image.clientHeight());
+    plot.image.canvas().setRecord(&record);
+    plot.ok("100000000000", "0", "1");
+    plot.tick(100'000);
     ASSERT_EQ(record.items().size(), 3u);
     EXPECT_LE(std::get<Polyline>(record.items()[2]).vertices.size(), 3u);
 }
 
 TEST(RecordedPlot, RecommendedCurveIsOnePolylineFromEndToEnd)
 {
-    OffscreenSurface image;
-    TextField edit1, edit2, edit3;
-    NullInfoBox box;
-    Plotter plotter(image, edit1, edit2, edit3, box);
-    DrawingRecord record(image.clientWidth(), image.clientHeight());
-    image.canvas().setRecord(&record);
-    edit1.setText("1000");
-    edit2.setText("1000");
-    edit3.setText("50");
-    plotter.ok();
-    while (plotter.phase() == TracePhase::Tracing)
-        plotter.tick();
+    HeadlessPlot<> plot;
+    DrawingRecord record(plot.image.clientWidth(), plot.image.clientHeight());
+    plot.image.canvas().setRecord(&record);
+    plot.ok("1000", "1000", "50");
+    plot.traceToEnd();
     ASSERT_EQ(record.items().size(), 3u);
     EXPECT_EQ(std::get<Polyline>(record.items()[0]),
               (Polyline{clYellow, 1, {{10, 296}, {535, 296}}}));

@@ -9,6 +9,7 @@
 #include "matherror.h"
 #include "plotter.h"
 
+#include "adversarialpoints.h"
 #include "rowname.h"
 
 #include <gtest/gtest.h>
@@ -26,12 +27,7 @@ using namespace konchoida;
 
 namespace {
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kMax = std::numeric_limits<double>::max();
-constexpr double kSubnormal = std::numeric_limits<double>::denorm_min();
-constexpr double k2p63 = 0x1p63;
-constexpr std::int32_t kMinA = std::numeric_limits<std::int32_t>::min();
-constexpr std::int32_t kMaxA = std::numeric_limits<std::int32_t>::max();
+using namespace konchoida::test;
 
 // A point's outcome: its pixel, or the text of the error it raised.
 struct Outcome
@@ -84,14 +80,6 @@ template <class Point> Outcome outcomeOf(Point point)
     return ::testing::AssertionSuccess();
 }
 
-struct PointRow
-{
-    const char *name;
-    double t;
-    std::int32_t a;
-    double b;
-};
-
 class BothWays : public testing::TestWithParam<PointRow>
 {
 };
@@ -101,30 +89,8 @@ TEST_P(BothWays, GiveTheSamePixelOrTheSameError)
     EXPECT_TRUE(waysAgree(GetParam().t, GetParam().a, GetParam().b));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Adversarial, BothWays,
-    testing::Values(
-        PointRow{"recommended", -1000, 1000, 50}, PointRow{"origin", 0, 1000, 50},
-        PointRow{"negativeInfiniteT", -kInf, 1000, 50}, PointRow{"infiniteTAZero", -kInf, 0, 50},
-        PointRow{"infiniteB", 0, 1000, kInf}, PointRow{"infiniteBAZero", 5, 0, -kInf},
-        PointRow{"infiniteBoth", kInf, 7, kInf},
-        PointRow{"tTenTimesTwoTo63", 10 * k2p63, 1000, 50},
-        PointRow{"tMinusTenTimesTwoTo63", -10 * k2p63, -1000, 50},
-        PointRow{"tJustBelowTwoTo63", std::nextafter(k2p63, 0), 0, 1},
-        PointRow{"tTwoTo63", k2p63, 0, 1}, PointRow{"tMinusTwoTo63Fits", -k2p63, 0, 1},
-        PointRow{"tBelowMinusTwoTo63", std::nextafter(-k2p63, -kInf), 0, 1},
-        PointRow{"aPushesXOverTwoTo63", std::nextafter(k2p63, 0), kMaxA, 1},
-        PointRow{"aPullsXUnderMinusTwoTo63", -k2p63, kMaxA, 1},
-        PointRow{"largestA", 3, kMaxA, 1e-300}, PointRow{"smallestA", -3, kMinA, 1e-300},
-        PointRow{"subnormalB", 0, 1000, kSubnormal},
-        PointRow{"subnormalBSmallestA", 0, kMinA, -kSubnormal},
-        PointRow{"subnormalT", kSubnormal, kMaxA, kSubnormal},
-        PointRow{"hugeB", 0, 1000, 1e19}, PointRow{"hugeT", 1e19, 1000, 50},
-        PointRow{"largestDoubles", kMax, kMinA, -kMax},
-        PointRow{"offsetWraps", 1e11, 0, 1}, PointRow{"bandEdge", -10, 0, 1},
-        PointRow{"justInsideBand", std::nextafter(10.0, 0), 0, 1},
-        PointRow{"yJustBelowAWholeNumber", 0.1, 0, std::nextafter(20.0, 0)}),
-    RowName());
+INSTANTIATE_TEST_SUITE_P(Adversarial, BothWays, testing::ValuesIn(adversarialPoints()),
+                         RowName());
 
 // Doubles of every kind: ordinary values, whole numbers near the truncation limit, the
 // extremes, subnormals and raw bit patterns; never a NaN, which no stored field can hold.

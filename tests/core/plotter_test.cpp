@@ -4,6 +4,7 @@
 #include "matherror.h"
 #include "plotter.h"
 
+#include "headlessplot.h"
 #include "rowname.h"
 
 #include <gtest/gtest.h>
@@ -54,9 +55,7 @@ class PlotterTest : public testing::Test
 protected:
     void enter(const std::string &t, const std::string &a, const std::string &b)
     {
-        edit1.setText(t);
-        edit2.setText(a);
-        edit3.setText(b);
+        konchoida::test::typeValues(edit1, edit2, edit3, t, a, b);
     }
     void ok(const std::string &t, const std::string &a, const std::string &b)
     {

@@ -4,6 +4,7 @@
 #include "matherror.h"
 #include "session.h"
 
+#include "headlessplot.h"
 #include "rowname.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <vector>
 
 using namespace konchoida;
+using konchoida::test::HeadlessPlot;
 
 namespace {
 
@@ -69,19 +71,15 @@ class Replay : public testing::TestWithParam<ReplayCase>
 // change only inside the area it reports.
 TEST_P(Replay, LastFrameIsThePictureDrawnLive)
 {
-    OffscreenSurface image;
-    TextField edit1, edit2, edit3;
-    NullInfoBox box;
-    Plotter live(image, edit1, edit2, edit3, box);
+    HeadlessPlot<> plot;
+    Plotter &live = plot.plotter;
     live.state() = GetParam().start;
     SessionScript script;
     script.restart(GetParam().start);
     for (const Action &action : GetParam().actions) {
         try {
             if (action.kind == SessionStep::Ok) {
-                edit1.setText(action.t);
-                edit2.setText(action.a);
-                edit3.setText(action.b);
+                plot.enter(action.t, action.a, action.b);
                 script.addOk(action.t, action.a, action.b);
                 live.ok();
             } else if (action.kind == SessionStep::AddGraph) {
@@ -98,7 +96,7 @@ TEST_P(Replay, LastFrameIsThePictureDrawnLive)
             }
         }
     }
-    const RasterCanvas &expected = image.canvas();
+    const RasterCanvas &expected = plot.image.canvas();
 
     for (const std::int64_t frames : {1, 7, 40}) {
         SCOPED_TRACE(frames);
@@ -204,24 +202,18 @@ TEST(SessionRecorder, RecordsWhatThePlotterDoes)
     {
         std::function<void()> whileOpen;
         void showMessage(const std::string &) override { whileOpen(); }
-    } box;
-    OffscreenSurface image;
-    TextField edit1, edit2, edit3;
-    Plotter plotter(image, edit1, edit2, edit3, box);
+    };
+    HeadlessPlot<TickingBox> plot;
+    Plotter &plotter = plot.plotter;
     SessionRecorder recorder;
     plotter.addObserver(&recorder);
-    const auto ok = [&](const char *t, const char *a, const char *b) {
-        edit1.setText(t);
-        edit2.setText(a);
-        edit3.setText(b);
-        plotter.ok();
-    };
+    const auto ok = [&](const char *t, const char *a, const char *b) { plot.ok(t, a, b); };
     ok("2", "5", "5");
     for (int k = 0; k < 6; ++k)
         plotter.tick(); // four segments, then the finished point twice
     plotter.addGraph();
     plotter.tick(); // idle
-    box.whileOpen = [&] { plotter.tick(); };
+    plot.box.whileOpen = [&] { plotter.tick(); };
     ok("2", "x", "5");
     ok("1e19", "1", "1");
     EXPECT_THROW(plotter.tick(), EInvalidOp);

@@ -13,6 +13,9 @@
 #include "parse.h"
 #include "plotter.h"
 
+#include "adversarialpoints.h"
+#include "rowname.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,12 +39,7 @@ namespace {
 using X87 = X87Extended;
 using Soft = SoftExtended;
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kMax = std::numeric_limits<double>::max();
-constexpr double kSubnormal = std::numeric_limits<double>::denorm_min();
-constexpr double k2p63 = 0x1p63;
-constexpr std::int32_t kMinA = std::numeric_limits<std::int32_t>::min();
-constexpr std::int32_t kMaxA = std::numeric_limits<std::int32_t>::max();
+using namespace konchoida::test;
 
 // How many random cases a test runs: its quick count, or ten times that in the full run.
 int caseCount(int quick)
@@ -445,14 +443,6 @@ TEST(SoftExtended, PowersOfTenAreCorrectlyRounded)
     return ::testing::AssertionSuccess();
 }
 
-struct PointRow
-{
-    const char *name;
-    double t;
-    std::int32_t a;
-    double b;
-};
-
 class BothBackEnds : public testing::TestWithParam<PointRow>
 {
 };
@@ -462,33 +452,8 @@ TEST_P(BothBackEnds, GiveTheSamePixelOrTheSameError)
     EXPECT_TRUE(pointsAgree(GetParam().t, GetParam().a, GetParam().b));
 }
 
-// The adversarial rows of the fast way's test, and the worked values of the curve.
-INSTANTIATE_TEST_SUITE_P(
-    Adversarial, BothBackEnds,
-    testing::Values(
-        PointRow{"recommended", -1000, 1000, 50}, PointRow{"origin", 0, 1000, 50},
-        PointRow{"recommendedNear", -999, 1000, 50}, PointRow{"negativeA", -1, -1000, 50},
-        PointRow{"negativeB", -100, 500, -20},
-        PointRow{"negativeInfiniteT", -kInf, 1000, 50}, PointRow{"infiniteTAZero", -kInf, 0, 50},
-        PointRow{"infiniteB", 0, 1000, kInf}, PointRow{"infiniteBAZero", 5, 0, -kInf},
-        PointRow{"infiniteBoth", kInf, 7, kInf},
-        PointRow{"tTenTimesTwoTo63", 10 * k2p63, 1000, 50},
-        PointRow{"tMinusTenTimesTwoTo63", -10 * k2p63, -1000, 50},
-        PointRow{"tJustBelowTwoTo63", std::nextafter(k2p63, 0), 0, 1},
-        PointRow{"tTwoTo63", k2p63, 0, 1}, PointRow{"tMinusTwoTo63Fits", -k2p63, 0, 1},
-        PointRow{"tBelowMinusTwoTo63", std::nextafter(-k2p63, -kInf), 0, 1},
-        PointRow{"aPushesXOverTwoTo63", std::nextafter(k2p63, 0), kMaxA, 1},
-        PointRow{"aPullsXUnderMinusTwoTo63", -k2p63, kMaxA, 1},
-        PointRow{"largestA", 3, kMaxA, 1e-300}, PointRow{"smallestA", -3, kMinA, 1e-300},
-        PointRow{"subnormalB", 0, 1000, kSubnormal},
-        PointRow{"subnormalBSmallestA", 0, kMinA, -kSubnormal},
-        PointRow{"subnormalT", kSubnormal, kMaxA, kSubnormal},
-        PointRow{"hugeB", 0, 1000, 1e19}, PointRow{"hugeT", 1e19, 1000, 50},
-        PointRow{"largestDoubles", kMax, kMinA, -kMax},
-        PointRow{"offsetWraps", 1e11, 0, 1}, PointRow{"bandEdge", -10, 0, 1},
-        PointRow{"justInsideBand", std::nextafter(10.0, 0), 0, 1},
-        PointRow{"yJustBelowAWholeNumber", 0.1, 0, std::nextafter(20.0, 0)}),
-    [](const testing::TestParamInfo<PointRow> &row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Adversarial, BothBackEnds, testing::ValuesIn(adversarialPoints()),
+                         RowName());
 
 TEST(BothBackEnds, AgreeOnRandomPoints)
 {

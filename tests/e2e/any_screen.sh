@@ -42,8 +42,7 @@ check() {
         'BEGIN { exit !((x - l) ^ 2 <= 4 && (y - t) ^ 2 <= 4) }' ||
         fail "$name: the window is not centred (expected about $left,$top)"
 
-    xdotool windowfocus "$wid"
-    sleep 0.3
+    focus "$wid" "$name"
     /usr/bin/python3 "$here/focus_extents.py" "$app" "$scale" "$X" "$Y" "$WIDTH" "$HEIGHT" ||
         fail "$name: a control cannot be reached"
     import -window root "$out/$name.png"
@@ -66,8 +65,13 @@ check scale-1.5 0 1.5 1280 1024
 xdotool key --delay 40 Tab Tab Tab Tab Tab Tab Tab
 draw_short_curve
 eval "$(xdotool getwindowgeometry --shell "$(find_window "$app")" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
-import -window root -crop "$((WIDTH - 660))x889+$((X + 660))+$((Y + 24))" +repage "$out/picture-1.5.png"
-colours=$(convert "$out/picture-1.5.png" -unique-colors txt:- | grep -o '#[0-9A-F]\{6\}' | sort | tr '\n' ' ')
+# Looked at until the curve's black has come, up to 10 s: a blurred picture never has only these.
+for _ in $(seq 1 50); do
+    import -window root -crop "$((WIDTH - 660))x889+$((X + 660))+$((Y + 24))" +repage "$out/picture-1.5.png"
+    colours=$(convert "$out/picture-1.5.png" -unique-colors txt:- | grep -o '#[0-9A-F]\{6\}' | sort | tr '\n' ' ')
+    [ "$colours" = "#000000 #FFFF00 #FFFFFF " ] && break
+    sleep 0.2
+done
 [ "$colours" = "#000000 #FFFF00 #FFFFFF " ] ||
     fail "scale 1.5: the picture is not crisp; its colours are $colours"
 import -window root "$out/scale-1.5-curve.png"
@@ -92,18 +96,18 @@ check small-screen-2 1 2 1024 600
 draw_short_curve
 # F10: the picture's menu, its first item selected: "Uložit obrázek jako…".
 xdotool key F10
-sleep 0.5
+await_windows 2 "the picture's menu"
 xdotool key Return
 dialog=$(window_named '^Uložit obrázek jako$')
-sleep 0.5
+# Placed and sized by the time it takes the focus.
+focus "$dialog" "the save dialog"
 import -window root "$out/small-screen-2-save.png"
 on_screen "the save dialog" "$dialog"
 xdotool key Escape
-sleep 0.3
+await_windows 1 "the save dialog after Escape"
 # Without a window manager the focus comes back only when given. From OK five Tabs reach
 # "Konec".
-xdotool windowfocus "$(find_window "$app")"
-sleep 0.3
+focus "$(find_window "$app")" "the window after the save dialog"
 xdotool key --delay 40 Tab Tab Tab Tab Tab space
 question=$(window_named '^Confirm$')
 on_screen "the question" "$question"

@@ -18,6 +18,7 @@ send_close() { python3 "$here/../tools/wm_delete.py" "$wid" "${1:-1}" || fail "c
 one_question() {
     local found
     found=$(await_question "$1") || exit 1
+    # A second question would show; that none does can only be seen by looking a while.
     sleep "${2:-0.3}"
     found=$(questions)
     [ "$(echo "$found" | wc -l)" -eq 1 ] || fail "$1: two questions at once"
@@ -26,6 +27,7 @@ one_question() {
 
 # Checks that no question turns up and the program runs on.
 still_running() {
+    # Bounded for the same reason: an end or a question would show, their absence cannot.
     sleep "${2:-0.5}"
     alive || fail "$1: konchoida ended without Yes"
     [ -z "$(questions)" ] || fail "$1: a further question turned up"
@@ -35,7 +37,7 @@ start_xvfb "$out"
 "$KONCHOIDA" >"$out/konchoida.log" 2>&1 &
 app=$!
 wid=$(find_window "$app") || fail "no window"
-sleep 0.5
+focus "$wid" "the window at start"
 
 # (a) A close request asks; Escape answers No.
 send_close
@@ -44,11 +46,11 @@ answer "$q" Escape "(a)"
 still_running "(a)"
 
 # (b) "Konec", then a close request while its question is open: still one question.
-xdotool windowfocus "$wid"
-sleep 0.3
+focus "$wid" "(b)"
 xdotool key --delay 40 Tab Tab Tab Tab Tab Tab space
 q=$(one_question "(b) Konec")
 send_close
+# An end would show; that none comes can only be seen by looking a while.
 sleep 0.5
 alive || fail "(b): konchoida ended on a close request while the question was open"
 q=$(one_question "(b) request while asking")

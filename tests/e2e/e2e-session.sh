@@ -20,9 +20,17 @@
 #                  when none comes, when the program ends first or when two are shown
 #   answer QUESTION KEY WHAT
 #                  answers the question with a key and waits until it has gone
+#   focus WINDOW WHAT
+#                  gives the window the keyboard focus and waits until it has it
+#   await_windows N WHAT
+#                  waits up to 10 s until the program whose pid is in `app` shows N windows
+#                  (its menus and boxes included)
+#   await_picture EXPECTED WHAT [SECONDS]
+#                  waits up to SECONDS (default 30) until the picture in the window `wid`
+#                  is EXPECTED's, pixel for pixel
 #   draw_short_curve
-#                  with the focus in Edit1, types 30, 1000 and 50, presses OK and waits
-#                  until the curve is finished, as konchoida-render draws "30 1000 50"
+#                  with the focus in Edit1, types 30, 1000 and 50 and presses OK, as
+#                  konchoida-render draws "30 1000 50"
 
 . "$here/../../scripts/xvfb-session.sh"
 
@@ -67,8 +75,33 @@ draw_short_curve() {
     xdotool key --delay 40 Tab
     xdotool type --delay 40 50
     xdotool key --delay 40 shift+Tab shift+Tab shift+Tab space
-    # 60 segments at one per 10 ms.
-    sleep 2
+}
+
+focus() {
+    timeout 10 xdotool windowfocus --sync "$1" 2>/dev/null || fail "$2: the window took no focus"
+}
+
+shown_windows() { xdotool search --onlyvisible --pid "$app" 2>/dev/null | wc -l; }
+
+await_windows() {
+    local want=$1 what=$2
+    for _ in $(seq 1 100); do
+        [ "$(shown_windows)" -eq "$want" ] && return 0
+        sleep 0.1
+    done
+    fail "$what: the program shows $(shown_windows) windows, not $want"
+}
+
+await_picture() {
+    local expected=$1 what=$2 until=$((SECONDS + ${3:-30})) differing=
+    while [ "$SECONDS" -le "$until" ]; do
+        alive || fail "$what: konchoida ended"
+        picture_of "$wid" "$out/actual.png"
+        differing=$(compare -metric AE "$expected" "$out/actual.png" null: 2>&1 || true)
+        [ "$differing" = "0" ] && return 0
+        sleep 0.2
+    done
+    fail "$what: the picture differs from $(basename "$expected") in $differing pixels"
 }
 
 window_named() {
@@ -101,8 +134,7 @@ await_question() {
 
 answer() {
     local question=$1 key=$2 what=$3
-    xdotool windowfocus "$question" 2>/dev/null || true
-    sleep 0.05
+    focus "$question" "$what"
     xdotool key "$key"
     for _ in $(seq 1 100); do
         [ -z "$(questions)" ] && return 0

@@ -15,8 +15,7 @@ start_xvfb "$out"
 QT_SCALE_FACTOR=2 "$KONCHOIDA" >"$out/konchoida.log" 2>&1 &
 app=$!
 wid=$(find_window "$app") || fail "no window"
-xdotool windowfocus "$wid"
-sleep 0.5
+focus "$wid" "the window at start"
 draw_short_curve
 
 # The longest vertical run of the axes' yellow in the window: the horizontal axis alone gives
@@ -57,26 +56,29 @@ PY
 
 in_view() { [ "$(yellow_column "$1")" -ge 200 ]; }
 
-in_view start && fail "the picture's axis is in view before any scrolling"
+# view yes|no NAME: waits up to 10 s until the picture's axis is in view, or out of it.
+view() {
+    for _ in $(seq 1 50); do
+        if in_view "$2"; then [ "$1" = yes ] && return 0; else [ "$1" = no ] && return 0; fi
+        sleep 0.2
+    done
+    return 1
+}
+
+# Until the axes are seen, an empty view proves nothing: the picture is first brought into
+# view, and Alt+Home's view is the one at the start.
 xdotool key alt+End
-sleep 0.5
-in_view alt-end || fail "Alt+End did not bring the picture into view"
+view yes alt-end || fail "Alt+End did not bring the picture into view"
 xdotool key alt+Home
-sleep 0.5
-in_view alt-home && fail "Alt+Home did not scroll back to the start"
+view no alt-home || fail "Alt+Home did not scroll back to the start"
 xdotool key alt+Right alt+Right
-sleep 0.5
-in_view alt-right || fail "Alt+Right did not scroll toward the picture"
+view yes alt-right || fail "Alt+Right did not scroll toward the picture"
 
 xdotool key alt+Left alt+Left
-sleep 0.5
-in_view alt-left && fail "Alt+Left did not scroll back"
+view no alt-left || fail "Alt+Left did not scroll back"
 # The focus stayed on OK: five Tabs from there reach "Konec", and Space asks the question.
-xdotool key Tab Tab Tab Tab Tab
-sleep 0.5
-xdotool key space
+xdotool key Tab Tab Tab Tab Tab space
 q=$(window_named '^Confirm$')
-xdotool windowfocus "$q"
-sleep 0.2
+focus "$q" "the question"
 xdotool key Escape
 echo "PASS: the hidden picture scrolls into view from the keyboard, and back"

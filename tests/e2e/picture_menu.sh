@@ -32,27 +32,24 @@ start_xvfb "$out"
 "$KONCHOIDA" >"$out/konchoida.log" 2>&1 &
 app=$!
 wid=$(find_window "$app") || fail "no window"
-sleep 0.5
+focus "$wid" "the window at start"
 ! grep -q '/imageformats/' "/proc/$app/maps" || fail "an image-format plugin was loaded at start"
 [ "$(xdotool getwindowname "$wid")" = "Konchoida Nicomédova" ] || fail "the window's title changed"
 
 # A short curve, finished in well under a second.
-xdotool windowfocus "$wid"
-sleep 0.3
 draw_short_curve
+await_picture "$out/expected.png" "the short curve"
 
 # save PATH: "Uložit obrázek jako…" from the keyboard's menu, the name typed into the dialog.
 save() {
-    xdotool windowfocus "$wid"
-    sleep 0.2
+    focus "$wid" "the window"
     xdotool key shift+F10
-    sleep 0.5
+    await_windows 2 "the picture's menu"
     # From the keyboard the menu opens with its first entry selected.
     xdotool key Return
     local dialog
     dialog=$(window_named '^Uložit obrázek jako$')
-    xdotool windowfocus "$dialog"
-    sleep 0.5
+    focus "$dialog" "the save dialog"
     xdotool key ctrl+a
     xdotool type --delay 20 "$1"
     xdotool key Return
@@ -75,32 +72,33 @@ for _ in $(seq 1 50); do [ -s "$out/saved-unsuffixed.png" ] && break; sleep 0.1;
 # A suffix the dialog cannot write is refused with a box, and the dialog comes back; no file.
 save "$out/k.gif"
 box=$(window_named '^konchoida$')
-xdotool windowfocus "$box"
-sleep 0.3
+focus "$box" "the box for k.gif"
 xdotool key Return
 dialog=$(window_named '^Uložit obrázek jako$')
-xdotool windowfocus "$dialog"
-sleep 0.3
+focus "$dialog" "the save dialog again"
 xdotool key Escape
-sleep 0.5
+await_windows 1 "the save dialog after Escape"
 [ ! -e "$out/k.gif" ] || fail "PNG data was written under k.gif"
 
 # "Kopírovat obrázek" from a right click on the picture; the clipboard gives it back.
 xdotool mousemove --window "$wid" 700 300 click 3
-sleep 0.5
+await_windows 2 "the picture's menu from the mouse"
 xdotool key Down Down Return
-sleep 0.5
-xclip -selection clipboard -t image/png -o >"$out/clip.png" || fail "nothing on the clipboard"
+await_windows 1 "the picture's menu after Return"
+for _ in $(seq 1 50); do
+    xclip -selection clipboard -t image/png -o >"$out/clip.png" 2>/dev/null && break
+    sleep 0.1
+done
+[ -s "$out/clip.png" ] || fail "nothing on the clipboard"
 same_picture "$out/expected.png" "$out/clip.png" ||
     fail "the clipboard's picture differs from konchoida-render's"
 
 # Where nothing can be written, a box says so and the program goes on.
 save "$out/no-such-folder/picture.png"
 box=$(window_named '^konchoida$')
-xdotool windowfocus "$box"
-sleep 0.3
+focus "$box" "the failed save's box"
 xdotool key Return
-sleep 0.5
+await_windows 1 "the failed save's box after Return"
 kill -0 "$app" 2>/dev/null || fail "konchoida ended after a failed save"
 [ ! -e "$out/no-such-folder" ] || fail "a folder appeared for the failed save"
 echo "PASS: --version, --help, no plugin at start; save, copy and a failed save from the picture's menu"

@@ -6,6 +6,7 @@
 # then writes a GIF whose last frame is the picture on the screen, pixel for pixel.
 set -euo pipefail
 : "${KONCHOIDA:?path of the konchoida program}"
+: "${KONCHOIDA_RENDER:?path of the konchoida-render tool}"
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/e2e-session.sh"
 
@@ -17,40 +18,43 @@ start_xvfb "$out"
 "$KONCHOIDA" >"$out/konchoida.log" 2>&1 &
 app=$!
 wid=$(find_window "$app") || fail "no window"
-xdotool windowfocus "$wid"
-sleep 0.3
+focus "$wid" "the window at start"
+"$KONCHOIDA_RENDER" -o "$out/short.png" 30 1000 50
 draw_short_curve
+await_picture "$out/short.png" "the short curve"
 
 # The focus is on OK: four Tabs reach "Přidat další graf", which puts the focus into Edit2.
 xdotool key --delay 40 Tab Tab Tab Tab space
-sleep 0.3
 xdotool type --delay 40 abc
 xdotool key --delay 40 Tab
 xdotool type --delay 40 20
 xdotool key --delay 40 shift+Tab shift+Tab shift+Tab space
 # The rejected a leaves a = 0 with the former b: the line y = 50 grows behind the box.
 box=$(window_named '^konchoida$')
-sleep 2
-xdotool windowfocus "$box"
-sleep 0.3
+# Moved off the picture, so that the picture can be watched until the line has grown to its end.
+timeout 10 xdotool windowmove --sync "$box" 0 0 || fail "could not move the box"
+# The tool draws a second graph's axes again over the first curve; the window, whose OK stopped
+# at the rejected a, does not: the first curve's black stays where the axes cross it.
+"$KONCHOIDA_RENDER" -o "$out/second-graph.png" 30 1000 50 0 50
+convert "$out/second-graph.png" "$out/short.png" -compose darken -composite "$out/second.png"
+await_picture "$out/second.png" "the line of a = 0 behind the box"
+focus "$box" "the box for a = abc"
 xdotool key Return
-sleep 0.5
+await_windows 1 "the box for a = abc after Return"
 
 # "Uložit animaci…" is the menu's third entry; from the keyboard the first is selected.
-xdotool windowfocus "$wid"
-sleep 0.3
+focus "$wid" "the window"
 xdotool key shift+F10
-sleep 0.5
+await_windows 2 "the picture's menu"
 xdotool key Down Down Return
 dialog=$(window_named '^Uložit animaci$')
-xdotool windowfocus "$dialog"
-sleep 0.5
+focus "$dialog" "the animation's save dialog"
 xdotool key ctrl+a
 xdotool type --delay 20 "$out/animation.gif"
 xdotool key Return
 for _ in $(seq 1 100); do [ -s "$out/animation.gif" ] && break; sleep 0.1; done
 [ -s "$out/animation.gif" ] || fail "no animation was written"
-sleep 0.5
+await_windows 1 "the save dialog and its progress"
 kill -0 "$app" 2>/dev/null || fail "konchoida ended while saving the animation"
 
 picture_of "$wid" "$out/screen.png"
@@ -66,14 +70,12 @@ differing=$(compare -metric AE "$out/screen.png" "$out/frames/$last" null: 2>&1 
 
 # save_animation NAME: "Uložit animaci…" from the keyboard's menu, NAME typed into the dialog.
 save_animation() {
-    xdotool windowfocus "$wid"
-    sleep 0.3
+    focus "$wid" "the window"
     xdotool key shift+F10
-    sleep 0.5
+    await_windows 2 "the picture's menu"
     xdotool key Down Down Return
     dialog=$(window_named '^Uložit animaci$')
-    xdotool windowfocus "$dialog"
-    sleep 0.5
+    focus "$dialog" "the animation's save dialog"
     xdotool key ctrl+a
     xdotool type --delay 20 "$1"
     xdotool key Return
@@ -87,10 +89,9 @@ for _ in $(seq 1 100); do [ -s "$out/again.gif" ] && break; sleep 0.1; done
 # A failed save is reported in the same box as the picture's, captioned with the title.
 save_animation "$out/no-such-folder/a.gif"
 box=$(window_named '^konchoida$')
-xdotool windowfocus "$box"
-sleep 0.3
+focus "$box" "the failed save's box"
 xdotool key Return
-sleep 0.5
+await_windows 1 "the failed save's box after Return"
 kill -0 "$app" 2>/dev/null || fail "konchoida ended after a failed save"
 echo "PASS: the saved animation ($frames frames) ends with the window's picture; the dialog"\
     "starts where the last save went; a failed save gets the picture's box"

@@ -208,7 +208,8 @@ def main(pid):
     # The focus is on OK. "Nové zadání" starts over; a short curve is finished at once.
     key("Tab")
     key("space")
-    time.sleep(0.3)
+    poll(lambda: "Nové zadání left the description " + describe(picture),
+         lambda: True if picture.description == NO_CURVE else None, 10)
     draw_curve("30")
     poll(lambda: "announced %r, expected %r" % (announcements, ANNOUNCED),
          lambda: True if announcements == ANNOUNCED else None, 10)
@@ -233,7 +234,8 @@ def main(pid):
     if name != FIRST_ITEM or parent != MENU:
         fail("the menu's first focus went to %r in %r, expected %r in %r"
              % (name, parent, FIRST_ITEM, MENU))
-    # A window activated after the item would be read out over it.
+    # A window activated after the item would be read out over it. Its coming is an event, its
+    # absence is not: looked for a while.
     time.sleep(1)
     poll("", lambda: True)
     at = next(i for i, event in enumerate(focus_events) if event[0] == pyatspi.ROLE_MENU_ITEM)
@@ -270,8 +272,7 @@ def main(pid):
         return found[0] if found else None
 
     box = poll("no error report", report, 5)
-    subprocess.run(["xdotool", "windowfocus", box], check=True)
-    time.sleep(0.2)
+    subprocess.run(["timeout", "10", "xdotool", "windowfocus", "--sync", box], check=True)
     key("Return")
     poll("the error report stayed open", lambda: True if report() is None else None, 5)
     # Without a window manager the focus goes back to the window only when it is given.

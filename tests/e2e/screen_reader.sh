@@ -18,7 +18,6 @@ start_xvfb "$out"
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$KONCHOIDA" >"$out/konchoida.log" 2>&1 &
 app=$!
 wid=$(find_window "$app")
-xdotool windowfocus "$wid"
-sleep 0.5
+focus "$wid" "the window at start"
 # Debian's pyatspi belongs to the system's Python.
 /usr/bin/python3 "$here/screen_reader.py" "$app" || fail "see above"

@@ -23,20 +23,10 @@ enter_recommended_values "$wid"
 xdotool key space
 
 # The 2000 segments take about 20 s at one segment per 10 ms.
-matched=
-for _ in $(seq 1 90); do
-    sleep 1
-    kill -0 "$app" 2>/dev/null || fail "konchoida ended while tracing"
-    picture_of "$wid" "$out/actual.png"
-    differing=$(compare -metric AE "$out/expected.png" "$out/actual.png" null: 2>&1 || true)
-    if [ "$differing" = "0" ]; then
-        matched=yes
-        break
-    fi
-done
-[ -n "$matched" ] || fail "the picture differs from konchoida-render's in $differing pixels (see $out)"
+await_picture "$out/expected.png" "the recommended curve (see $out)" 90
 
-# Finished: nothing changes any more.
+# Finished: nothing changes any more. A change would show; that none comes can only be seen by
+# looking again a while later.
 sleep 1
 picture_of "$wid" "$out/actual.png"
 differing=$(compare -metric AE "$out/expected.png" "$out/actual.png" null: 2>&1 || true)
@@ -46,8 +36,7 @@ differing=$(compare -metric AE "$out/expected.png" "$out/actual.png" null: 2>&1 
 xdotool key --delay 40 Tab Tab Tab Tab Tab space
 question=$(timeout 10 xdotool search --sync --onlyvisible --name '^Confirm$' | head -n 1) ||
     fail "no closing question"
-xdotool windowfocus "$question"
-sleep 0.3
+focus "$question" "the closing question"
 xdotool key Return
 
 for _ in $(seq 1 100); do

@@ -5,6 +5,7 @@
 // decoders of their own (Qt's GIF and WebP readers, librsvg's rsvg-convert, poppler's pdftoppm)
 // and compared with the still picture the tool writes for the same arguments.
 #include "privatehome.h"
+#include "rendertool.h"
 #include "tempdirtest.h"
 #include "webpframes.h"
 
@@ -31,51 +32,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct ToolRun
-{
-    int exitCode = -1;
-    std::string err;
-};
-
-// Single-quoted for the shell.
-std::string quoted(const std::string &text)
-{
-    std::string out = "'";
-    for (const char c : text)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
+using konchoida::test::ToolRun;
 
 ToolRun runTool(const fs::path &dir, const QStringList &args)
 {
-    const QString emulator = QStringLiteral(KONCHOIDA_RENDER_EMULATOR);
-    if (!emulator.isEmpty()) {
-        // Under a cross build the tool runs in the target's emulator, and so do these tests:
-        // there QProcess cannot fork (qemu-user refuses its clone flags), the shell can.
-        const fs::path err = fs::temp_directory_path() /
-                             ("konchoida-export-test-" + std::to_string(::getpid()) + ".err");
-        std::string command = "cd " + quoted(dir.string()) + " && " + emulator.toStdString() + " " +
-                              quoted(KONCHOIDA_RENDER_PATH);
-        for (const QString &arg : args)
-            command += " " + quoted(arg.toStdString());
-        command += " 2>" + quoted(err.string());
-        const int status = std::system(command.c_str());
-        std::string text;
-        QFile file(QString::fromStdString(err.string()));
-        if (file.open(QIODevice::ReadOnly))
-            text = file.readAll().toStdString();
-        fs::remove(err);
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
-    }
-    QProcess tool;
-    tool.setWorkingDirectory(QString::fromStdString(dir.string()));
-    tool.start(QStringLiteral(KONCHOIDA_RENDER_PATH), args);
-    // A tool that never started is a failure, not an exit code of 0.
-    if (!tool.waitForStarted())
-        return {-1, tool.errorString().toStdString()};
-    tool.waitForFinished(120'000);
-    return {tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1,
-            tool.readAllStandardError().toStdString()};
+    std::vector<std::string> words;
+    for (const QString &arg : args)
+        words.push_back(arg.toStdString());
+    return konchoida::test::runRenderTool(dir, words);
 }
 
 // Whether this Qt reads the format back. The arm64 libraries installed beside the native ones

@@ -3,6 +3,7 @@
 
 #include "plotter.h"
 
+#include "rendertool.h"
 #include "tempdirtest.h"
 
 #include <QBuffer>
@@ -31,20 +32,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct RunResult
-{
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string quoted(const std::string &arg)
-{
-    std::string q = "'";
-    for (char c : arg)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+using RunResult = konchoida::test::ToolRun;
 
 std::string readFile(const fs::path &path)
 {
@@ -82,55 +70,20 @@ class RenderCli : public TempDirTest
 {
 protected:
     // `stdoutTo` names where standard output goes, `prefix` what runs the tool.
-    RunResult run(const std::vector<std::string> &args, const std::string &stdoutTo = "out.txt",
+    RunResult run(const std::vector<std::string> &args, const std::string &stdoutTo = {},
                   const std::vector<std::string> &prefix = {})
     {
-        std::string command = "cd " + quoted(m_dir.string()) + " &&";
-        for (const std::string &p : prefix)
-            command += " " + quoted(p);
-        command += " " + m_tool;
-        for (const std::string &a : args)
-            command += " " + quoted(a);
-        command += " >" + stdoutTo + " 2>err.txt </dev/null";
-        const int status = std::system(command.c_str());
-        RunResult r;
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = readFile(m_dir / "out.txt");
-        r.err = readFile(m_dir / "err.txt");
-        fs::remove(m_dir / "out.txt");
-        fs::remove(m_dir / "err.txt");
-        return r;
+        return konchoida::test::runRenderTool(m_dir, args, {stdoutTo, prefix, false, m_tool});
     }
     // Runs the tool with standard output on a pipe nobody reads, SIGPIPE ignored.
     RunResult runIntoClosedPipe(const std::vector<std::string> &args)
     {
-        int ends[2];
-        EXPECT_EQ(::pipe(ends), 0);
-        ::close(ends[0]);
-        std::string command = "cd " + quoted(m_dir.string()) + " && trap '' PIPE && exec " +
-                              KONCHOIDA_RENDER_PATH;
-        for (const std::string &a : args)
-            command += " " + quoted(a);
-        command += " 2>err.txt </dev/null";
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::dup2(ends[1], STDOUT_FILENO);
-            ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char *>(nullptr));
-            ::_exit(127);
-        }
-        ::close(ends[1]);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        RunResult r;
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.err = readFile(m_dir / "err.txt");
-        fs::remove(m_dir / "err.txt");
-        return r;
+        return konchoida::test::runRenderTool(m_dir, args, {{}, {}, true});
     }
     fs::path file(const std::string &name) const { return m_dir / name; }
     bool writtenNothing() const { return fs::is_empty(m_dir); }
-    // The command that runs the tool.
-    std::string m_tool = KONCHOIDA_RENDER_PATH;
+    // The copy of the tool to run; empty: the built one.
+    std::string m_tool;
 };
 
 constexpr std::uint32_t kBlack = 0x000000, kYellow = 0xFFFF00, kWhite = 0xFFFFFF;
@@ -165,15 +118,15 @@ TEST_F(RenderCli, DefaultOutputAndOtherFormatsHoldTheSamePicture)
     EXPECT_EQ(readFile(file("c.BMP")).substr(0, 2), "BM");
 }
 
-// A tool without its savers' module, as a copy made alone: PNG and BMP, which need no library
-// beyond the start's, are written, and each of the module's formats names the module it could
-// not load.
+// A tool without its savers' module, as a copy made alone: PNG, BMP and SVG, which need no
+// library beyond the start's, are written, and each of the module's formats names the module it
+// could not load.
 TEST_F(RenderCli, WithoutItsModuleTheToolWritesItsOwnFormatsAndNamesTheMissingOne)
 {
     const fs::path lone = file("lone");
     fs::create_directories(lone / "bin");
-    fs::copy_file(KONCHOIDA_RENDER_FILE, lone / "bin/konchoida-render");
-    m_tool = KONCHOIDA_RENDER_EMULATOR " " + quoted((lone / "bin/konchoida-render").string());
+    fs::copy_file(konchoida::test::renderToolFile(), lone / "bin/konchoida-render");
+    m_tool = (lone / "bin/konchoida-render").string();
     const struct
     {
         const char *name;
@@ -185,7 +138,7 @@ TEST_F(RenderCli, WithoutItsModuleTheToolWritesItsOwnFormatsAndNamesTheMissingOn
         {"ppm", {"-o", "c.ppm"}, false},
         {"jpeg", {"-o", "c.jpg"}, false},
         {"webp", {"-o", "c.webp"}, false},
-        {"svg", {"-o", "c.svg"}, false},
+        {"svg", {"-o", "c.svg"}, true},
         {"pdf", {"-o", "c.pdf"}, false},
         {"gif", {"--animate", "c.gif", "--duration", "1"}, false},
         {"animated webp", {"--animate", "a.webp", "--duration", "1"}, false},
@@ -597,7 +550,7 @@ TEST_F(RenderCli, ASignalDuringTheFinalWriteLeavesNoTemporaryFile)
             SCOPED_TRACE(std::string(signal) + (existing ? ", existing" : ", new"));
             if (existing)
                 std::ofstream(file("out.ppm")) << "the old picture";
-            const RunResult r = run({"-o", "out.ppm", "1000", "1000", "50"}, "out.txt",
+            const RunResult r = run({"-o", "out.ppm", "1000", "1000", "50"}, {},
                                     {"strace", "-qq", "-o", "/dev/null", "-e", "trace=fsync", "-e",
                                      std::string("inject=fsync:signal=") + signal});
             EXPECT_NE(r.exitCode, 0);
@@ -652,17 +605,16 @@ TEST_F(RenderCli, AWritableFileInAFolderThatTakesNoNewFileIsWrittenInPlace)
                                 fs::perms::others_exec);
     fs::permissions(folder, fs::perms::owner_write, fs::perm_options::remove); // 0555
 
-    const RunResult fresh = run({"-o", "ro/new.png", "1000", "1000", "50"}, "out.txt", kAsNobody);
+    const RunResult fresh = run({"-o", "ro/new.png", "1000", "1000", "50"}, {}, kAsNobody);
     EXPECT_EQ(fresh.exitCode, 73);
     EXPECT_EQ(fresh.err, kPrefix + "nelze zapsat soubor „ro/new.png“: chybí oprávnění k zápisu\n");
-    const RunResult theirs =
-        run({"-o", "ro/theirs.png", "1000", "1000", "50"}, "out.txt", kAsNobody);
+    const RunResult theirs = run({"-o", "ro/theirs.png", "1000", "1000", "50"}, {}, kAsNobody);
     EXPECT_EQ(theirs.exitCode, 73);
     EXPECT_EQ(theirs.err,
               kPrefix + "nelze zapsat soubor „ro/theirs.png“: chybí oprávnění k zápisu\n");
     EXPECT_EQ(readFile(folder / "theirs.png"), "someone else's picture");
 
-    const RunResult mine = run({"-o", "ro/mine.png", "1000", "1000", "50"}, "out.txt", kAsNobody);
+    const RunResult mine = run({"-o", "ro/mine.png", "1000", "1000", "50"}, {}, kAsNobody);
     EXPECT_EQ(mine.exitCode, 0) << mine.err;
     const std::optional<Picture> p = readPicture(folder / "mine.png");
     ASSERT_TRUE(p) << "not replaced by the picture";

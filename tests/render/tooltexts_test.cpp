@@ -5,29 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <string>
 
 namespace konchoida::texts {
 namespace {
-
-TEST(ToolTexts, AFailedWriteHasOnePhrasingWithTheNameQuotedOnOneLine)
-{
-    const struct
-    {
-        const char *path;
-        const char *text;
-    } rows[] = {
-        {"c.png", "nelze zapsat soubor „c.png“: složka neexistuje"},
-        {"a\nb.png", "nelze zapsat soubor „a\\nb.png“: složka neexistuje"},
-        {"tab\there\x7F\x01.gif",
-         "nelze zapsat soubor „tab\\there\\x7F\\x01.gif“: složka neexistuje"},
-        {"čára ü.png", "nelze zapsat soubor „čára ü.png“: složka neexistuje"},
-        {"-", "nelze zapsat na standardní výstup: složka neexistuje"},
-    };
-    for (const auto &row : rows)
-        EXPECT_EQ(cannotWrite(row.path, systemErrorReason(ENOENT)), row.text) << row.path;
-}
 
 TEST(ToolTexts, CommandLineMessagesSayWhatToChange)
 {

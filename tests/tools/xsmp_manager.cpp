@@ -11,6 +11,8 @@
 //   die                            Die
 //   cancel                         ShutdownCancelled
 //   complete                       SaveComplete
+//   ping                           an ICE ping; its reply comes after every message the
+//                                  client sent before it read the ping
 //   quit                           ends the manager
 //
 // Usage: xsmp_manager ADDRESS_FILE
@@ -260,6 +262,11 @@ static int interactStyle(const char *word)
     return -1;
 }
 
+static void pingReplied(IceConn, IcePointer)
+{
+    logLine("<- PingReply");
+}
+
 // Runs one command; returns 0 when the manager is to end.
 static int command(char *line)
 {
@@ -292,6 +299,9 @@ static int command(char *line)
     } else if (strcmp(verb, "complete") == 0) {
         logLine("-> SaveComplete");
         SmsSaveComplete(client);
+    } else if (strcmp(verb, "ping") == 0) {
+        logLine("-> Ping");
+        IcePing(clientIce, pingReplied, nullptr);
     } else {
         logLine("Error(unknown command %s)", verb);
     }

@@ -4,7 +4,7 @@
 # Log-off and session saving under a session manager of the tests' own (xsmp_manager), which
 # logs every protocol message; konchoida runs under Xvfb with SESSION_MANAGER pointing to it.
 #
-# Usage: session.sh SCENARIO, one of
+# Usage: session_manager.sh SCENARIO, one of
 #   checkpoint               a save with nobody leaving: no question, saved; a later close
 #                            request still asks
 #   shutdown_yes             log-off, Yes: one interaction, saved; Die ends the program with 0
@@ -57,7 +57,8 @@ start_session() {
     app=$!
     wid=$(find_window "$app") || fail "no window"
     wait_for '^<- RegisterClient' 0 "the program did not register with the session manager"
-    sleep 0.3
+    # The last property the program sets once connected; from then on it reads the manager.
+    wait_for '^<- SetProperties(RestartStyleHint=' 0 "the program did not finish joining the session"
 }
 
 end_session_manager() {
@@ -83,9 +84,18 @@ wait_for() {
     fail "$why"
 }
 
-# The protocol messages since the last command, properties left out, on one line.
+# Waits until the program has read what the manager sent it so far: the reply to an ICE ping
+# comes after every message the program sent before it read the ping.
+barrier() {
+    local from
+    from=$(wc -l <"$log")
+    echo ping >&7
+    wait_for '^<- PingReply' "$from" "the program did not answer a ping"
+}
+
+# The protocol messages since the last command, properties and pings left out, on one line.
 messages() {
-    tail -n +"$((mark + 1))" "$log" | grep -v -e 'Properties' | paste -sd ' '
+    tail -n +"$((mark + 1))" "$log" | grep -v -e 'Properties' -e 'Ping' | paste -sd ' '
 }
 
 expect_messages() {
@@ -96,6 +106,7 @@ expect_messages() {
 
 
 no_question_and_alive() {
+    # A question would show; that none does cannot be seen but by looking a while.
     sleep "${2:-0.5}"
     alive || fail "$1: konchoida ended"
     [ -z "$(questions)" ] || fail "$1: a question turned up"
@@ -125,6 +136,16 @@ close_request_asks() {
     no_question_and_alive "$1"
 }
 
+# A log-off answered Yes: one interaction, then the save reported done and nothing after it.
+logoff_answered_yes() {
+    tell shutdown any
+    q=$(await_question "log-off")
+    answer "$q" Return "log-off"
+    wait_for '^<- SaveYourselfDone' "$mark" "log-off: no SaveYourselfDone after Yes"
+    barrier
+    expect_messages "-> SaveYourself(type=Both, shutdown=True, interact=Any, fast=False) <- InteractRequest(dialog=Normal) -> Interact <- InteractDone(cancel=False) <- SaveYourselfDone(success=True)" "log-off, Yes"
+}
+
 start_xvfb "$out"
 case "$scenario" in
 checkpoint)
@@ -139,12 +160,7 @@ checkpoint)
     ;;
 shutdown_yes)
     start_session shutdown-yes
-    tell shutdown any
-    q=$(await_question "log-off")
-    answer "$q" Return "log-off"
-    wait_for '^<- SaveYourselfDone' "$mark" "log-off: no SaveYourselfDone after Yes"
-    sleep 0.3
-    expect_messages "-> SaveYourself(type=Both, shutdown=True, interact=Any, fast=False) <- InteractRequest(dialog=Normal) -> Interact <- InteractDone(cancel=False) <- SaveYourselfDone(success=True)" "log-off, Yes"
+    logoff_answered_yes
     alive || fail "log-off: ended before Die"
     tell die
     ends_with_zero "Die after Yes"
@@ -163,17 +179,11 @@ shutdown_no)
     ;;
 shutdown_cancelled)
     start_session shutdown-cancelled
-    tell shutdown any
-    q=$(await_question "log-off")
-    answer "$q" Return "log-off"
-    wait_for '^<- SaveYourselfDone' "$mark" "log-off: no SaveYourselfDone after Yes"
-    sleep 0.3
-    expect_messages "-> SaveYourself(type=Both, shutdown=True, interact=Any, fast=False) <- InteractRequest(dialog=Normal) -> Interact <- InteractDone(cancel=False) <- SaveYourselfDone(success=True)" "log-off, Yes"
+    logoff_answered_yes
     tell cancel
     no_question_and_alive "after ShutdownCancelled" 1
     # "Konec" is the last in the order of focus, six Tabs from Edit1.
-    xdotool windowfocus "$wid"
-    sleep 0.3
+    focus "$wid" "Konec after the cancelled log-off"
     xdotool key --delay 40 Tab Tab Tab Tab Tab Tab space
     q=$(await_question "Konec after the cancelled log-off")
     answer "$q" Escape "Konec"
