@@ -5,6 +5,7 @@
 #include "konchoidaapplication.h"
 #include "sessionclient.h"
 #include "tform1.h"
+#include "windowtexts.h"
 
 #include <cstdio>
 #include <exception>
@@ -22,7 +23,8 @@ QtMessageHandler defaultMessageHandler = nullptr;
 // abort and a core dump.
 [[noreturn]] void failStart(const QString &reason)
 {
-    std::fprintf(stderr, "Application Error\n%s\n", qUtf8Printable(reason));
+    std::fprintf(stderr, "%s\n%s\n", qUtf8Printable(WindowTexts::applicationError()),
+                 qUtf8Printable(reason));
     std::fflush(stderr);
     _exit(1);
 }

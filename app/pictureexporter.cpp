@@ -5,8 +5,7 @@
 
 #include "centredmessagebox.h"
 #include "dialogformats.h"
-#include "savefilename.h"
-#include "savefolder.h"
+#include "savedialog.h"
 #include "windowtexts.h"
 
 #include "drawingrecord.h"
@@ -16,7 +15,6 @@
 #include "writertexts.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QProgressDialog>
 
 namespace {
@@ -45,8 +43,7 @@ konchoida::WriteResult PictureExporter::saveAnimation(const QString &path, QWidg
         konchoida::fitAnimationTiming(timing, snapshot.totalTicks());
     QString label = WindowTexts::savingAnimation();
     if (chosen.duration != timing.duration) {
-        const double asked =
-            timing.duration.value_or(static_cast<double>(snapshot.totalTicks()) * 0.010);
+        const double asked = konchoida::growthSeconds(timing, snapshot.totalTicks());
         label += WindowTexts::animationFaster(
             QString::fromStdString(konchoida::texts::duration(*chosen.duration)),
             QString::fromStdString(konchoida::texts::duration(asked)),
@@ -97,39 +94,18 @@ konchoida::WriteResult PictureExporter::saveVectors(const QString &path,
 
 void PictureExporter::askAndSaveAnimation(QWidget *parent)
 {
-    QFileDialog dialog(parent, WindowTexts::saveAnimationTitle());
-    dialog.setObjectName(QStringLiteral("SaveAnimationDialog"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
     const DialogFormats formats{konchoida::FormatKind::Animation};
-    dialog.setNameFilters(formats.filters());
-    dialog.setDefaultSuffix(formats.defaultFormat());
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
-                     [&dialog, &formats](const QString &filter) {
-                         dialog.setDefaultSuffix(formats.formatOfFilter(filter));
-                     });
-    dialog.setDirectory(SaveFolder::start());
-    dialog.selectFile(QStringLiteral("konchoida.") + formats.defaultFormat());
     const SaveFileName::Writable writable = [](const QString &path) {
         return konchoida::formatSuffixForPath(konchoida::FormatKind::Animation,
                                               QFile::encodeName(path).toStdString())
             .has_value();
     };
-    // A refused name brings the dialog back, as the user left it.
-    while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-        QString refusal;
-        const QString path =
-            SaveFileName::checked(dialog.selectedFiles().constFirst(),
-                                  formats.formatOfFilter(dialog.selectedNameFilter()), writable,
-                                  formats.types(), &refusal);
-        if (path.isEmpty()) {
-            CentredMessageBox::saveFailed(parent, WindowTexts::animationWhat(), refusal);
-            continue;
-        }
-        const konchoida::WriteResult saved = saveAnimation(path, parent);
-        if (saved.ok())
-            SaveFolder::remember(path);
-        else
-            CentredMessageBox::saveFailed(parent, WindowTexts::animationWhat(), saved);
-        return;
-    }
+    SaveDialog(parent, WindowTexts::saveAnimationTitle(), QStringLiteral("SaveAnimationDialog"),
+               formats)
+        .run(writable, WindowTexts::animationWhat(), {}, [this, parent](const QString &path) {
+            const konchoida::WriteResult saved = saveAnimation(path, parent);
+            if (!saved.ok())
+                CentredMessageBox::saveFailed(parent, WindowTexts::animationWhat(), saved);
+            return saved.ok();
+        });
 }

@@ -119,7 +119,7 @@ bool replaySession(const SessionScript &script, std::int64_t frames, const Frame
     TextField edit1, edit2, edit3;
     NullInfoBox box;
     Plotter plotter(image, edit1, edit2, edit3, box);
-    plotter.state() = script.start();
+    plotter.setState(script.start());
     RasterCanvas &canvas = image.canvas();
     canvas.setRecord(record);
     FrameTaker frameTaker(canvas, frames, script.totalTicks(), sink);
@@ -153,7 +153,7 @@ bool replaySession(const SessionScript &script, std::int64_t frames, const Frame
                 plotter.tick();
             } catch (const EMathError &e) {
                 if (stopAtError) {
-                    *stopAtError = {graph, e.what()};
+                    *stopAtError = {graph, e.kind()};
                     return false;
                 }
                 // A failing tick may have moved t before it failed; that stays too.

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "matherror.h"
 #include "plotobserver.h"
 #include "plotter.h"
 #include "rastercanvas.h"
@@ -112,11 +113,11 @@ private:
 };
 
 // An arithmetic error that ended a replay: the graph it came in (the OK steps counted from 1)
-// and the error's text.
+// and which error it was.
 struct ReplayError
 {
     std::size_t graph = 0;
-    std::string text;
+    MathError error = MathError::InvalidOp;
 };
 
 // Replays the script headlessly on a 545 x 593 picture and hands `frames` snapshots to the sink:

@@ -33,7 +33,7 @@ std::ostream &report(std::ostream &err, std::size_t graph, const char *entry = n
 {
     err << texts::kMessagePrefix;
     if (graph > 0)
-        err << "graf " << graph << (entry ? std::string(", ") + entry : std::string()) << ": ";
+        err << texts::graphPrefix(graph, entry);
     return err;
 }
 
@@ -194,7 +194,7 @@ std::optional<int> JobRun::trace()
             }
     } catch (const EMathError &e) {
         m_progress.finish();
-        report(m_err, graph + 1) << errorReportText(e.what()) << '\n';
+        report(m_err, graph + 1) << texts::mathError(e.kind()) << '\n';
         return ExitArithmetic;
     }
     return std::nullopt;

@@ -6,6 +6,7 @@
 
 #include "animationfile.h"
 #include "gifencoder.h"
+#include "matherror.h"
 #include "sessiontext.h"
 #include "stillencoders.h"
 #include "websession.h"
@@ -26,7 +27,13 @@ struct Handle
 {
     WebSession session;
     std::string text;              // the last text handed out
-    WebSession::Report report;     // the last command's or tick's report
+    // The last command's, tick's or export's report, worded: the information box's message and
+    // the error report's text.
+    struct Shown
+    {
+        std::string message;
+        std::string error;
+    } report;
     std::int32_t dirty[4] = {};    // the last dirty rectangle: left, top, right, bottom
     Bytes bytes;                   // the last export
 };
@@ -102,7 +109,13 @@ const char *changeName(CurveLog::Change::Kind kind)
     return "";
 }
 
-int reportFlags(const WebSession::Report &report)
+// Words the session's report: an arithmetic error as the default error report shows it.
+Handle::Shown shown(const WebSession::Report &report)
+{
+    return {report.message, report.error ? errorReportText(*report.error) : std::string()};
+}
+
+int reportFlags(const Handle::Shown &report)
 {
     return (report.message.empty() ? 0 : 1) | (report.error.empty() ? 0 : 2);
 }
@@ -119,6 +132,12 @@ Handle *kc_new()
 void kc_delete(Handle *h)
 {
     delete h;
+}
+
+// The window's pace: a tick every this many milliseconds.
+int kc_tick_milliseconds()
+{
+    return kTickMilliseconds;
 }
 
 int kc_width(Handle *h)
@@ -152,13 +171,13 @@ int kc_command(Handle *h, int command)
 {
     switch (command) {
     case 0:
-        h->report = h->session.ok();
+        h->report = shown(h->session.ok());
         break;
     case 1:
-        h->report = h->session.startOver();
+        h->report = shown(h->session.startOver());
         break;
     case 2:
-        h->report = h->session.addGraph();
+        h->report = shown(h->session.addGraph());
         break;
     default:
         h->report = {};
@@ -170,7 +189,7 @@ int kc_command(Handle *h, int command)
 // One timer tick; the same flags as kc_command.
 int kc_tick(Handle *h)
 {
-    h->report = h->session.tick();
+    h->report = shown(h->session.tick());
     return reportFlags(h->report);
 }
 
@@ -181,7 +200,7 @@ int kc_ticks(Handle *h, int count)
     h->report = {};
     int done = 0;
     while (done < count && h->session.timerRuns()) {
-        h->report = h->session.tick();
+        h->report = shown(h->session.tick());
         ++done;
         if (!h->report.error.empty())
             break;

@@ -46,7 +46,7 @@ template <class Body> WebSession::Report WebSession::run(Body body)
         body();
     } catch (const EMathError &error) {
         // What the command or tick changed before the error stays; the report only tells.
-        report.error = errorReportText(error.what());
+        report.error = error.kind();
     }
     report.message = m_box.take();
     return report;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "curvelog.h"
+#include "matherror.h"
 #include "plotter.h"
 #include "session.h"
 #include "surfaces.h"
@@ -11,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,11 +25,11 @@ class WebSession
 {
 public:
     // What a command or a tick tells the user: the information box's message for a rejected
-    // entry, or the default error report's text for an arithmetic error; empty when nothing.
+    // entry, or the arithmetic error it raised; empty when nothing.
     struct Report
     {
         std::string message;
-        std::string error;
+        std::optional<konchoida::MathError> error;
     };
 
     WebSession();

@@ -73,7 +73,7 @@ TEST_P(Replay, LastFrameIsThePictureDrawnLive)
     TextField edit1, edit2, edit3;
     NullInfoBox box;
     Plotter live(image, edit1, edit2, edit3, box);
-    live.state() = GetParam().start;
+    live.setState(GetParam().start);
     SessionScript script;
     script.restart(GetParam().start);
     for (const Action &action : GetParam().actions) {
@@ -190,7 +190,7 @@ TEST(Replay, StopsAtAFailingTickWhenAsked)
     ReplayError error;
     EXPECT_FALSE(replaySession(script, 83, sink, nullptr, &error));
     EXPECT_EQ(error.graph, 2u);
-    EXPECT_EQ(error.text, "Invalid floating point operation");
+    EXPECT_EQ(error.error, MathError::InvalidOp);
     EXPECT_EQ(lastFrame, 40);
     EXPECT_TRUE(replaySession(script, 83, sink));
     EXPECT_EQ(lastFrame, 82);

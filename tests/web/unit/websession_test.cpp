@@ -3,7 +3,7 @@
 
 #include "websession.h"
 
-#include "mathtexts.h"
+#include "matherror.h"
 #include "messages.h"
 #include "rowname.h"
 
@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -37,7 +38,7 @@ struct OkCase
     std::string name;
     std::string t, a, b;
     std::string message;
-    std::string error;
+    std::optional<MathError> error;
     bool shown = false;
     friend void PrintTo(const OkCase &row, std::ostream *os) { *os << row.name; }
 };
@@ -61,14 +62,13 @@ TEST_P(WebSessionOk, TellsThePageTheCoresTexts)
 INSTANTIATE_TEST_SUITE_P(
     Entries, WebSessionOk,
     testing::Values(
-        OkCase{"Accepted", "1000", "1000", "50", "", "", true},
-        OkCase{"UpperBoundRejected", "1,5", "1000", "50", kEdit1Message, "", false},
-        OkCase{"ARejected", "1000", "1000.0", "50", kEdit2Message, "", false},
-        OkCase{"BZero", "1000", "1000", "-0", kEdit3Message, "", false},
-        OkCase{"UpperBoundOverflows", "1e400", "1000", "50", "",
-               std::string(kOverflowText) + ".", false},
-        OkCase{"BOverflowsAfterTheOthersAreStored", "10", "1", "1e400", "",
-               std::string(kOverflowText) + ".", false}),
+        OkCase{"Accepted", "1000", "1000", "50", "", {}, true},
+        OkCase{"UpperBoundRejected", "1,5", "1000", "50", kEdit1Message, {}, false},
+        OkCase{"ARejected", "1000", "1000.0", "50", kEdit2Message, {}, false},
+        OkCase{"BZero", "1000", "1000", "-0", kEdit3Message, {}, false},
+        OkCase{"UpperBoundOverflows", "1e400", "1000", "50", "", MathError::Overflow, false},
+        OkCase{"BOverflowsAfterTheOthersAreStored", "10", "1", "1e400", "", MathError::Overflow,
+               false}),
     RowName());
 
 TEST(WebSession, PictureHiddenUntilTheFirstOkAndAfterStartingOver)
@@ -105,7 +105,7 @@ TEST(WebSession, TimerRunsWhileATickCanChangeSomething)
     s.ok();
     int ticks = 0;
     while (s.timerRuns() && ticks < 1000) {
-        EXPECT_TRUE(s.tick().error.empty());
+        EXPECT_FALSE(s.tick().error);
         ++ticks;
     }
     EXPECT_EQ(ticks, 20) << "2 * tMax segments, then the timer stops";
@@ -117,16 +117,15 @@ TEST(WebSession, FailingStateIsReportedOncePerCommand)
 {
     WebSession s;
     enter(s, "1e5120", "1000", "50");
-    EXPECT_EQ(s.ok().error, "");
+    EXPECT_FALSE(s.ok().error);
     EXPECT_TRUE(s.timerRuns());
-    const std::string report = std::string(kInvalidOpText) + ".";
-    EXPECT_EQ(s.tick().error, report);
+    EXPECT_EQ(s.tick().error, MathError::InvalidOp);
     EXPECT_FALSE(s.timerRuns()) << "the timer holds after the error";
-    EXPECT_EQ(s.tick().error, "") << "a held timer does not tick";
+    EXPECT_FALSE(s.tick().error) << "a held timer does not tick";
     // OK again, with the same failing state: reported once more.
     s.ok();
-    EXPECT_EQ(s.tick().error, report);
-    EXPECT_EQ(s.tick().error, "");
+    EXPECT_EQ(s.tick().error, MathError::InvalidOp);
+    EXPECT_FALSE(s.tick().error);
 }
 
 TEST(WebSession, RgbaFollowsTheRasterInTheDirtyArea)
