@@ -5,6 +5,7 @@
 
 #include "closeguard.h"
 #include "commandline.h"
+#include "windowtexts.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -147,8 +148,7 @@ void SessionClient::open(const std::string &address, const std::string &previous
     QTimer::singleShot(kConnectTimeoutMs, this, [this] {
         if (!m_opening)
             return;
-        qWarning("konchoida: the session manager did not answer within %d ms; going on without it",
-                 kConnectTimeoutMs);
+        qWarning("%s", qUtf8Printable(WindowTexts::sessionManagerSilent(kConnectTimeoutMs)));
         giveUpOpening();
     });
 }
@@ -172,7 +172,7 @@ void SessionClient::opened(void *connection, const std::string &clientId, const 
     }
     m_opening.reset();
     if (!connection) {
-        qWarning("konchoida: no session manager: %s", error.c_str());
+        qWarning("%s", qUtf8Printable(WindowTexts::noSessionManager(QString::fromStdString(error))));
         return;
     }
     m_connection = connection;

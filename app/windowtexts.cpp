@@ -35,6 +35,16 @@ QString mathError(konchoida::MathError error)
 }
 QString unknownException() { return QStringLiteral("Unknown exception"); }
 QString applicationError() { return QStringLiteral("Application Error"); }
+QString sessionManagerSilent(int milliseconds)
+{
+    return QStringLiteral("konchoida: the session manager did not answer within %1 ms; going on "
+                          "without it")
+        .arg(milliseconds);
+}
+QString noSessionManager(const QString &reason)
+{
+    return QStringLiteral("konchoida: no session manager: %1").arg(reason);
+}
 
 QString windowTitle() { return QStringLiteral("Konchoida Nicomédova"); }
 QString equationsHeading()

@@ -25,6 +25,9 @@ QString mathError(konchoida::MathError error);
 QString unknownException();
 // The first line of the report of a window that cannot be made.
 QString applicationError();
+// The warnings of the session-manager client, on standard error.
+QString sessionManagerSilent(int milliseconds);
+QString noSessionManager(const QString &reason);
 
 // The window and its controls.
 QString windowTitle();
