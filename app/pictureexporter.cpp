@@ -37,7 +37,7 @@ konchoida::WriteResult PictureExporter::saveAnimation(const QString &path, QWidg
     if (!format)
         return wrongSuffix(konchoida::FormatKind::Animation, name);
     // The ticks go on while the dialog runs the event loop: replay the session as it is now.
-    const konchoida::SessionScript snapshot = script();
+    const konchoida::CommandScript snapshot = script();
     // A session too long for the frame limit grows faster instead of being refused.
     const konchoida::AnimationTiming chosen =
         konchoida::fitAnimationTiming(timing, snapshot.totalTicks());
@@ -79,7 +79,7 @@ konchoida::WriteResult PictureExporter::saveVectors(const QString &path,
         return wrongSuffix(konchoida::FormatKind::Vector, name);
     // The replay draws the same picture and records it as vectors on the way.
     konchoida::DrawingRecord record(konchoida::kPictureWidth, konchoida::kPictureHeight);
-    konchoida::replaySession(
+    konchoida::replayScript(
         script(), 1,
         [&](const konchoida::RasterCanvas &, const konchoida::Rect &, std::int64_t) {
             return true;

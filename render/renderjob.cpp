@@ -11,7 +11,7 @@
 #include "plotobserver.h"
 #include "plotter.h"
 #include "progressline.h"
-#include "session.h"
+#include "commandscript.h"
 #include "tooltexts.h"
 #include "vectorfile.h"
 
@@ -124,7 +124,7 @@ public:
           m_plotter(m_image, m_edit1, m_edit2, m_edit3, m_infoBox),
           m_progress(err, job.showProgress, job.clock),
           m_record(m_image.clientWidth(), m_image.clientHeight()), m_journal{job.journal,
-                                                                             SessionRecorder()}
+                                                                             ScriptRecorder()}
     {
         m_edit1.setText(job.upperBound);
         if (plan.format->kind == FormatKind::Vector)
@@ -156,8 +156,8 @@ private:
     // The session's record, for a caller that asks for it, however the job ends.
     struct Journal
     {
-        SessionScript *out;
-        SessionRecorder recorder;
+        CommandScript *out;
+        ScriptRecorder recorder;
         ~Journal()
         {
             if (out)

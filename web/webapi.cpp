@@ -1,15 +1,15 @@
 // SPDX-FileCopyrightText: 2026 The Konchoida developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The C functions the page's module calls (web/src/core.js), over one WebSession each. Texts
+// The C functions the page's module calls (web/src/core.js), over one PageState each. Texts
 // cross as UTF-8; a returned text stays valid until the next call on the same session.
 
 #include "animationfile.h"
 #include "gifencoder.h"
 #include "matherror.h"
-#include "sessiontext.h"
+#include "scripttext.h"
 #include "stillencoders.h"
-#include "websession.h"
+#include "pagestate.h"
 #include "writertexts.h"
 
 #include <emscripten.h>
@@ -25,7 +25,7 @@ namespace {
 
 struct Handle
 {
-    WebSession session;
+    PageState session;
     std::string text;              // the last text handed out
     // The last command's, tick's or export's report, worded: the information box's message and
     // the error report's text.
@@ -110,7 +110,7 @@ const char *changeName(CurveLog::Change::Kind kind)
 }
 
 // Words the session's report: an arithmetic error as the default error report shows it.
-Handle::Shown shown(const WebSession::Report &report)
+Handle::Shown shown(const PageState::Report &report)
 {
     return {report.message, report.error ? errorReportText(*report.error) : std::string()};
 }
@@ -294,7 +294,7 @@ int kc_export_png(Handle *h)
 int kc_export_gif(Handle *h, const char *scriptText)
 {
     h->bytes.clear();
-    const auto script = sessionFromText(scriptText ? scriptText : "");
+    const auto script = scriptFromText(scriptText ? scriptText : "");
     if (!script) // not a script of this module: the GIF cannot begin
         return exported(h, WriteResult::encoding(EncodingProblem::CannotBegin, "GIF"));
     const AnimationTiming timing = fitAnimationTiming({}, script->totalTicks());
@@ -313,7 +313,7 @@ const std::uint8_t *kc_bytes(Handle *h)
 // The session since the picture was last white, as text for the animation's worker.
 const char *kc_session_script(Handle *h)
 {
-    return handOut(h, sessionToText(h->session.script()));
+    return handOut(h, scriptToText(h->session.script()));
 }
 
 } // extern "C"

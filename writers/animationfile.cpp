@@ -98,14 +98,14 @@ WriteResult AnimationEncoding::finish(Bytes &bytes)
     return m_result;
 }
 
-WriteResult encodeAnimation(const SessionScript &script, const AnimationTiming &timing,
+WriteResult encodeAnimation(const CommandScript &script, const AnimationTiming &timing,
                             AnimationEncoder encoder, Bytes &bytes,
                             const AnimationProgress &progress)
 {
     AnimationEncoding encoding(encoder, timing, script.totalTicks(), progress);
     if (!encoding.result().ok())
         return encoding.result();
-    replaySession(script, encoding.frames(), encoding.sink());
+    replayScript(script, encoding.frames(), encoding.sink());
     return encoding.finish(bytes);
 }
 

@@ -5,7 +5,7 @@
 
 #include "bytes.h"
 #include "formats.h"
-#include "session.h"
+#include "commandscript.h"
 #include "writeresult.h"
 
 #include <cstdint>
@@ -88,7 +88,7 @@ private:
 // stores only the rectangle that changed since the previous one, and a frame that changes no
 // pixel lengthens the previous one instead. `encoder` is the format table's entry for GIF or
 // WebP.
-WriteResult encodeAnimation(const SessionScript &script, const AnimationTiming &timing,
+WriteResult encodeAnimation(const CommandScript &script, const AnimationTiming &timing,
                             AnimationEncoder encoder, Bytes &bytes,
                             const AnimationProgress &progress = {});
 

@@ -91,6 +91,6 @@ for doc in README.md docs/man/konchoida-render.1; do
     grep -qF -- "$pace" <<<"$text" || { echo "$doc does not name the pace $pace"; status=1; }
     grep -qF -- "$size" <<<"$text" || { echo "$doc does not name the picture's size $size"; status=1; }
 done
-grep -qF -- "-crop $geometry " "$src/scripts/xvfb-session.sh" ||
-    { echo "scripts/xvfb-session.sh does not cut out the picture at $geometry"; status=1; }
+grep -qF -- "-crop $geometry " "$src/scripts/xvfb-display.sh" ||
+    { echo "scripts/xvfb-display.sh does not cut out the picture at $geometry"; status=1; }
 exit $status

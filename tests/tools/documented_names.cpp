@@ -13,7 +13,7 @@
 #include "optiontable.h"
 #include "plotter.h"
 #include "savefolder.h"
-#include "sessionclient.h"
+#include "sessionmanagerclient.h"
 #include "surfaces.h"
 #include "tform1.h"
 #include "tooltexts.h"
@@ -37,7 +37,7 @@ int main(int argc, char **argv)
     std::cout << "file\t$XDG_CONFIG_HOME/"
               << QDir(configHome).relativeFilePath(SaveFolder::settingsFile()).toStdString() << '\n';
     std::cout << "environment\tXDG_CONFIG_HOME\n";
-    std::cout << "environment\t" << SessionClient::kAddressVariable << '\n';
+    std::cout << "environment\t" << SessionManagerClient::kAddressVariable << '\n';
     for (const konchoida::CommandLineOption &option : konchoida::kCommandLineOptions)
         std::cout << "option\t" << option.longName << '\n';
     for (int code = 0; code < 256; ++code)
