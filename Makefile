@@ -32,7 +32,10 @@ setup-full:
 $(BUILD)/build.ninja:
 	cmake -S . -B $(BUILD) $(CMAKE_GEN) $(DEV_FLAGS) -DBUILD_TESTING=OFF $(CMAKE_ARGS)
 
+# Warnings are errors only for the tests: a tree that `make test` configured does not keep
+# them as errors for a build made to run or install.
 build: setup $(BUILD)/build.ninja
+	cmake -S . -B $(BUILD) -DKONCHOIDA_WERROR=OFF >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
@@ -124,9 +127,11 @@ screenshot: build
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
+# Every tree a target builds in: the ones named above and each build-* beside them (the
+# package's, the software arithmetic's, the cross builds', the web's, the release's).
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(PACKAGE_BUILD) $(SOFT_BUILD) \
-	    $(ARM64_BUILD) $(DIST_DIR)
+	    $(DIST_DIR) $(WEB_BUILD) build-*/
 
 # The upstream source release, $(DIST_DIR)/konchoida-<version>.tar.xz: the files of the last
 # commit without debian/, which is the Debian packaging's and not upstream's. It configures,
@@ -236,7 +241,8 @@ web-serve: web
 # pictures.
 web-test: web setup-test
 	@bash scripts/setup-web-tests.sh
-	cmake -S . -B $(BUILD) $(CMAKE_GEN) $(DEV_FLAGS) -DBUILD_TESTING=ON $(CMAKE_ARGS) >/dev/null
+	cmake -S . -B $(BUILD) $(CMAKE_GEN) $(DEV_FLAGS) -DKONCHOIDA_WERROR=OFF -DBUILD_TESTING=ON \
+	    $(CMAKE_ARGS) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS) --target konchoida-render
 	ctest --test-dir $(WEB_BUILD)/build --output-on-failure -j $(JOBS) -L web
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L web

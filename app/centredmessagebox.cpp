@@ -46,7 +46,7 @@ void CentredMessageBox::saveFailed(QWidget *parent, const QString &what,
 
 bool CentredMessageBox::confirm(QWidget *parent, const QString &question)
 {
-    CentredMessageBox box(Question, QStringLiteral("Confirm"), question, NoButton, parent);
+    CentredMessageBox box(Question, WindowTexts::confirmTitle(), question, NoButton, parent);
     box.setTextFormat(Qt::PlainText);
     QPushButton *yes = box.addButton(WindowTexts::yesButton(), YesRole);
     QPushButton *no = box.addButton(WindowTexts::noButton(), NoRole);

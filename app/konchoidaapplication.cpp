@@ -5,6 +5,7 @@
 
 #include "centredmessagebox.h"
 #include "version.h"
+#include "windowtexts.h"
 
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -16,9 +17,9 @@ KonchoidaApplication::KonchoidaApplication(int &argc, char **argv) : QApplicatio
     // One look on every desktop, so that the window's pixel layout holds everywhere.
     setStyle(QStringLiteral("Fusion"));
     // Names for the desktop; the box captions keep the title taken from the program file.
-    setApplicationName(QStringLiteral("konchoida"));
+    setApplicationName(WindowTexts::applicationName());
     setApplicationVersion(QStringLiteral(KONCHOIDA_VERSION));
-    setDesktopFileName(QStringLiteral("cz.konchoida.Konchoida"));
+    setDesktopFileName(WindowTexts::desktopFileName());
     // Qt's own dialogs (files, progress) speak the program's language, whatever the locale.
     auto *qtTexts = new QTranslator(this);
     if (qtTexts->load(QStringLiteral("qtbase_cs"),
@@ -36,7 +37,8 @@ bool KonchoidaApplication::notify(QObject *receiver, QEvent *event)
     } catch (const std::exception &error) {
         CentredMessageBox::errorReport(activeWindow(), error.what());
     } catch (...) {
-        CentredMessageBox::errorReport(activeWindow(), "Unknown exception");
+        CentredMessageBox::errorReport(activeWindow(),
+                                       WindowTexts::unknownException().toUtf8().constData());
     }
     return false;
 }

@@ -3,8 +3,9 @@
 
 #include "commandline.h"
 #include "konchoidaapplication.h"
-#include "sessionclient.h"
+#include "sessionmanagerclient.h"
 #include "tform1.h"
+#include "windowtexts.h"
 
 #include <cstdio>
 #include <exception>
@@ -22,7 +23,8 @@ QtMessageHandler defaultMessageHandler = nullptr;
 // abort and a core dump.
 [[noreturn]] void failStart(const QString &reason)
 {
-    std::fprintf(stderr, "Application Error\n%s\n", qUtf8Printable(reason));
+    std::fprintf(stderr, "%s\n%s\n", qUtf8Printable(WindowTexts::applicationError()),
+                 qUtf8Printable(reason));
     std::fflush(stderr);
     _exit(1);
 }
@@ -49,7 +51,7 @@ int main(int argc, char *argv[])
 
     // Qt gets nothing but the program's name: no argument changes what the program does.
     // Before Qt starts: the program answers the session manager itself.
-    const std::string sessionManager = SessionClient::takeManagerAddress();
+    const std::string sessionManager = SessionManagerClient::takeManagerAddress();
 
     char fallbackName[] = "konchoida";
     char *qtArgv[] = {argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr};
@@ -62,8 +64,8 @@ int main(int argc, char *argv[])
     } catch (const std::exception &error) {
         failStart(QString::fromLocal8Bit(error.what()));
     }
-    SessionClient session(sessionManager, CommandLine::sessionClientId(arguments),
-                          Form1->closeGuard());
+    SessionManagerClient session(sessionManager, CommandLine::sessionClientId(arguments),
+                                 Form1->closeGuard());
     Form1->show();
     Form1->activateWindow();
     return application.exec();

@@ -5,8 +5,7 @@
 
 #include "centredmessagebox.h"
 #include "dialogformats.h"
-#include "savefilename.h"
-#include "savefolder.h"
+#include "savedialog.h"
 #include "windowtexts.h"
 
 #include "drawingrecord.h"
@@ -15,7 +14,6 @@
 #include "writertexts.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QProgressDialog>
 
 namespace {
@@ -38,14 +36,13 @@ konchoida::WriteResult PictureExporter::saveAnimation(const QString &path, QWidg
     if (!format)
         return wrongSuffix(konchoida::FormatKind::Animation, name);
     // The ticks go on while the dialog runs the event loop: replay the session as it is now.
-    const konchoida::SessionScript snapshot = script();
+    const konchoida::CommandScript snapshot = script();
     // A session too long for the frame limit grows faster instead of being refused.
     const konchoida::AnimationTiming chosen =
         konchoida::fitAnimationTiming(timing, snapshot.totalTicks());
     QString label = WindowTexts::savingAnimation();
     if (chosen.duration != timing.duration) {
-        const double asked =
-            timing.duration.value_or(static_cast<double>(snapshot.totalTicks()) * 0.010);
+        const double asked = konchoida::growthSeconds(timing, snapshot.totalTicks());
         label += WindowTexts::animationFaster(
             QString::fromStdString(konchoida::texts::duration(*chosen.duration)),
             QString::fromStdString(konchoida::texts::duration(asked)),
@@ -82,7 +79,7 @@ konchoida::WriteResult PictureExporter::saveVectors(const QString &path,
     // The replay draws the same picture and records it as vectors on the way.
     konchoida::Bytes bytes;
     konchoida::WriteResult encoded =
-        konchoida::encodeVectorPicture(konchoida::recordSession(script()), *format, bytes);
+        konchoida::encodeVectorPicture(konchoida::recordScript(script()), *format, bytes);
     if (!encoded.ok())
         return encoded.atPath(name);
     return konchoida::writeFileBytes(bytes, name);
@@ -90,39 +87,18 @@ konchoida::WriteResult PictureExporter::saveVectors(const QString &path,
 
 void PictureExporter::askAndSaveAnimation(QWidget *parent)
 {
-    QFileDialog dialog(parent, WindowTexts::saveAnimationTitle());
-    dialog.setObjectName(QStringLiteral("SaveAnimationDialog"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
     const DialogFormats formats{konchoida::FormatKind::Animation};
-    dialog.setNameFilters(formats.filters());
-    dialog.setDefaultSuffix(formats.defaultFormat());
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
-                     [&dialog, &formats](const QString &filter) {
-                         dialog.setDefaultSuffix(formats.formatOfFilter(filter));
-                     });
-    dialog.setDirectory(SaveFolder::start());
-    dialog.selectFile(QStringLiteral("konchoida.") + formats.defaultFormat());
     const SaveFileName::Writable writable = [](const QString &path) {
         return konchoida::formatSuffixForPath(konchoida::FormatKind::Animation,
                                               QFile::encodeName(path).toStdString())
             .has_value();
     };
-    // A refused name brings the dialog back, as the user left it.
-    while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-        QString refusal;
-        const QString path =
-            SaveFileName::checked(dialog.selectedFiles().constFirst(),
-                                  formats.formatOfFilter(dialog.selectedNameFilter()), writable,
-                                  formats.types(), &refusal);
-        if (path.isEmpty()) {
-            CentredMessageBox::saveFailed(parent, WindowTexts::animationWhat(), refusal);
-            continue;
-        }
-        const konchoida::WriteResult saved = saveAnimation(path, parent);
-        if (saved.ok())
-            SaveFolder::remember(path);
-        else
-            CentredMessageBox::saveFailed(parent, WindowTexts::animationWhat(), saved);
-        return;
-    }
+    SaveDialog(parent, WindowTexts::saveAnimationTitle(), QStringLiteral("SaveAnimationDialog"),
+               formats)
+        .run(writable, WindowTexts::animationWhat(), {}, [this, parent](const QString &path) {
+            const konchoida::WriteResult saved = saveAnimation(path, parent);
+            if (!saved.ok())
+                CentredMessageBox::saveFailed(parent, WindowTexts::animationWhat(), saved);
+            return saved.ok();
+        });
 }

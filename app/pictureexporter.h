@@ -4,7 +4,7 @@
 #pragma once
 
 #include "animationfile.h"
-#include "session.h"
+#include "commandscript.h"
 
 #include <QString>
 
@@ -16,7 +16,7 @@ class QWidget;
 // window's plotter goes through it, and writes it as an animation of its growth or as vectors,
 // replayed headlessly through the plotter: the core is deterministic, so the replay ends on the
 // picture on the screen.
-class PictureExporter : public konchoida::SessionRecorder
+class PictureExporter : public konchoida::ScriptRecorder
 {
 public:
     // Writes the animation of everything since the last wipe to `path` (GIF or WebP, by

@@ -7,8 +7,7 @@
 #include "dialogformats.h"
 #include "imagefile.h"
 #include "imagewidget.h"
-#include "savefilename.h"
-#include "savefolder.h"
+#include "savedialog.h"
 #include "windowtexts.h"
 
 #include <QAccessible>
@@ -17,7 +16,6 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -176,44 +174,21 @@ void PictureMenu::savePictureAs()
     if (!m_picture->hasPicture())
         return;
     m_prepareForBox();
-    QFileDialog dialog(m_window, WindowTexts::savePictureTitle());
-    dialog.setObjectName(QStringLiteral("SavePictureDialog"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
     using konchoida::FormatKind;
     const DialogFormats formats = m_vectorWriter
                                       ? DialogFormats{FormatKind::Raster, FormatKind::Vector}
                                       : DialogFormats{FormatKind::Raster};
-    dialog.setNameFilters(formats.filters());
-    dialog.setDefaultSuffix(formats.defaultFormat());
-    connect(&dialog, &QFileDialog::filterSelected, &dialog,
-            [&dialog, &formats](const QString &filter) {
-                dialog.setDefaultSuffix(formats.formatOfFilter(filter));
-            });
-    dialog.setDirectory(SaveFolder::start());
-    dialog.selectFile(QStringLiteral("konchoida.") + formats.defaultFormat());
     const SaveFileName::Writable writable = [this](const QString &path) {
         const std::string name = QFile::encodeName(path).toStdString();
         return konchoida::formatSuffixForPath(konchoida::FormatKind::Raster, name) ||
                (m_vectorWriter &&
                 konchoida::formatSuffixForPath(konchoida::FormatKind::Vector, name));
     };
-    const QString offered = formats.types();
-    // A refused name brings the dialog back, as the user left it.
-    while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-        QString refusal;
-        const QString path = SaveFileName::checked(
-            dialog.selectedFiles().constFirst(),
-            formats.formatOfFilter(dialog.selectedNameFilter()), writable, offered, &refusal);
-        if (path.isEmpty()) {
-            m_prepareForBox();
-            CentredMessageBox::saveFailed(m_window, WindowTexts::pictureWhat(), refusal);
-            continue;
-        }
-        // The suffix decides the type.
-        if (savePicture(path))
-            SaveFolder::remember(path);
-        return;
-    }
+    // The suffix decides the type.
+    SaveDialog(m_window, WindowTexts::savePictureTitle(), QStringLiteral("SavePictureDialog"),
+               formats)
+        .run(writable, WindowTexts::pictureWhat(), m_prepareForBox,
+             [this](const QString &path) { return savePicture(path); });
 }
 
 bool PictureMenu::savePicture(const QString &path, const QString &format)

@@ -39,14 +39,9 @@
 
 namespace {
 
-// The window's outer size at 96 dpi, frame and caption included; its placement is reckoned
-// from it whatever frame the desktop draws.
-constexpr QSize kOuterSize(995, 670);
-// The client area inside that frame.
+// The client area inside the window's frame.
 constexpr QSize kClientSize(987, 643);
-constexpr QSize kFrame = kOuterSize - kClientSize;
-// A segment every 10 ms: the recommended curve grows in about 20 s.
-constexpr int kTickMilliseconds = 10;
+constexpr QSize kFrame = TForm1::kOuterSize - kClientSize;
 // A control without a font of its own uses its parent's.
 constexpr int kInheritedFont = 0;
 
@@ -162,7 +157,13 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // The plotter outlives none of its observers: they go before it does.
+    m_plotter->removeObserver(m_screenReaderTexts.get());
+    m_plotter->removeObserver(m_exporter.get());
+    m_plotter->removeObserver(this);
+}
 
 void TForm1::createControls()
 {
@@ -176,11 +177,11 @@ void TForm1::createControls()
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(kTickMilliseconds);
+    Timer1->setInterval(konchoida::kTickMilliseconds);
     Timer1->setTimerType(Qt::PreciseTimer);
 
     Image1 = named(new ImageWidget(content), "Image1", kInheritedFont);
-    Image1->move(440, 16);
+    Image1->move(kPicturePlace);
     Label2 = createLabel(content, "Label2", {8, 33},
                          WindowTexts::equationsHeading(), 16);
     Label3 = createLabel(content, "Label3", {112, 64},
@@ -344,6 +345,8 @@ bool TForm1::runGuarded(const std::function<void()> &handler)
     try {
         handler();
         return true;
+    } catch (const konchoida::EMathError &error) {
+        message = WindowTexts::mathError(error.kind()).toStdString();
     } catch (const std::exception &error) {
         message = error.what();
     }

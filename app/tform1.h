@@ -6,6 +6,8 @@
 #include "plotobserver.h"
 #include "tickgate.h"
 
+#include <QPoint>
+#include <QSize>
 #include <QWidget>
 
 #include <functional>
@@ -33,6 +35,12 @@ class TForm1 : public QWidget, private konchoida::PlotObserver
     Q_OBJECT
 
 public:
+    // The window's outer size at 96 dpi, frame and caption included; its placement is reckoned
+    // from it whatever frame the desktop draws.
+    static constexpr QSize kOuterSize{995, 670};
+    // Where the picture stands in the client area.
+    static constexpr QPoint kPicturePlace{440, 16};
+
     explicit TForm1(QWidget *parent = nullptr);
     ~TForm1() override;
 
@@ -47,7 +55,7 @@ public:
     static QSize firstClientSize(const QSize &available);
     // Where a window of this outer size goes at its first showing on a desktop of this size:
     // centred, but never at a negative coordinate.
-    static QPoint firstPosition(const QSize &desktop, const QSize &outer = QSize(995, 670));
+    static QPoint firstPosition(const QSize &desktop, const QSize &outer = kOuterSize);
 
     void setVisible(bool visible) override;
 

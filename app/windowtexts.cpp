@@ -3,6 +3,8 @@
 
 #include "windowtexts.h"
 
+#include "version.h"
+
 namespace WindowTexts {
 
 const char *const kHelp =
@@ -23,6 +25,27 @@ const char *const kHelp =
     "\n"
     "Jiné argumenty program nepoužívá.\n";
 
+QString applicationName() { return QStringLiteral("konchoida"); }
+QString desktopFileName() { return QStringLiteral(KONCHOIDA_APP_ID); }
+
+QString confirmTitle() { return QStringLiteral("Confirm"); }
+QString mathError(konchoida::MathError error)
+{
+    return QString::fromUtf8(konchoida::mathErrorText(error));
+}
+QString unknownException() { return QStringLiteral("Unknown exception"); }
+QString applicationError() { return QStringLiteral("Application Error"); }
+QString sessionManagerSilent(int milliseconds)
+{
+    return QStringLiteral("konchoida: the session manager did not answer within %1 ms; going on "
+                          "without it")
+        .arg(milliseconds);
+}
+QString noSessionManager(const QString &reason)
+{
+    return QStringLiteral("konchoida: no session manager: %1").arg(reason);
+}
+
 QString windowTitle() { return QStringLiteral("Konchoida Nicomédova"); }
 QString equationsHeading()
 {
@@ -36,7 +59,8 @@ QString recommendedValues()
     return QStringLiteral("Hodnoty uvedené v hranatých závorkách jsou pouze "
                           "doporučené pro první kreslení.");
 }
-QString groupTitle() { return QStringLiteral("Konchoida Nicomédova"); }
+// The group box is captioned with the window's title.
+QString groupTitle() { return windowTitle(); }
 QString upperBoundLabel() { return QStringLiteral("Zadejte horní hodnotu parametru  t [1000] "); }
 QString aLabel() { return QStringLiteral("Zadejte a [1000]"); }
 QString bLabel() { return QStringLiteral("Zadejte b [50]"); }

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "matherror.h"
+
 #include <QString>
 
 // Every text the window shows a user or a screen reader, in one place, so that the wording
@@ -11,6 +13,21 @@ namespace WindowTexts {
 
 // --help of the program.
 extern const char *const kHelp;
+
+// The application: its title and the names the desktop and Qt know it by.
+QString applicationName();
+QString desktopFileName();
+
+// Boxes and reports.
+QString confirmTitle();
+// The platform's words for an arithmetic error; the report appends its full stop.
+QString mathError(konchoida::MathError error);
+QString unknownException();
+// The first line of the report of a window that cannot be made.
+QString applicationError();
+// The warnings of the session-manager client, on standard error.
+QString sessionManagerSilent(int milliseconds);
+QString noSessionManager(const QString &reason);
 
 // The window and its controls.
 QString windowTitle();

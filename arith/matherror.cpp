@@ -16,6 +16,19 @@ void raiseMathError(unsigned status)
     throw EOverflow();
 }
 
+const char *mathErrorText(MathError error)
+{
+    switch (error) {
+    case MathError::InvalidOp:
+        return kInvalidOpText;
+    case MathError::ZeroDivide:
+        return kZeroDivideText;
+    case MathError::Overflow:
+        return kOverflowText;
+    }
+    return kInvalidOpText;
+}
+
 std::string errorReportText(const std::string &message)
 {
     // A message that already ends in "." or in something sorting below it (a space, "!", ",")
@@ -23,6 +36,11 @@ std::string errorReportText(const std::string &message)
     if (message.empty() || static_cast<unsigned char>(message.back()) <= '.')
         return message;
     return message + '.';
+}
+
+std::string errorReportText(MathError error)
+{
+    return errorReportText(std::string(mathErrorText(error)));
 }
 
 } // namespace konchoida

@@ -9,7 +9,7 @@
 # (default: build-bench/bench/bare_window, from make bench), ROUNDS the starts of each (default 7).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-. "$root/scripts/xvfb-session.sh"
+. "$root/scripts/xvfb-display.sh"
 start_program_session "$root"
 
 ticks_per_second=$(getconf CLK_TCK)

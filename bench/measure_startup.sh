@@ -18,7 +18,7 @@ for exe in "$label" "$window" "$render"; do
     [ -x "$exe" ] || { echo "missing $exe (make bench)" >&2; exit 1; }
 done
 command -v valgrind >/dev/null || { echo "missing tool: valgrind (run make setup-test)" >&2; exit 2; }
-. "$root/scripts/xvfb-session.sh"
+. "$root/scripts/xvfb-display.sh"
 KONCHOIDA=$window start_program_session "$root"
 rounds=${ROUNDS:-5}
 # No session manager and no platform theme of the desktop the bench runs in.

@@ -42,7 +42,7 @@ void tracingTick(benchmark::State &state)
     Plotter plotter(image, field, field, field, box);
     for (auto _ : state) {
         if (plotter.phase() != TracePhase::Tracing)
-            plotter.state() = PlotState{-1000, 1000, 1000, 50};
+            plotter.setState(PlotState{-1000, 1000, 1000, 50});
         plotter.tick();
     }
 }
@@ -60,7 +60,7 @@ void tracingTickRecording(benchmark::State &state)
     image.canvas().setRecord(&record);
     for (auto _ : state) {
         if (plotter.phase() != TracePhase::Tracing) {
-            plotter.state() = PlotState{-1000, 1000, 1000, 50};
+            plotter.setState(PlotState{-1000, 1000, 1000, 50});
             record.reset(clWhite);
         }
         plotter.tick();

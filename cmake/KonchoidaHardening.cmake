@@ -43,7 +43,7 @@ endif()
 
 konchoida_harden(-fstack-protector-strong "-f(no-)?stack-protector")
 konchoida_harden(-fstack-clash-protection "-f(no-)?stack-clash-protection")
-if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64|i[3-6]86)$")
+if(KONCHOIDA_X86)
     konchoida_harden(-fcf-protection "-f(no-)?cf-protection")
     # The linker marks a program as ready for indirect-branch tracking and shadow stacks only
     # when every object is; the C library's start files of Debian 12 are not marked, though

@@ -35,7 +35,11 @@ can be wiped for a fresh start. The program's texts are Czech.
 
 The package also contains konchoida-render, which draws the same picture
 without a window and saves it as a PNG, BMP, PPM, JPEG or WebP file, as
-SVG or PDF vectors, or as a GIF or WebP animation of the growing curve.")
+SVG or PDF vectors, or as a GIF or WebP animation of the growing curve. The
+window saves the same pictures and animations from the picture's menu.")
+# debian/control says the same; the dist test package_description holds the two equal.
+file(WRITE ${KONCHOIDA_GENERATED_DIR}/package-description.txt
+     "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}\n${CPACK_PACKAGE_DESCRIPTION}\n")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

@@ -43,6 +43,8 @@ if(BUILD_TESTING)
     add_library(gtest_web STATIC ${KONCHOIDA_GTEST_SOURCE}/src/gtest-all.cc)
     target_include_directories(gtest_web SYSTEM PUBLIC ${KONCHOIDA_GTEST_SOURCE}/include
                                PRIVATE ${KONCHOIDA_GTEST_SOURCE})
+    # Not ours, so without our warnings, but in the same language as the suites that use it.
+    target_compile_features(gtest_web PRIVATE cxx_std_20)
     add_library(GTest::gtest ALIAS gtest_web)
 endif()
 

@@ -3,8 +3,10 @@
 
 #pragma once
 
+#include "matherror.h"
 #include "messages.h"
 
+#include <optional>
 #include <string>
 
 namespace konchoida {
@@ -21,12 +23,12 @@ struct EntryTexts
     bool operator==(const EntryTexts &) const = default;
 };
 
-// How a command ended: which entry OK rejected, if any, and the text of the error it raised,
+// How a command ended: which entry OK rejected, if any, and the arithmetic error it raised,
 // if any (it is raised again after the observers have heard of it).
 struct CommandOutcome
 {
     RejectedEntry rejected = RejectedEntry::None;
-    std::string error;
+    std::optional<MathError> error;
     // The state is still where the last segment drawn ended: the curve being traced goes on.
     bool curveGoesOn = false;
 };
@@ -38,10 +40,10 @@ struct TickOutcome
         Idle,            // nothing: the state does not trace
         Drew,            // drew a segment and advanced t
         AtFinishedPoint, // moved to the finished curve's last point
-        Failed,          // raised an arithmetic error, whose text is `error`
+        Failed,          // raised the arithmetic error `error`
     };
     Kind kind = Idle;
-    std::string error;
+    std::optional<MathError> error;
     // Drew: the segment starts where the last one drawn ended, so it goes on with that curve;
     // otherwise it begins a new one.
     bool curveGoesOn = false;

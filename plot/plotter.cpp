@@ -175,8 +175,8 @@ void Plotter::tick()
     }
     try {
         traceStep();
-    } catch (const std::exception &error) {
-        outcome = {TickOutcome::Failed, error.what()};
+    } catch (const EMathError &error) {
+        outcome = {TickOutcome::Failed, error.kind()};
         for (PlotObserver *observer : m_observers)
             observer->ticked(outcome, before, m_state);
         throw;
@@ -198,8 +198,8 @@ template <class Body> RejectedEntry Plotter::runCommand(Command command, Body bo
     CommandOutcome outcome;
     try {
         outcome.rejected = body();
-    } catch (const std::exception &error) {
-        outcome.error = error.what();
+    } catch (const EMathError &error) {
+        outcome.error = error.kind();
         outcome.curveGoesOn = curveGoesOn();
         for (PlotObserver *observer : m_observers)
             observer->commandFinished(command, outcome, before, m_state);

@@ -59,6 +59,10 @@ bool curvePixelUnchecked(double t, const PlotState &state, std::int32_t centreX,
 Pixel curvePixelChecked(double t, const PlotState &state, std::int32_t centreX,
                         std::int32_t centreY);
 
+// The window's pace: a tick every 10 ms, so the recommended curve grows in about 20 s. Every
+// front end and the animations' default length keep to it.
+inline constexpr int kTickMilliseconds = 10;
+
 // The curve plotter: the tick and the three commands, written against the picture, the three
 // entry fields and the information box. Arithmetic errors propagate as EMathError, after the
 // observers have heard of them.
@@ -84,7 +88,8 @@ public:
     void removeObserver(PlotObserver *observer);
 
     const PlotState &state() const { return m_state; }
-    PlotState &state() { return m_state; }
+    // Puts the plot state in place, as a replay's start; observers hear nothing of it.
+    void setState(const PlotState &state) { m_state = state; }
     TracePhase phase() const { return tracePhase(m_state); }
 
 private:

@@ -11,7 +11,7 @@
 #include "plotobserver.h"
 #include "plotter.h"
 #include "progressline.h"
-#include "session.h"
+#include "commandscript.h"
 #include "tooltexts.h"
 
 #include <algorithm>
@@ -32,7 +32,7 @@ std::ostream &report(std::ostream &err, std::size_t graph, const char *entry = n
 {
     err << texts::kMessagePrefix;
     if (graph > 0)
-        err << "graf " << graph << (entry ? std::string(", ") + entry : std::string()) << ": ";
+        err << texts::graphPrefix(graph, entry);
     return err;
 }
 
@@ -123,7 +123,7 @@ public:
           m_plotter(m_image, m_edit1, m_edit2, m_edit3, m_infoBox),
           m_progress(err, job.showProgress, job.clock),
           m_record(m_image.clientWidth(), m_image.clientHeight()), m_journal{job.journal,
-                                                                             SessionRecorder()}
+                                                                             ScriptRecorder()}
     {
         m_edit1.setText(job.upperBound);
         if (plan.format->kind == FormatKind::Vector)
@@ -155,8 +155,8 @@ private:
     // The session's record, for a caller that asks for it, however the job ends.
     struct Journal
     {
-        SessionScript *out;
-        SessionRecorder recorder;
+        CommandScript *out;
+        ScriptRecorder recorder;
         ~Journal()
         {
             if (out)
@@ -193,7 +193,7 @@ std::optional<int> JobRun::trace()
             }
     } catch (const EMathError &e) {
         m_progress.finish();
-        report(m_err, graph + 1) << errorReportText(e.what()) << '\n';
+        report(m_err, graph + 1) << texts::mathError(e.kind()) << '\n';
         return ExitArithmetic;
     }
     return std::nullopt;

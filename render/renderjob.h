@@ -4,7 +4,7 @@
 #pragma once
 
 #include "animationfile.h"
-#include "session.h"
+#include "commandscript.h"
 
 #include <cstdint>
 #include <functional>
@@ -41,7 +41,7 @@ struct RenderJob
     std::int64_t maxSegments = 10'000'000; // refuse graphs that need more ticks
     std::string upperBound;                // the text of Edit1, shared by all graphs
     std::vector<std::pair<std::string, std::string>> graphs; // texts of Edit2 and Edit3
-    SessionScript *journal = nullptr; // given: receives the session's record, as the window
+    CommandScript *journal = nullptr; // given: receives the session's record, as the window
                                       // records it, however the job ends
     // Per graph: its ticks are skipped. The command line sets it for the graphs before one
     // whose entries are refused, when their tracing cannot fail: no picture is written, and

@@ -3,8 +3,10 @@
 
 #include "tooltexts.h"
 
+#include "animationfile.h"
 #include "formats.h"
 #include "optiontable.h"
+#include "plotter.h"
 #include "surfaces.h"
 
 #include <algorithm>
@@ -112,7 +114,8 @@ OptionHelp optionHelp(OptionId option, const std::string &range, const std::stri
         return {"N", "snímků za sekundu animace, " + range + " (výchozí " + defaultValue + ")"};
     case OptionId::Duration:
         return {"S", "délka růstu křivky v sekundách, " + range +
-                         " (výchozí tempo okna, jeden úsek za 10 ms)"};
+                         " (výchozí tempo okna, jeden úsek za " +
+                         std::to_string(kTickMilliseconds) + " ms)"};
     case OptionId::Hold:
         return {"S", "jak dlouho zůstane poslední snímek, " + range + " s (výchozí " +
                          defaultValue + ")"};
@@ -247,7 +250,7 @@ std::string tooManyFrames(std::int64_t frames, std::int64_t limit, int fps, std:
     std::string text = animationTooLong(frames, limit) + "; zvolte délku růstu volbou " +
                        optionName(OptionId::Duration) + " (nejvýš " + std::to_string(longest) +
                        " s)";
-    const double seconds = static_cast<double>(ticks) * 0.010;
+    const double seconds = growthSeconds({}, ticks);
     const auto slowest =
         seconds > 0 ? static_cast<std::int64_t>(std::floor(static_cast<double>(limit) / seconds))
                     : 0;
@@ -269,6 +272,17 @@ const char *entryName(RejectedEntry entry)
         break;
     }
     return "b";
+}
+
+std::string graphPrefix(std::size_t graph, const char *entry)
+{
+    return "graf " + std::to_string(graph) + (entry ? std::string(", ") + entry : std::string()) +
+           ": ";
+}
+
+std::string mathError(MathError error)
+{
+    return errorReportText(error);
 }
 
 std::string neverReachesBound(const std::string &bound)

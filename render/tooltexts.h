@@ -3,9 +3,11 @@
 
 #pragma once
 
+#include "matherror.h"
 #include "messages.h"
 #include "writertexts.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -73,6 +75,11 @@ std::string tooManyFrames(std::int64_t frames, std::int64_t limit, int fps, std:
 
 // The entry a rejection is about, as the command line calls it: "t", "a" or "b".
 const char *entryName(RejectedEntry entry);
+// What a message about one graph starts with, after the tool's name: "graf 2: ", or with the
+// entry "graf 2, a: ".
+std::string graphPrefix(std::size_t graph, const char *entry = nullptr);
+// An arithmetic error as the default error report words it.
+std::string mathError(MathError error);
 
 std::string neverReachesBound(const std::string &bound);
 std::string tooManySteps(const std::string &steps, std::int64_t maxSegments);

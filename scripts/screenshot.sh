@@ -5,7 +5,7 @@
 # KONCHOIDA names the program (default: build/app/konchoida).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-. "$root/scripts/xvfb-session.sh"
+. "$root/scripts/xvfb-display.sh"
 start_program_session "$root"
 
 "$program" >"$WORK/konchoida.log" 2>&1 &

@@ -1,15 +1,16 @@
 // SPDX-FileCopyrightText: 2026 The Konchoida developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The C functions the page's module calls (web/src/core.js), over one WebSession each. Texts
+// The C functions the page's module calls (web/src/core.js), over one PageState each. Texts
 // cross as UTF-8; a returned text stays valid until the next call on the same session.
 
 #include "animationfile.h"
 #include "gifencoder.h"
-#include "sessiontext.h"
+#include "matherror.h"
+#include "scripttext.h"
 #include "stillencoders.h"
+#include "pagestate.h"
 #include "svgencoder.h"
-#include "websession.h"
 #include "writertexts.h"
 
 #include <emscripten.h>
@@ -25,9 +26,15 @@ namespace {
 
 struct Handle
 {
-    WebSession session;
+    PageState session;
     std::string text;              // the last text handed out
-    WebSession::Report report;     // the last command's or tick's report
+    // The last command's, tick's or export's report, worded: the information box's message and
+    // the error report's text.
+    struct Shown
+    {
+        std::string message;
+        std::string error;
+    } report;
     std::int32_t dirty[4] = {};    // the last dirty rectangle: left, top, right, bottom
     Bytes bytes;                   // the last export
 };
@@ -103,7 +110,13 @@ const char *changeName(CurveLog::Change::Kind kind)
     return "";
 }
 
-int reportFlags(const WebSession::Report &report)
+// Words the session's report: an arithmetic error as the default error report shows it.
+Handle::Shown shown(const PageState::Report &report)
+{
+    return {report.message, report.error ? errorReportText(*report.error) : std::string()};
+}
+
+int reportFlags(const Handle::Shown &report)
 {
     return (report.message.empty() ? 0 : 1) | (report.error.empty() ? 0 : 2);
 }
@@ -120,6 +133,12 @@ Handle *kc_new()
 void kc_delete(Handle *h)
 {
     delete h;
+}
+
+// The window's pace: a tick every this many milliseconds.
+int kc_tick_milliseconds()
+{
+    return kTickMilliseconds;
 }
 
 int kc_width(Handle *h)
@@ -153,13 +172,13 @@ int kc_command(Handle *h, int command)
 {
     switch (command) {
     case 0:
-        h->report = h->session.ok();
+        h->report = shown(h->session.ok());
         break;
     case 1:
-        h->report = h->session.startOver();
+        h->report = shown(h->session.startOver());
         break;
     case 2:
-        h->report = h->session.addGraph();
+        h->report = shown(h->session.addGraph());
         break;
     default:
         h->report = {};
@@ -171,7 +190,7 @@ int kc_command(Handle *h, int command)
 // One timer tick; the same flags as kc_command.
 int kc_tick(Handle *h)
 {
-    h->report = h->session.tick();
+    h->report = shown(h->session.tick());
     return reportFlags(h->report);
 }
 
@@ -182,7 +201,7 @@ int kc_ticks(Handle *h, int count)
     h->report = {};
     int done = 0;
     while (done < count && h->session.timerRuns()) {
-        h->report = h->session.tick();
+        h->report = shown(h->session.tick());
         ++done;
         if (!h->report.error.empty())
             break;
@@ -278,7 +297,7 @@ int kc_export_svg(Handle *h)
     h->bytes.clear();
     if (!h->session.raster())
         return exported(h, WriteResult::encoding(EncodingProblem::EmptyPicture));
-    return exported(h, encodeSvg(recordSession(h->session.script()), h->bytes));
+    return exported(h, encodeSvg(recordScript(h->session.script()), h->bytes));
 }
 
 // The growth of a session script (kc_session_script's text) as the window's GIF animation, at
@@ -286,7 +305,7 @@ int kc_export_svg(Handle *h)
 int kc_export_gif(Handle *h, const char *scriptText)
 {
     h->bytes.clear();
-    const auto script = sessionFromText(scriptText ? scriptText : "");
+    const auto script = scriptFromText(scriptText ? scriptText : "");
     if (!script) // not a script of this module: the GIF cannot begin
         return exported(h, WriteResult::encoding(EncodingProblem::CannotBegin, "GIF"));
     const AnimationTiming timing = fitAnimationTiming({}, script->totalTicks());
@@ -305,7 +324,7 @@ const std::uint8_t *kc_bytes(Handle *h)
 // The session since the picture was last white, as text for the animation's worker.
 const char *kc_session_script(Handle *h)
 {
-    return handOut(h, sessionToText(h->session.script()));
+    return handOut(h, scriptToText(h->session.script()));
 }
 
 } // extern "C"

@@ -3,17 +3,23 @@
 
 #include "animationfile.h"
 
+#include "plotter.h"
+
 #include <cmath>
 #include <memory>
 #include <utility>
 
 namespace konchoida {
 
+double growthSeconds(const AnimationTiming &timing, std::int64_t totalTicks)
+{
+    return timing.duration ? *timing.duration
+                           : static_cast<double>(totalTicks) * kTickMilliseconds / 1000.0;
+}
+
 std::int64_t animationFrameCount(const AnimationTiming &timing, std::int64_t totalTicks)
 {
-    const double seconds =
-        timing.duration ? *timing.duration : static_cast<double>(totalTicks) * 0.010;
-    const double frames = std::round(seconds * timing.fps);
+    const double frames = std::round(growthSeconds(timing, totalTicks) * timing.fps);
     if (!(frames >= 1))
         return 1;
     // Far past any limit anyone sets; the caller refuses it by kMaxAnimationFrames.
@@ -31,7 +37,7 @@ AnimationTiming fitAnimationTiming(const AnimationTiming &timing, std::int64_t t
 
 std::int64_t growthMilliseconds(const AnimationTiming &timing, std::int64_t totalTicks)
 {
-    return timing.duration ? std::llround(1000.0 * *timing.duration) : totalTicks * 10;
+    return timing.duration ? std::llround(1000.0 * *timing.duration) : totalTicks * kTickMilliseconds;
 }
 
 std::int64_t frameEndMilliseconds(const AnimationTiming &timing, std::int64_t totalTicks,
@@ -92,14 +98,14 @@ WriteResult AnimationEncoding::finish(Bytes &bytes)
     return m_result;
 }
 
-WriteResult encodeAnimation(const SessionScript &script, const AnimationTiming &timing,
+WriteResult encodeAnimation(const CommandScript &script, const AnimationTiming &timing,
                             AnimationEncoder encoder, Bytes &bytes,
                             const AnimationProgress &progress)
 {
     AnimationEncoding encoding(encoder, timing, script.totalTicks(), progress);
     if (!encoding.result().ok())
         return encoding.result();
-    replaySession(script, encoding.frames(), encoding.sink());
+    replayScript(script, encoding.frames(), encoding.sink());
     return encoding.finish(bytes);
 }
 

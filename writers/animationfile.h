@@ -5,7 +5,7 @@
 
 #include "bytes.h"
 #include "formats.h"
-#include "session.h"
+#include "commandscript.h"
 #include "writeresult.h"
 
 #include <cstdint>
@@ -20,7 +20,7 @@ namespace konchoida {
 struct AnimationTiming
 {
     int fps = 25;
-    // Seconds for the growth; none: the window's pace, one tick per 10 ms.
+    // Seconds for the growth; none: the window's pace, one tick per kTickMilliseconds.
     std::optional<double> duration;
     // Seconds the last frame stays, on top of its own frame time.
     double hold = 2.0;
@@ -31,6 +31,9 @@ struct AnimationTiming
 // the limit only bounds the window's pace for very long sessions.
 inline constexpr std::int64_t kMaxAnimationFrames = 360'000;
 
+// How long the growth of `totalTicks` lasts under this timing, in seconds: its duration, else
+// the window's pace.
+double growthSeconds(const AnimationTiming &timing, std::int64_t totalTicks);
 // How many frames the script's animation has under this timing (at least one).
 std::int64_t animationFrameCount(const AnimationTiming &timing, std::int64_t totalTicks);
 // The timing that keeps an animation of `totalTicks` within kMaxAnimationFrames: `timing` itself
@@ -85,7 +88,7 @@ private:
 // stores only the rectangle that changed since the previous one, and a frame that changes no
 // pixel lengthens the previous one instead. `encoder` is the format table's entry for GIF or
 // WebP.
-WriteResult encodeAnimation(const SessionScript &script, const AnimationTiming &timing,
+WriteResult encodeAnimation(const CommandScript &script, const AnimationTiming &timing,
                             AnimationEncoder encoder, Bytes &bytes,
                             const AnimationProgress &progress = {});
 

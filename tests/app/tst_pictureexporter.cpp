@@ -296,7 +296,7 @@ void TestPictureExporter::longSessionsAreNeverRefused()
             exporter.ticked(kDrew, {}, {});
     }
     QImage atTheEnd;
-    konchoida::replaySession(
+    konchoida::replayScript(
         exporter.script(), 1,
         [&](const konchoida::RasterCanvas &canvas, const konchoida::Rect &, std::int64_t) {
             atTheEnd = QImage(reinterpret_cast<const uchar *>(canvas.bits()), canvas.width(),
@@ -353,12 +353,12 @@ void TestPictureExporter::journalMatchesTheTool()
     job.quiet = true;
     job.upperBound = "20";
     job.graphs = {{"5", "5"}, {"-7", "3"}};
-    konchoida::SessionScript tool;
+    konchoida::CommandScript tool;
     job.journal = &tool;
     std::ostringstream err;
     QCOMPARE(konchoida::runRenderJob(job, err), int(konchoida::ExitWritten));
 
-    const konchoida::SessionScript &window = m_form->exporter().script();
+    const konchoida::CommandScript &window = m_form->exporter().script();
     QCOMPARE(window.totalTicks(), 80);
     QVERIFY(window.start() == tool.start());
     QVERIFY(window.steps() == tool.steps());

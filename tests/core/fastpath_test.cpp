@@ -188,7 +188,7 @@ TEST(BothWays, TicksAgreeWithTheCheckedTick)
         NoField field;
         NullInfoBox box;
         Plotter plotter(image, field, field, field, box);
-        plotter.state() = start;
+        plotter.setState(start);
         std::string error;
         try {
             plotter.tick();

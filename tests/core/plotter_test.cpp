@@ -252,7 +252,9 @@ TEST_F(PlotterTest, AboveTwoToThe53TheParameterStopsClimbing)
     ok("9007199254740994", "0", "1"); // 2^53 + 2: one step of 2, then ones up to 2^53
     plotter.tick();
     EXPECT_EQ(plotter.state().t, -0x1p53);
-    plotter.state().t = 0x1p53 - 1;
+    PlotState nearTop = plotter.state();
+    nearTop.t = 0x1p53 - 1;
+    plotter.setState(nearTop);
     for (int i = 0; i < 3; ++i)
         EXPECT_NO_THROW(plotter.tick());
     EXPECT_EQ(plotter.state().t, 0x1p53) << "stuck below tMax for ever";
@@ -522,7 +524,7 @@ TEST_F(PlotterTest, AddGraphBeforeAnyOkTouchesNoPicture)
 
 TEST_F(PlotterTest, ATraceFirstCreatingTheRasterDrawsOnWhiteWithoutAxes)
 {
-    plotter.state() = PlotState{-1000, 1000, 1000, 50};
+    plotter.setState(PlotState{-1000, 1000, 1000, 50});
     plotter.tick();
     ASSERT_TRUE(image.hasRaster());
     EXPECT_EQ(countPixels(clYellow), 0);
@@ -543,7 +545,7 @@ public:
     {
         lines.push_back(name(command) + " ends" +
                         (outcome.rejected != RejectedEntry::None ? " rejected" : "") +
-                        (outcome.error.empty() ? "" : " " + outcome.error) +
+                        (outcome.error ? std::string(" ") + mathErrorText(*outcome.error) : "") +
                         (outcome.curveGoesOn ? ", curve goes on" : "") +
                         (before.tMax != after.tMax ? ", bound changed" : ""));
     }
@@ -554,7 +556,7 @@ public:
         static const char *const kinds[] = {"idle", "drew", "at finished point", "failed"};
         lines.push_back(
             std::string("tick ") + kinds[outcome.kind] +
-            (outcome.error.empty() ? "" : " " + outcome.error) +
+            (outcome.error ? std::string(" ") + mathErrorText(*outcome.error) : "") +
             (outcome.kind == TickOutcome::Drew && !outcome.curveGoesOn ? ", new curve" : "") +
             (before.t != after.t ? ", t moved" : ""));
     }

@@ -79,4 +79,18 @@ for code in "${codes[@]}"; do
 done
 [ "$(wc -l <<<"$documented_codes")" -eq "${#codes[@]}" ] ||
     { echo "$page describes exit codes the program does not have: $documented_codes"; status=1; }
+
+# The window's pace and the picture's size, where a document repeats them, and the picture's
+# place in the window, where the test X server's script cuts the picture out of a screenshot.
+pace=$(awk -F'\t' '$1 == "pace" { print $2 }' <<<"$listed")
+size=$(awk -F'\t' '$1 == "picture" { print $2 }' <<<"$listed")
+geometry=$(awk -F'\t' '$1 == "picture" { print $3 }' <<<"$listed")
+[ -n "$pace" ] && [ -n "$size" ] && [ -n "$geometry" ] || { echo "no pace or picture listed"; exit 1; }
+for doc in README.md docs/man/konchoida-render.1; do
+    text=$(text_of "$src/$doc")
+    grep -qF -- "$pace" <<<"$text" || { echo "$doc does not name the pace $pace"; status=1; }
+    grep -qF -- "$size" <<<"$text" || { echo "$doc does not name the picture's size $size"; status=1; }
+done
+grep -qF -- "-crop $geometry " "$src/scripts/xvfb-display.sh" ||
+    { echo "scripts/xvfb-display.sh does not cut out the picture at $geometry"; status=1; }
 exit $status

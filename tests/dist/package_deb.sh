@@ -11,7 +11,7 @@ source=$2
 version=$3
 work=$(mktemp -d)
 APP=
-source "$source/scripts/xvfb-session.sh"
+source "$source/scripts/xvfb-display.sh"
 trap 'if [ -n "$APP" ]; then kill "$APP" 2>/dev/null || true; fi; stop_xvfb; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 

@@ -32,7 +32,7 @@
 #                  with the focus in Edit1, types 30, 1000 and 50 and presses OK, as
 #                  konchoida-render draws "30 1000 50"
 
-. "$here/../../scripts/xvfb-session.sh"
+. "$here/../../scripts/xvfb-display.sh"
 
 on_private_bus() {
     [ -n "${KONCHOIDA_SESSION_BUS:-}" ] && return 0

@@ -86,7 +86,7 @@ TEST_F(RenderJobTest, EveryGraphsEntriesAreReadBeforeTracing)
         ASSERT_TRUE(parsed.job) << row.name << ": " << parsed.text;
         RenderJob job = *parsed.job;
         job.output = (m_dir / "c.png").string();
-        SessionScript script;
+        CommandScript script;
         job.journal = &script;
         std::ostringstream err;
         EXPECT_EQ(runRenderJob(job, err), row.exitCode) << row.name << ": " << err.str();

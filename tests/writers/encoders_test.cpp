@@ -19,9 +19,9 @@ namespace konchoida {
 namespace {
 
 // The recommended curve, a few ticks of it.
-SessionScript shortSession()
+CommandScript shortSession()
 {
-    SessionScript script;
+    CommandScript script;
     script.addOk("1000", "1000", "50");
     script.addTicks(40);
     return script;

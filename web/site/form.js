@@ -12,8 +12,6 @@ import { PictureMenu } from './picturemenu.js';
 import { ScreenReaderTexts } from './screenreader.js';
 import { Exporter } from './exporter.js';
 
-// A segment every 10 ms, as the window's timer.
-const kTickMilliseconds = 10;
 const kAnnouncementsKept = 4;
 
 export class Form {
@@ -179,7 +177,7 @@ export class Form {
     updateTimer() {
         const run = !this.m_ended && this.m_core.timerRuns();
         if (run && this.m_timer === null)
-            this.m_timer = setInterval(() => this.Timer1Timer(), kTickMilliseconds);
+            this.m_timer = setInterval(() => this.Timer1Timer(), this.m_core.tickMilliseconds);
         else if (!run) this.stopTimer();
     }
 

@@ -6,6 +6,7 @@
 //
 //   const core = await loadCore();
 //   core.width, core.height           the picture's size, 545 x 593
+//   core.tickMilliseconds             the window's pace: a tick every this many ms
 //   core.setFieldText(i, s)           the text of entry field i (0..2) as the user left it
 //   core.fieldText(i)                 the text the core holds (a command may have emptied it)
 //   core.focusField()                 the field (0..2) the last command asked to focus, or
@@ -97,6 +98,7 @@ export async function loadCore(moduleOptions = {}) {
     return {
         width,
         height,
+        tickMilliseconds: m._kc_tick_milliseconds(),
         module: m,
         setFieldText(i, s) {
             withString(String(s), (ptr) => m._kc_set_field_text(h, i, ptr));

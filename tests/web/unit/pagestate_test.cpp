@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Konchoida developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "websession.h"
+#include "pagestate.h"
 
-#include "mathtexts.h"
+#include "matherror.h"
 #include "messages.h"
 #include "rowname.h"
 
@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -18,14 +19,14 @@ using namespace konchoida;
 
 namespace {
 
-void enter(WebSession &s, const std::string &t, const std::string &a, const std::string &b)
+void enter(PageState &s, const std::string &t, const std::string &a, const std::string &b)
 {
     s.setFieldText(0, t);
     s.setFieldText(1, a);
     s.setFieldText(2, b);
 }
 
-std::array<std::uint8_t, 4> rgbaAt(const WebSession &s, int x, int y)
+std::array<std::uint8_t, 4> rgbaAt(const PageState &s, int x, int y)
 {
     const std::uint8_t *p = s.rgba() + (static_cast<std::size_t>(y) * s.width() + x) * 4;
     return {p[0], p[1], p[2], p[3]};
@@ -37,21 +38,21 @@ struct OkCase
     std::string name;
     std::string t, a, b;
     std::string message;
-    std::string error;
+    std::optional<MathError> error;
     bool shown = false;
     friend void PrintTo(const OkCase &row, std::ostream *os) { *os << row.name; }
 };
 
-class WebSessionOk : public testing::TestWithParam<OkCase>
+class PageStateOk : public testing::TestWithParam<OkCase>
 {
 };
 
-TEST_P(WebSessionOk, TellsThePageTheCoresTexts)
+TEST_P(PageStateOk, TellsThePageTheCoresTexts)
 {
     const OkCase &c = GetParam();
-    WebSession s;
+    PageState s;
     enter(s, c.t, c.a, c.b);
-    const WebSession::Report report = s.ok();
+    const PageState::Report report = s.ok();
     EXPECT_EQ(report.message, c.message);
     EXPECT_EQ(report.error, c.error);
     EXPECT_EQ(s.pictureVisible(), c.shown);
@@ -59,21 +60,20 @@ TEST_P(WebSessionOk, TellsThePageTheCoresTexts)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Entries, WebSessionOk,
+    Entries, PageStateOk,
     testing::Values(
-        OkCase{"Accepted", "1000", "1000", "50", "", "", true},
-        OkCase{"UpperBoundRejected", "1,5", "1000", "50", kEdit1Message, "", false},
-        OkCase{"ARejected", "1000", "1000.0", "50", kEdit2Message, "", false},
-        OkCase{"BZero", "1000", "1000", "-0", kEdit3Message, "", false},
-        OkCase{"UpperBoundOverflows", "1e400", "1000", "50", "",
-               std::string(kOverflowText) + ".", false},
-        OkCase{"BOverflowsAfterTheOthersAreStored", "10", "1", "1e400", "",
-               std::string(kOverflowText) + ".", false}),
+        OkCase{"Accepted", "1000", "1000", "50", "", {}, true},
+        OkCase{"UpperBoundRejected", "1,5", "1000", "50", kEdit1Message, {}, false},
+        OkCase{"ARejected", "1000", "1000.0", "50", kEdit2Message, {}, false},
+        OkCase{"BZero", "1000", "1000", "-0", kEdit3Message, {}, false},
+        OkCase{"UpperBoundOverflows", "1e400", "1000", "50", "", MathError::Overflow, false},
+        OkCase{"BOverflowsAfterTheOthersAreStored", "10", "1", "1e400", "", MathError::Overflow,
+               false}),
     RowName());
 
-TEST(WebSession, PictureHiddenUntilTheFirstOkAndAfterStartingOver)
+TEST(PageState, PictureHiddenUntilTheFirstOkAndAfterStartingOver)
 {
-    WebSession s;
+    PageState s;
     EXPECT_FALSE(s.pictureVisible());
     enter(s, "10", "1000", "50");
     s.ok();
@@ -82,9 +82,9 @@ TEST(WebSession, PictureHiddenUntilTheFirstOkAndAfterStartingOver)
     EXPECT_FALSE(s.pictureVisible());
 }
 
-TEST(WebSession, CommandsAskForTheWindowsFocus)
+TEST(PageState, CommandsAskForTheWindowsFocus)
 {
-    WebSession s;
+    PageState s;
     EXPECT_EQ(s.takeFocusRequest(), -1);
     s.startOver();
     EXPECT_EQ(s.takeFocusRequest(), 0);
@@ -97,15 +97,15 @@ TEST(WebSession, CommandsAskForTheWindowsFocus)
     EXPECT_EQ(s.fieldText(2), "");
 }
 
-TEST(WebSession, TimerRunsWhileATickCanChangeSomething)
+TEST(PageState, TimerRunsWhileATickCanChangeSomething)
 {
-    WebSession s;
+    PageState s;
     EXPECT_FALSE(s.timerRuns()) << "nothing to trace before OK";
     enter(s, "10", "1000", "50");
     s.ok();
     int ticks = 0;
     while (s.timerRuns() && ticks < 1000) {
-        EXPECT_TRUE(s.tick().error.empty());
+        EXPECT_FALSE(s.tick().error);
         ++ticks;
     }
     EXPECT_EQ(ticks, 20) << "2 * tMax segments, then the timer stops";
@@ -113,25 +113,24 @@ TEST(WebSession, TimerRunsWhileATickCanChangeSomething)
     EXPECT_EQ(s.state().t, 10.0);
 }
 
-TEST(WebSession, FailingStateIsReportedOncePerCommand)
+TEST(PageState, FailingStateIsReportedOncePerCommand)
 {
-    WebSession s;
+    PageState s;
     enter(s, "1e5120", "1000", "50");
-    EXPECT_EQ(s.ok().error, "");
+    EXPECT_FALSE(s.ok().error);
     EXPECT_TRUE(s.timerRuns());
-    const std::string report = std::string(kInvalidOpText) + ".";
-    EXPECT_EQ(s.tick().error, report);
+    EXPECT_EQ(s.tick().error, MathError::InvalidOp);
     EXPECT_FALSE(s.timerRuns()) << "the timer holds after the error";
-    EXPECT_EQ(s.tick().error, "") << "a held timer does not tick";
+    EXPECT_FALSE(s.tick().error) << "a held timer does not tick";
     // OK again, with the same failing state: reported once more.
     s.ok();
-    EXPECT_EQ(s.tick().error, report);
-    EXPECT_EQ(s.tick().error, "");
+    EXPECT_EQ(s.tick().error, MathError::InvalidOp);
+    EXPECT_FALSE(s.tick().error);
 }
 
-TEST(WebSession, RgbaFollowsTheRasterInTheDirtyArea)
+TEST(PageState, RgbaFollowsTheRasterInTheDirtyArea)
 {
-    WebSession s;
+    PageState s;
     EXPECT_TRUE(s.takeDirtyRect().isEmpty()) << "no raster yet";
     EXPECT_EQ(rgbaAt(s, 0, 0), (std::array<std::uint8_t, 4>{255, 255, 255, 255}));
     enter(s, "1000", "1000", "50");
@@ -150,9 +149,9 @@ TEST(WebSession, RgbaFollowsTheRasterInTheDirtyArea)
     EXPECT_EQ(rgbaAt(s, 272, 191), (std::array<std::uint8_t, 4>{255, 255, 255, 255}));
 }
 
-TEST(WebSession, ChangesAreTakenOnce)
+TEST(PageState, ChangesAreTakenOnce)
 {
-    WebSession s;
+    PageState s;
     enter(s, "1", "1000", "50");
     s.ok();
     s.tick();
@@ -165,9 +164,9 @@ TEST(WebSession, ChangesAreTakenOnce)
     EXPECT_EQ(s.curves().size(), 1u);
 }
 
-TEST(WebSession, ScriptRecordsWhatTheUserDid)
+TEST(PageState, ScriptRecordsWhatTheUserDid)
 {
-    WebSession s;
+    PageState s;
     enter(s, "5", "1000", "50");
     s.ok();
     s.tick();

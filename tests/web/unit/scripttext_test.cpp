@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Konchoida developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "sessiontext.h"
+#include "scripttext.h"
 
 #include "rowname.h"
 
@@ -36,7 +36,7 @@ bool sameBits(double x, double y)
 TEST_P(SessionTextRoundTrip, ComesBackExactly)
 {
     const RoundTrip &c = GetParam();
-    SessionScript script;
+    CommandScript script;
     script.restart(c.start);
     script.addOk(c.edit1, c.edit2, c.edit3);
     script.addTicks(7);
@@ -44,7 +44,7 @@ TEST_P(SessionTextRoundTrip, ComesBackExactly)
     script.addOk("", "", "");
     script.addTicks(1);
 
-    const auto back = sessionFromText(sessionToText(script));
+    const auto back = scriptFromText(scriptToText(script));
     ASSERT_TRUE(back);
     EXPECT_TRUE(sameBits(back->start().t, c.start.t));
     EXPECT_TRUE(sameBits(back->start().tMax, c.start.tMax));
@@ -81,7 +81,7 @@ class SessionTextRefuses : public testing::TestWithParam<BadText>
 
 TEST_P(SessionTextRefuses, WhatIsNotAScript)
 {
-    EXPECT_FALSE(sessionFromText(GetParam().text));
+    EXPECT_FALSE(scriptFromText(GetParam().text));
 }
 
 const std::string kHead = "konchoida-session 1\nstart 0x0p+0 0x0p+0 0 0x0p+0\n";
@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SessionText, AcceptsAStartAlone)
 {
-    const auto script = sessionFromText(kHead);
+    const auto script = scriptFromText(kHead);
     ASSERT_TRUE(script);
     EXPECT_TRUE(script->steps().empty());
 }

@@ -22,7 +22,7 @@ class QSocketNotifier;
 // shown at once, and a manager that has not answered within a second is given up, with one
 // warning line. The client ID the manager gives is kept and handed back in the restart
 // command; the program has no state to restore, so a restart starts it afresh.
-class SessionClient : public QObject
+class SessionManagerClient : public QObject
 {
     Q_OBJECT
 
@@ -34,9 +34,9 @@ public:
     static std::string takeManagerAddress();
 
     // previousId: the ID the program was restarted with, or empty.
-    SessionClient(const std::string &address, const std::string &previousId, CloseGuard &closeGuard,
-                  QObject *parent = nullptr);
-    ~SessionClient() override;
+    SessionManagerClient(const std::string &address, const std::string &previousId,
+                         CloseGuard &closeGuard, QObject *parent = nullptr);
+    ~SessionManagerClient() override;
 
     bool isConnected() const { return m_connection != nullptr; }
     // How long the manager has to answer before the program goes on without it.

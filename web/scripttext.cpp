@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Konchoida developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "sessiontext.h"
+#include "scripttext.h"
 
 #include <cerrno>
 #include <cinttypes>
@@ -99,24 +99,24 @@ private:
 
 } // namespace
 
-std::string sessionToText(const SessionScript &script)
+std::string scriptToText(const CommandScript &script)
 {
     const PlotState &s = script.start();
     std::string out = kHeader;
     out += "start " + hexReal(s.t) + ' ' + hexReal(s.tMax) + ' ' + std::to_string(s.a) + ' ' +
            hexReal(s.b) + '\n';
-    for (const SessionStep &step : script.steps()) {
+    for (const ScriptStep &step : script.steps()) {
         switch (step.kind) {
-        case SessionStep::Ok:
+        case ScriptStep::Ok:
             out += "ok";
             appendText(out, step.edit1);
             appendText(out, step.edit2);
             appendText(out, step.edit3);
             break;
-        case SessionStep::AddGraph:
+        case ScriptStep::AddGraph:
             out += "addgraph";
             break;
-        case SessionStep::Ticks:
+        case ScriptStep::Ticks:
             out += "ticks " + std::to_string(step.ticks);
             break;
         }
@@ -125,7 +125,7 @@ std::string sessionToText(const SessionScript &script)
     return out;
 }
 
-std::optional<SessionScript> sessionFromText(const std::string &text)
+std::optional<CommandScript> scriptFromText(const std::string &text)
 {
     Reader in(text);
     if (!in.literal(kHeader) || !in.literal("start "))
@@ -144,7 +144,7 @@ std::optional<SessionScript> sessionFromText(const std::string &text)
     if (!b || !in.literal("\n"))
         return std::nullopt;
     start = {*t, *tMax, static_cast<std::int32_t>(*a), *b};
-    SessionScript script;
+    CommandScript script;
     script.restart(start);
     while (!in.atEnd()) {
         if (in.literal("ok ")) {

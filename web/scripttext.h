@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "session.h"
+#include "commandscript.h"
 
 #include <optional>
 #include <string>
@@ -17,6 +17,6 @@
 //   ok <n>:<text> <n>:<text> <n>:<text>
 //   addgraph
 //   ticks <count>
-std::string sessionToText(const konchoida::SessionScript &script);
+std::string scriptToText(const konchoida::CommandScript &script);
 // The script the text describes, or nothing when the text is not one.
-std::optional<konchoida::SessionScript> sessionFromText(const std::string &text);
+std::optional<konchoida::CommandScript> scriptFromText(const std::string &text);

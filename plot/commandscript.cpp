@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Konchoida developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "session.h"
+#include "commandscript.h"
 
 #include "matherror.h"
 #include "muldiv.h"
@@ -10,34 +10,34 @@
 
 namespace konchoida {
 
-void SessionScript::restart(const PlotState &state)
+void CommandScript::restart(const PlotState &state)
 {
     m_start = state;
     m_steps.clear();
     m_totalTicks = 0;
 }
 
-void SessionScript::addOk(const std::string &edit1, const std::string &edit2,
+void CommandScript::addOk(const std::string &edit1, const std::string &edit2,
                           const std::string &edit3)
 {
-    m_steps.push_back({SessionStep::Ok, edit1, edit2, edit3, 0});
+    m_steps.push_back({ScriptStep::Ok, edit1, edit2, edit3, 0});
 }
 
-void SessionScript::addGraph()
+void CommandScript::addGraph()
 {
-    m_steps.push_back({SessionStep::AddGraph, {}, {}, {}, 0});
+    m_steps.push_back({ScriptStep::AddGraph, {}, {}, {}, 0});
 }
 
-void SessionScript::addTicks(std::int64_t count)
+void CommandScript::addTicks(std::int64_t count)
 {
     if (count <= 0)
         return;
     m_totalTicks += count;
-    if (!m_steps.empty() && m_steps.back().kind == SessionStep::Ticks) {
+    if (!m_steps.empty() && m_steps.back().kind == ScriptStep::Ticks) {
         m_steps.back().ticks += count;
         return;
     }
-    m_steps.push_back({SessionStep::Ticks, {}, {}, {}, count});
+    m_steps.push_back({ScriptStep::Ticks, {}, {}, {}, count});
 }
 
 std::int64_t ticksShownByFrame(std::int64_t index, std::int64_t frames, std::int64_t totalTicks)
@@ -48,12 +48,12 @@ std::int64_t ticksShownByFrame(std::int64_t index, std::int64_t frames, std::int
     return floorMulAddDiv(totalTicks, index, 0, frames - 1);
 }
 
-SessionRecorder::SessionRecorder(const PlotState &start)
+ScriptRecorder::ScriptRecorder(const PlotState &start)
 {
     m_script.restart(start);
 }
 
-void SessionRecorder::commandStarting(Command command, const EntryTexts &texts)
+void ScriptRecorder::commandStarting(Command command, const EntryTexts &texts)
 {
     // Before it runs: whatever happens while it runs (ticks behind a message box) follows it.
     switch (command) {
@@ -68,14 +68,14 @@ void SessionRecorder::commandStarting(Command command, const EntryTexts &texts)
     }
 }
 
-void SessionRecorder::commandFinished(Command command, const CommandOutcome &, const PlotState &,
-                                      const PlotState &after)
+void ScriptRecorder::commandFinished(Command command, const CommandOutcome &, const PlotState &,
+                                     const PlotState &after)
 {
     if (command == Command::StartOver)
         m_script.restart(after);
 }
 
-void SessionRecorder::ticked(const TickOutcome &outcome, const PlotState &, const PlotState &)
+void ScriptRecorder::ticked(const TickOutcome &outcome, const PlotState &, const PlotState &)
 {
     if (outcome.kind != TickOutcome::Idle)
         m_script.addTicks(1);
@@ -112,34 +112,34 @@ bool FrameTaker::handOver(bool atEnd)
     return !m_stopped;
 }
 
-bool replaySession(const SessionScript &script, std::int64_t frames, const FrameSink &sink,
-                   DrawingRecord *record, ReplayError *stopAtError)
+bool replayScript(const CommandScript &script, std::int64_t frames, const FrameSink &sink,
+                  DrawingRecord *record, ReplayError *stopAtError)
 {
     OffscreenSurface image;
     TextField edit1, edit2, edit3;
     NullInfoBox box;
     Plotter plotter(image, edit1, edit2, edit3, box);
-    plotter.state() = script.start();
+    plotter.setState(script.start());
     RasterCanvas &canvas = image.canvas();
     canvas.setRecord(record);
     FrameTaker frameTaker(canvas, frames, script.totalTicks(), sink);
     plotter.addObserver(&frameTaker);
 
     std::size_t graph = 0; // OK steps so far
-    for (const SessionStep &step : script.steps()) {
+    for (const ScriptStep &step : script.steps()) {
         try {
             switch (step.kind) {
-            case SessionStep::Ok:
+            case ScriptStep::Ok:
                 ++graph;
                 edit1.setText(step.edit1);
                 edit2.setText(step.edit2);
                 edit3.setText(step.edit3);
                 plotter.ok();
                 break;
-            case SessionStep::AddGraph:
+            case ScriptStep::AddGraph:
                 plotter.addGraph();
                 break;
-            case SessionStep::Ticks:
+            case ScriptStep::Ticks:
                 break;
             }
         } catch (const EMathError &) {
@@ -153,7 +153,7 @@ bool replaySession(const SessionScript &script, std::int64_t frames, const Frame
                 plotter.tick();
             } catch (const EMathError &e) {
                 if (stopAtError) {
-                    *stopAtError = {graph, e.what()};
+                    *stopAtError = {graph, e.kind()};
                     return false;
                 }
                 // A failing tick may have moved t before it failed; that stays too.
@@ -163,10 +163,10 @@ bool replaySession(const SessionScript &script, std::int64_t frames, const Frame
     return frameTaker.finish();
 }
 
-DrawingRecord recordSession(const SessionScript &script)
+DrawingRecord recordScript(const CommandScript &script)
 {
     DrawingRecord record(kPictureWidth, kPictureHeight);
-    replaySession(
+    replayScript(
         script, 1, [](const RasterCanvas &, const Rect &, std::int64_t) { return true; }, &record);
     return record;
 }

@@ -4,13 +4,15 @@
 #pragma once
 
 #include "curvelog.h"
+#include "matherror.h"
 #include "plotter.h"
-#include "session.h"
+#include "commandscript.h"
 #include "surfaces.h"
 #include "tickgate.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,18 +21,18 @@
 // and its information box, the timer's gate, the session's record and the curves for the
 // screen reader. The page owns the controls and the boxes; everything the program decides,
 // and every text of a message or an error, comes from here.
-class WebSession
+class PageState
 {
 public:
     // What a command or a tick tells the user: the information box's message for a rejected
-    // entry, or the default error report's text for an arithmetic error; empty when nothing.
+    // entry, or the arithmetic error it raised; empty when nothing.
     struct Report
     {
         std::string message;
-        std::string error;
+        std::optional<konchoida::MathError> error;
     };
 
-    WebSession();
+    PageState();
 
     int width() const { return m_image.clientWidth(); }
     int height() const { return m_image.clientHeight(); }
@@ -65,20 +67,20 @@ public:
     // The raster, or null before the picture's canvas was first used.
     const konchoida::RasterCanvas *raster() const { return m_image.raster(); }
 
-    const konchoida::SessionScript &script() const { return m_recorder.script(); }
+    const konchoida::CommandScript &script() const { return m_recorder.script(); }
     const konchoida::PlotState &state() const { return m_plotter.state(); }
 
 private:
     class Field : public konchoida::EntryField
     {
     public:
-        Field(WebSession &session, int index) : m_session(session), m_index(index) {}
+        Field(PageState &session, int index) : m_session(session), m_index(index) {}
         std::string text() const override { return m_text; }
         void setText(const std::string &text) override { m_text = text; }
         void setFocus() override { m_session.m_focusRequest = m_index; }
 
     private:
-        WebSession &m_session;
+        PageState &m_session;
         int m_index;
         std::string m_text;
     };
@@ -127,7 +129,7 @@ private:
     konchoida::Plotter m_plotter;
     konchoida::TickGate m_gate;
     GateKeeper m_gateKeeper{m_gate};
-    konchoida::SessionRecorder m_recorder;
+    konchoida::ScriptRecorder m_recorder;
     std::vector<konchoida::CurveLog::Change> m_changes;
     konchoida::CurveLog m_curveLog;
     int m_focusRequest = -1;

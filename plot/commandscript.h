@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "matherror.h"
 #include "plotobserver.h"
 #include "plotter.h"
 #include "rastercanvas.h"
@@ -15,7 +16,7 @@
 namespace konchoida {
 
 // One thing the user or the timer did to the picture.
-struct SessionStep
+struct ScriptStep
 {
     enum Kind {
         Ok,       // OK pressed with these three entry texts, accepted or not
@@ -25,12 +26,12 @@ struct SessionStep
     Kind kind = Ok;
     std::string edit1, edit2, edit3;
     std::int64_t ticks = 0;
-    bool operator==(const SessionStep &) const = default;
+    bool operator==(const ScriptStep &) const = default;
 };
 
 // What happened to the picture since it was last white: the plot state at that moment and
 // every step since. The core is deterministic, so replaying the steps draws the same picture.
-class SessionScript
+class CommandScript
 {
 public:
     // Starts a new script on a white picture, from this plot state.
@@ -41,13 +42,13 @@ public:
     void addTicks(std::int64_t count = 1);
 
     const PlotState &start() const { return m_start; }
-    const std::vector<SessionStep> &steps() const { return m_steps; }
+    const std::vector<ScriptStep> &steps() const { return m_steps; }
     // The number of ticks in all steps together.
     std::int64_t totalTicks() const { return m_totalTicks; }
 
 private:
     PlotState m_start;
-    std::vector<SessionStep> m_steps;
+    std::vector<ScriptStep> m_steps;
     std::int64_t m_totalTicks = 0;
 };
 
@@ -55,12 +56,12 @@ private:
 // new script from the state it leaves, OK is recorded with its texts before it runs, and a tick
 // counts when its state traces or is finished, whether or not it fails: exactly the ticks that
 // can change the picture or raise an error, so that a replay does the same.
-class SessionRecorder : public PlotObserver
+class ScriptRecorder : public PlotObserver
 {
 public:
-    explicit SessionRecorder(const PlotState &start = {});
+    explicit ScriptRecorder(const PlotState &start = {});
 
-    const SessionScript &script() const { return m_script; }
+    const CommandScript &script() const { return m_script; }
 
     void commandStarting(Command command, const EntryTexts &texts) override;
     void commandFinished(Command command, const CommandOutcome &outcome, const PlotState &before,
@@ -69,7 +70,7 @@ public:
                 const PlotState &after) override;
 
 private:
-    SessionScript m_script;
+    CommandScript m_script;
 };
 
 // Called with the picture as frame `index` shows it and the area changed since the previous
@@ -82,7 +83,7 @@ using FrameSink =
 std::int64_t ticksShownByFrame(std::int64_t index, std::int64_t frames, std::int64_t totalTicks);
 
 // Takes the frames of an animation from a plotter it observes while that plotter traces
-// `totalTicks` counted ticks (counted as SessionRecorder counts them): frame k shows the
+// `totalTicks` counted ticks (counted as ScriptRecorder counts them): frame k shows the
 // picture after ticksShownByFrame(k) of them and every command before the next tick.
 class FrameTaker : public PlotObserver
 {
@@ -112,11 +113,11 @@ private:
 };
 
 // An arithmetic error that ended a replay: the graph it came in (the OK steps counted from 1)
-// and the error's text.
+// and which error it was.
 struct ReplayError
 {
     std::size_t graph = 0;
-    std::string text;
+    MathError error = MathError::InvalidOp;
 };
 
 // Replays the script headlessly on a 545 x 593 picture and hands `frames` snapshots to the sink:
@@ -125,10 +126,10 @@ struct ReplayError
 // the replay goes on. When `record` is given (of the picture's size), the replay also records
 // what it draws there as vectors. When `stopAtError` is given, an error of a tick ends the
 // replay instead and is described there. Returns false when the sink or an error stopped it.
-bool replaySession(const SessionScript &script, std::int64_t frames, const FrameSink &sink,
-                   DrawingRecord *record = nullptr, ReplayError *stopAtError = nullptr);
+bool replayScript(const CommandScript &script, std::int64_t frames, const FrameSink &sink,
+                  DrawingRecord *record = nullptr, ReplayError *stopAtError = nullptr);
 
 // The picture the script draws, as vectors: what a vector file of the session holds.
-DrawingRecord recordSession(const SessionScript &script);
+DrawingRecord recordScript(const CommandScript &script);
 
 } // namespace konchoida

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "matherror.h"
-#include "session.h"
+#include "commandscript.h"
 
 #include "headlessplot.h"
 #include "rowname.h"
@@ -30,9 +30,9 @@ TEST(TicksShownByFrame, SpreadsFromNoneToAll)
     EXPECT_EQ(ticksShownByFrame(1, 3, INT64_MAX), INT64_MAX / 2) << "no overflow";
 }
 
-TEST(SessionScript, JoinsTicksInARowAndRestartsFromAState)
+TEST(CommandScript, JoinsTicksInARowAndRestartsFromAState)
 {
-    SessionScript script;
+    CommandScript script;
     script.addOk("1000", "1000", "50");
     script.addTicks();
     script.addTicks(4);
@@ -41,7 +41,7 @@ TEST(SessionScript, JoinsTicksInARowAndRestartsFromAState)
     script.addTicks(2);
     EXPECT_EQ(script.totalTicks(), 7);
     ASSERT_EQ(script.steps().size(), 4u);
-    EXPECT_EQ(script.steps()[1], (SessionStep{SessionStep::Ticks, {}, {}, {}, 5}));
+    EXPECT_EQ(script.steps()[1], (ScriptStep{ScriptStep::Ticks, {}, {}, {}, 5}));
     script.restart(PlotState{-7, 0, 3, 2});
     EXPECT_TRUE(script.steps().empty());
     EXPECT_EQ(script.totalTicks(), 0);
@@ -50,7 +50,7 @@ TEST(SessionScript, JoinsTicksInARowAndRestartsFromAState)
 
 struct Action
 {
-    SessionStep::Kind kind;
+    ScriptStep::Kind kind;
     std::string t, a, b;
     std::int64_t ticks = 0;
 };
@@ -73,16 +73,16 @@ TEST_P(Replay, LastFrameIsThePictureDrawnLive)
 {
     HeadlessPlot<> plot;
     Plotter &live = plot.plotter;
-    live.state() = GetParam().start;
-    SessionScript script;
+    live.setState(GetParam().start);
+    CommandScript script;
     script.restart(GetParam().start);
     for (const Action &action : GetParam().actions) {
         try {
-            if (action.kind == SessionStep::Ok) {
+            if (action.kind == ScriptStep::Ok) {
                 plot.enter(action.t, action.a, action.b);
                 script.addOk(action.t, action.a, action.b);
                 live.ok();
-            } else if (action.kind == SessionStep::AddGraph) {
+            } else if (action.kind == ScriptStep::AddGraph) {
                 script.addGraph();
                 live.addGraph();
             }
@@ -103,7 +103,7 @@ TEST_P(Replay, LastFrameIsThePictureDrawnLive)
         std::int64_t seen = 0;
         std::vector<std::uint32_t> previous;
         bool sameAsLive = false;
-        const bool done = replaySession(
+        const bool done = replayScript(
             script, frames,
             [&](const RasterCanvas &canvas, const Rect &changed, std::int64_t index) {
                 EXPECT_EQ(index, seen++);
@@ -132,37 +132,37 @@ TEST_P(Replay, LastFrameIsThePictureDrawnLive)
 INSTANTIATE_TEST_SUITE_P(
     Sessions, Replay,
     testing::Values(
-        ReplayCase{"Recommended", {}, {{SessionStep::Ok, "1000", "1000", "50", 2000}}},
+        ReplayCase{"Recommended", {}, {{ScriptStep::Ok, "1000", "1000", "50", 2000}}},
         ReplayCase{"StoppedHalfWayThenAnother",
                    {},
-                   {{SessionStep::Ok, "1000", "1000", "50", 900},
-                    {SessionStep::AddGraph, "", "", "", 5},
-                    {SessionStep::Ok, "1000", "-400", "-20", 2100}}},
+                   {{ScriptStep::Ok, "1000", "1000", "50", 900},
+                    {ScriptStep::AddGraph, "", "", "", 5},
+                    {ScriptStep::Ok, "1000", "-400", "-20", 2100}}},
         // A rejected a leaves a = 0 with the old b: the line y = 50 is traced behind the box.
         ReplayCase{"RejectedEntryTracesBehindItsBox",
                    {},
-                   {{SessionStep::Ok, "300", "1000", "50", 600},
-                    {SessionStep::AddGraph, "", "", "", 0},
-                    {SessionStep::Ok, "300", "abc", "", 600}}},
+                   {{ScriptStep::Ok, "300", "1000", "50", 600},
+                    {ScriptStep::AddGraph, "", "", "", 0},
+                    {ScriptStep::Ok, "300", "abc", "", 600}}},
         ReplayCase{"FailingTicksAndOverflowGoOn",
                    {},
-                   {{SessionStep::Ok, "1e19", "1", "1", 3},
-                    {SessionStep::Ok, "1e400", "1", "1", 2},
-                    {SessionStep::Ok, "20", "5", "5", 50}}},
+                   {{ScriptStep::Ok, "1e19", "1", "1", 3},
+                    {ScriptStep::Ok, "1e400", "1", "1", 2},
+                    {ScriptStep::Ok, "20", "5", "5", 50}}},
         // After a wipe the ticks go on from the state the wipe left.
         ReplayCase{"FromAStateLeftByAWipe",
                    PlotState{-300, 0, 1000, 50},
-                   {{SessionStep::Ok, "300", "", "", 700}}},
+                   {{ScriptStep::Ok, "300", "", "", 700}}},
         ReplayCase{"NothingAtAll", {}, {}}),
     RowName());
 
 TEST(Replay, StopsWhenTheSinkSaysSo)
 {
-    SessionScript script;
+    CommandScript script;
     script.addOk("1000", "1000", "50");
     script.addTicks(2000);
     int calls = 0;
-    EXPECT_FALSE(replaySession(
+    EXPECT_FALSE(replayScript(
         script, 50, [&](const RasterCanvas &, const Rect &, std::int64_t) { return ++calls < 3; }));
     EXPECT_EQ(calls, 3);
 }
@@ -171,7 +171,7 @@ TEST(Replay, StopsWhenTheSinkSaysSo)
 // graph, where the window's replay goes on.
 TEST(Replay, StopsAtAFailingTickWhenAsked)
 {
-    SessionScript script;
+    CommandScript script;
     script.addOk("20", "5", "5");
     script.addTicks(40);
     script.addGraph();
@@ -186,17 +186,17 @@ TEST(Replay, StopsAtAFailingTickWhenAsked)
         return true;
     };
     ReplayError error;
-    EXPECT_FALSE(replaySession(script, 83, sink, nullptr, &error));
+    EXPECT_FALSE(replayScript(script, 83, sink, nullptr, &error));
     EXPECT_EQ(error.graph, 2u);
-    EXPECT_EQ(error.text, "Invalid floating point operation");
+    EXPECT_EQ(error.error, MathError::InvalidOp);
     EXPECT_EQ(lastFrame, 40);
-    EXPECT_TRUE(replaySession(script, 83, sink));
+    EXPECT_TRUE(replayScript(script, 83, sink));
     EXPECT_EQ(lastFrame, 82);
 }
 
 // The one rule for the ticks of a record: those whose state traces or is finished count,
 // failing ones included, idle ones not; OK is recorded before what its box lets run.
-TEST(SessionRecorder, RecordsWhatThePlotterDoes)
+TEST(ScriptRecorder, RecordsWhatThePlotterDoes)
 {
     struct TickingBox : InfoBox
     {
@@ -205,7 +205,7 @@ TEST(SessionRecorder, RecordsWhatThePlotterDoes)
     };
     HeadlessPlot<TickingBox> plot;
     Plotter &plotter = plot.plotter;
-    SessionRecorder recorder;
+    ScriptRecorder recorder;
     plotter.addObserver(&recorder);
     const auto ok = [&](const char *t, const char *a, const char *b) { plot.ok(t, a, b); };
     ok("2", "5", "5");
@@ -218,7 +218,7 @@ TEST(SessionRecorder, RecordsWhatThePlotterDoes)
     ok("1e19", "1", "1");
     EXPECT_THROW(plotter.tick(), EInvalidOp);
 
-    using S = SessionStep;
+    using S = ScriptStep;
     EXPECT_EQ(recorder.script().start(), PlotState{});
     EXPECT_EQ(recorder.script().steps(), (std::vector<S>{{S::Ok, "2", "5", "5", 0},
                                                          {S::Ticks, {}, {}, {}, 6},

@@ -1,10 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The Konchoida developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "sessionclient.h"
+#include "sessionmanagerclient.h"
 
 #include "closeguard.h"
 #include "commandline.h"
+#include "windowtexts.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -52,11 +53,11 @@ void setManagerProperty(SmcConn connection, const char *name, const char *type,
 // libSM calls these while it reads a message and marks the save as under way only after the
 // callback has returned: every answer is therefore given later, from the event loop, in the
 // order the messages came.
-struct SessionClient::Callbacks
+struct SessionManagerClient::Callbacks
 {
     template <class Handler> static void later(SmPointer client, Handler handler)
     {
-        auto *self = static_cast<SessionClient *>(client);
+        auto *self = static_cast<SessionManagerClient *>(client);
         QMetaObject::invokeMethod(self, [self, handler] { handler(*self); },
                                   Qt::QueuedConnection);
     }
@@ -64,26 +65,26 @@ struct SessionClient::Callbacks
     static void saveYourself(SmcConn, SmPointer client, int, Bool shutdown, int interactStyle,
                              Bool)
     {
-        later(client, [shutdown, interactStyle](SessionClient &self) {
+        later(client, [shutdown, interactStyle](SessionManagerClient &self) {
             self.saveYourself(shutdown != False, interactStyle);
         });
     }
     static void interact(SmcConn, SmPointer client)
     {
-        later(client, [](SessionClient &self) { self.interact(); });
+        later(client, [](SessionManagerClient &self) { self.interact(); });
     }
     static void die(SmcConn, SmPointer client)
     {
-        later(client, [](SessionClient &self) { self.die(); });
+        later(client, [](SessionManagerClient &self) { self.die(); });
     }
     static void saveComplete(SmcConn, SmPointer) {}
     static void shutdownCancelled(SmcConn, SmPointer client)
     {
-        later(client, [](SessionClient &self) { self.shutdownCancelled(); });
+        later(client, [](SessionManagerClient &self) { self.shutdownCancelled(); });
     }
 };
 
-std::string SessionClient::takeManagerAddress()
+std::string SessionManagerClient::takeManagerAddress()
 {
     const char *value = std::getenv(kAddressVariable);
     std::string address = value ? value : "";
@@ -91,22 +92,23 @@ std::string SessionClient::takeManagerAddress()
     return address;
 }
 
-struct SessionClient::Opening
+struct SessionManagerClient::Opening
 {
     std::mutex mutex;
     // Set by the GUI thread when it no longer waits: the late connection is closed unused.
     bool abandoned = false;
 };
 
-SessionClient::SessionClient(const std::string &address, const std::string &previousId,
-                             CloseGuard &closeGuard, QObject *parent)
+SessionManagerClient::SessionManagerClient(const std::string &address,
+                                           const std::string &previousId, CloseGuard &closeGuard,
+                                           QObject *parent)
     : QObject(parent), m_closeGuard(closeGuard)
 {
     if (!address.empty())
         open(address, previousId);
 }
 
-void SessionClient::open(const std::string &address, const std::string &previousId)
+void SessionManagerClient::open(const std::string &address, const std::string &previousId)
 {
     // ICE is not thread-safe, and need not be: the connection is made on a thread of its own,
     // and only once that thread is done with ICE does the GUI thread use it; a connection given
@@ -147,13 +149,12 @@ void SessionClient::open(const std::string &address, const std::string &previous
     QTimer::singleShot(kConnectTimeoutMs, this, [this] {
         if (!m_opening)
             return;
-        qWarning("konchoida: the session manager did not answer within %d ms; going on without it",
-                 kConnectTimeoutMs);
+        qWarning("%s", qUtf8Printable(WindowTexts::sessionManagerSilent(kConnectTimeoutMs)));
         giveUpOpening();
     });
 }
 
-void SessionClient::giveUpOpening()
+void SessionManagerClient::giveUpOpening()
 {
     if (!m_opening)
         return;
@@ -162,7 +163,8 @@ void SessionClient::giveUpOpening()
     m_opening.reset();
 }
 
-void SessionClient::opened(void *connection, const std::string &clientId, const std::string &error)
+void SessionManagerClient::opened(void *connection, const std::string &clientId,
+                                  const std::string &error)
 {
     if (!m_opening) {
         // Given up on already: what came late is not used.
@@ -172,7 +174,7 @@ void SessionClient::opened(void *connection, const std::string &clientId, const 
     }
     m_opening.reset();
     if (!connection) {
-        qWarning("konchoida: no session manager: %s", error.c_str());
+        qWarning("%s", qUtf8Printable(WindowTexts::noSessionManager(QString::fromStdString(error))));
         return;
     }
     m_connection = connection;
@@ -180,17 +182,17 @@ void SessionClient::opened(void *connection, const std::string &clientId, const 
     setProperties();
     m_notifier = new QSocketNotifier(IceConnectionNumber(SmcGetIceConnection(smc(connection))),
                                      QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &SessionClient::processMessages);
+    connect(m_notifier, &QSocketNotifier::activated, this, &SessionManagerClient::processMessages);
 }
 
-SessionClient::~SessionClient()
+SessionManagerClient::~SessionManagerClient()
 {
     giveUpOpening();
     if (m_connection)
         SmcCloseConnection(smc(m_connection), 0, nullptr);
 }
 
-void SessionClient::setProperties()
+void SessionManagerClient::setProperties()
 {
     // The program keeps nothing between runs: restarted with its client ID it opens its empty
     // window; a clone is a new client.
@@ -209,14 +211,14 @@ void SessionClient::setProperties()
                 {std::string(1, static_cast<char>(SmRestartIfRunning))});
 }
 
-void SessionClient::processMessages()
+void SessionManagerClient::processMessages()
 {
     if (IceProcessMessages(SmcGetIceConnection(smc(m_connection)), nullptr, nullptr) ==
         IceProcessMessagesIOError)
         disconnectFromManager();
 }
 
-void SessionClient::disconnectFromManager()
+void SessionManagerClient::disconnectFromManager()
 {
     delete m_notifier;
     m_notifier = nullptr;
@@ -230,7 +232,7 @@ void SessionClient::disconnectFromManager()
     m_saving = m_interacting = false;
 }
 
-void SessionClient::saveYourself(bool shutdown, int interactStyle)
+void SessionManagerClient::saveYourself(bool shutdown, int interactStyle)
 {
     if (!m_connection)
         return;
@@ -245,18 +247,18 @@ void SessionClient::saveYourself(bool shutdown, int interactStyle)
     m_interacting = true;
 }
 
-void SessionClient::interact()
+void SessionManagerClient::interact()
 {
     if (!m_connection || !m_interacting)
         return;
     m_closeGuard.sessionEndRequested(
-        [client = QPointer<SessionClient>(this), save = m_save](bool yes) {
+        [client = QPointer<SessionManagerClient>(this), save = m_save](bool yes) {
             if (client)
                 client->answered(save, yes);
         });
 }
 
-void SessionClient::answered(unsigned long save, bool yes)
+void SessionManagerClient::answered(unsigned long save, bool yes)
 {
     if (!m_connection || !m_interacting || save != m_save)
         return;
@@ -265,7 +267,7 @@ void SessionClient::answered(unsigned long save, bool yes)
     finishSave();
 }
 
-void SessionClient::shutdownCancelled()
+void SessionManagerClient::shutdownCancelled()
 {
     if (!m_connection)
         return;
@@ -277,12 +279,12 @@ void SessionClient::shutdownCancelled()
         finishSave();
 }
 
-void SessionClient::die()
+void SessionManagerClient::die()
 {
     m_closeGuard.endNow();
 }
 
-void SessionClient::finishSave()
+void SessionManagerClient::finishSave()
 {
     m_saving = false;
     SmcSaveYourselfDone(smc(m_connection), True);

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Konchoida developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "websession.h"
+#include "pagestate.h"
 
 #include "matherror.h"
 
@@ -9,7 +9,7 @@
 
 using namespace konchoida;
 
-WebSession::WebSession()
+PageState::PageState()
     : m_fields{Field(*this, 0), Field(*this, 1), Field(*this, 2)},
       m_plotter(m_image, m_fields[0], m_fields[1], m_fields[2], m_box),
       m_curveLog([this](const CurveLog::Change &change) { m_changes.push_back(change); }),
@@ -21,60 +21,60 @@ WebSession::WebSession()
     m_plotter.addObserver(&m_curveLog);
 }
 
-void WebSession::setFieldText(int index, const std::string &text)
+void PageState::setFieldText(int index, const std::string &text)
 {
     if (index >= 0 && index < 3)
         m_fields[static_cast<std::size_t>(index)].setText(text);
 }
 
-std::string WebSession::fieldText(int index) const
+std::string PageState::fieldText(int index) const
 {
     if (index < 0 || index >= 3)
         return {};
     return m_fields[static_cast<std::size_t>(index)].text();
 }
 
-int WebSession::takeFocusRequest()
+int PageState::takeFocusRequest()
 {
     return std::exchange(m_focusRequest, -1);
 }
 
-template <class Body> WebSession::Report WebSession::run(Body body)
+template <class Body> PageState::Report PageState::run(Body body)
 {
     Report report;
     try {
         body();
     } catch (const EMathError &error) {
         // What the command or tick changed before the error stays; the report only tells.
-        report.error = errorReportText(error.what());
+        report.error = error.kind();
     }
     report.message = m_box.take();
     return report;
 }
 
-WebSession::Report WebSession::ok()
+PageState::Report PageState::ok()
 {
     return run([this] { m_plotter.ok(); });
 }
 
-WebSession::Report WebSession::startOver()
+PageState::Report PageState::startOver()
 {
     return run([this] { m_plotter.startOver(); });
 }
 
-WebSession::Report WebSession::addGraph()
+PageState::Report PageState::addGraph()
 {
     return run([this] { m_plotter.addGraph(); });
 }
 
-WebSession::Report WebSession::tick()
+PageState::Report PageState::tick()
 {
     if (!timerRuns())
         return {};
     return run([this] { m_plotter.tick(); });
 }
 
-Rect WebSession::takeDirtyRect()
+Rect PageState::takeDirtyRect()
 {
     if (!m_image.hasRaster())
         return {};
@@ -95,18 +95,18 @@ Rect WebSession::takeDirtyRect()
     return dirty;
 }
 
-std::vector<CurveLog::Change> WebSession::takeChanges()
+std::vector<CurveLog::Change> PageState::takeChanges()
 {
     return std::exchange(m_changes, {});
 }
 
-void WebSession::GateKeeper::commandStarting(Command, const EntryTexts &)
+void PageState::GateKeeper::commandStarting(Command, const EntryTexts &)
 {
     m_gate = TickGate::afterCommand();
 }
 
-void WebSession::GateKeeper::ticked(const TickOutcome &outcome, const PlotState &,
-                                    const PlotState &after)
+void PageState::GateKeeper::ticked(const TickOutcome &outcome, const PlotState &,
+                                   const PlotState &after)
 {
     m_gate = m_gate.afterTick(outcome, tracePhase(after));
 }
