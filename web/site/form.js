@@ -14,7 +14,6 @@ import { Exporter } from './exporter.js';
 
 // A segment every 10 ms, as the window's timer.
 const kTickMilliseconds = 10;
-const kAnnouncementsKept = 4;
 
 export class Form {
     constructor(document) {
@@ -90,9 +89,10 @@ export class Form {
                 const line = this.m_document.createElement('p');
                 line.textContent = text;
                 announcer.append(line);
-                while (announcer.childElementCount > kAnnouncementsKept)
+                while (announcer.childElementCount > this.m_core.announcementsKept)
                     announcer.firstElementChild.remove();
-            });
+            },
+            () => announcer.replaceChildren());
         this.m_exporter = new Exporter(this.m_core);
         this.m_menu = new PictureMenu(this.m_document, this.Image1, this.m_exporter,
                                       () => this.m_picture.isShown() && !this.m_ended);
