@@ -55,10 +55,13 @@ if [ ! -x "$build/render/konchoida-render" ] || [ ! -d "$here/../tests/web/node_
     echo "skipped: needs $build/render/konchoida-render and the browser tests' packages"
     exit 0
 fi
+# At the window's pace this growth would take 500,000 frames, past the tool's limit of 360,000;
+# the page and the window fit it to that limit at 25 fps, a pace the tool's --duration (an hour
+# at most) cannot give. At 18 fps the tool writes as many frames of the same ticks.
 start=$(date +%s%N)
-"$build/render/konchoida-render" -q --animate "$work/n.gif" 1e6 1000 50
+"$build/render/konchoida-render" -q --fps 18 --animate "$work/n.gif" 1e6 1000 50
 tool_ms=$((($(date +%s%N) - start) / 1000000))
-printf 'konchoida-render --animate:     %6d ms wall, %d bytes\n' "$tool_ms" "$(stat -c %s "$work/n.gif")"
+printf 'konchoida-render --fps 18:       %6d ms wall, %d bytes\n' "$tool_ms" "$(stat -c %s "$work/n.gif")"
 page=$(KONCHOIDA_SITE=$(realpath "$site") node "$here/web_export.mjs")
 grep -v '^export-ms ' <<<"$page"
 page_ms=$(sed -n 's/^export-ms //p' <<<"$page")
