@@ -52,7 +52,8 @@ test:
 	@MAKE="$(MAKE)" BUILD=$(BUILD) JOBS=$(JOBS) bash scripts/check.sh quick
 
 # The full gate that CI runs: the check above, then the monkey and the slow tests, the
-# sanitizer build with its suites and a short fuzz run of each target.
+# sanitizer build with its suites, a short fuzz run of each target, the software arithmetic,
+# the arm64 build and the web page.
 check-all:
 	@MAKE="$(MAKE)" BUILD=$(BUILD) JOBS=$(JOBS) bash scripts/check.sh full
 
@@ -237,10 +238,12 @@ web-serve: web
 	@echo "web: serving $(WEB_BUILD)/site at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C ends)"
 	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)/site
 
-# The browser tests belong to the native build, whose konchoida-render draws the reference
-# pictures.
+# The core's suites under node belong to the web build, with its tests; the browser tests to
+# the native build, whose konchoida-render draws the reference pictures.
 web-test: web setup-test
 	@bash scripts/setup-web-tests.sh
+	emcmake cmake -S . -B $(WEB_BUILD)/build -DBUILD_TESTING=ON >/dev/null
+	cmake --build $(WEB_BUILD)/build -j $(JOBS)
 	cmake -S . -B $(BUILD) $(CMAKE_GEN) $(DEV_FLAGS) -DKONCHOIDA_WERROR=OFF -DBUILD_TESTING=ON \
 	    $(CMAKE_ARGS) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS) --target konchoida-render

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "curvelog.h"
+
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -20,7 +22,7 @@ class Announcer : public QObject
 
 public:
     // So many announcements stay readable; older ones are removed as new ones come.
-    static constexpr int kKept = 4;
+    static constexpr int kKept = konchoida::CurveLog::kAnnouncementsKept;
 
     explicit Announcer(QWidget *window);
 

@@ -95,7 +95,8 @@ void ScreenReaderTexts::nameField(QLineEdit *field, QLabel *label, const QString
 }
 
 ScreenReaderTexts::ScreenReaderTexts(QWidget *picture, Announcer *announcer)
-    : m_picture(picture), m_announcer(announcer)
+    : m_picture(picture), m_announcer(announcer),
+      m_log([this](const konchoida::CurveLog::Change &change) { m_changes.push_back(change); })
 {
     static const bool installed = [] {
         QAccessible::installFactory(pictureInterface);
@@ -108,66 +109,40 @@ ScreenReaderTexts::ScreenReaderTexts(QWidget *picture, Announcer *announcer)
 
 void ScreenReaderTexts::commandFinished(konchoida::Command command,
                                         const konchoida::CommandOutcome &outcome,
-                                        const konchoida::PlotState &, const konchoida::PlotState &)
+                                        const konchoida::PlotState &before,
+                                        const konchoida::PlotState &after)
 {
-    if (command == konchoida::Command::StartOver) {
-        // What was announced of the wiped curves no longer holds.
-        m_announcer->withdraw();
-        if (m_curves.isEmpty())
-            return;
-        m_curves.clear();
-    } else if (!m_curves.isEmpty() && m_curves.last().progress == Progress::Tracing &&
-               !outcome.curveGoesOn) {
-        m_curves.last().progress = Progress::Stopped;
-    } else {
-        return;
-    }
-    describe();
+    m_log.commandFinished(command, outcome, before, after);
+    tellChanges();
 }
 
 void ScreenReaderTexts::ticked(const konchoida::TickOutcome &outcome,
                                const konchoida::PlotState &before,
                                const konchoida::PlotState &after)
 {
-    switch (outcome.kind) {
-    case konchoida::TickOutcome::Drew:
-        break;
-    case konchoida::TickOutcome::Failed:
-        // A curve that fails at its first segment stops before it drew anything: it is a curve
-        // of the picture all the same, with the values it was started with.
-        if (m_curves.isEmpty() || m_curves.last().progress != Progress::Tracing)
-            m_curves.append({before.tMax, before.a, before.b, Progress::Tracing});
-        m_curves.last().progress = Progress::Stopped;
-        m_announcer->announce(announcement(m_curves.last()));
-        describe();
-        return;
-    case konchoida::TickOutcome::Idle:
-    case konchoida::TickOutcome::AtFinishedPoint:
-        return;
-    }
-    bool changed = false;
-    if (m_curves.isEmpty() || !outcome.curveGoesOn) {
-        if (!m_curves.isEmpty() && m_curves.last().progress == Progress::Tracing)
-            m_curves.last().progress = Progress::Stopped;
-        m_curves.append({after.tMax, after.a, after.b, Progress::Tracing});
-        // A curve of one segment is finished at once: only that is told.
-        if (konchoida::tracePhase(after) != konchoida::TracePhase::Finished)
-            m_announcer->announce(announcement(m_curves.last()));
-        changed = true;
-    }
-    if (konchoida::tracePhase(after) == konchoida::TracePhase::Finished) {
-        m_curves.last().progress = Progress::Finished;
-        m_announcer->announce(announcement(m_curves.last()));
-        changed = true;
-    }
+    m_log.ticked(outcome, before, after);
+    tellChanges();
+}
+
+void ScreenReaderTexts::tellChanges()
+{
     // A segment that only goes on with its curve changes nothing a screen reader is told.
-    if (changed)
-        describe();
+    if (m_changes.empty())
+        return;
+    for (const konchoida::CurveLog::Change &change : m_changes) {
+        if (change.kind == konchoida::CurveLog::Change::Cleared)
+            m_announcer->withdraw();
+        else if (change.announced)
+            m_announcer->announce(announcement(change.curve));
+    }
+    m_changes.clear();
+    describe();
 }
 
 void ScreenReaderTexts::describe()
 {
-    const QString text = pictureDescription(m_curves);
+    const std::vector<Curve> &curves = m_log.curves();
+    const QString text = pictureDescription(QList<Curve>(curves.begin(), curves.end()));
     ++m_descriptionsBuilt;
     // Told only when it changes, not at every segment.
     if (m_picture->accessibleDescription() != text)

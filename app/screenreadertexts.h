@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 class Announcer;
 class QLabel;
@@ -19,9 +20,9 @@ class QWidget;
 
 // What a screen reader hears: each entry field named after its label and described by its
 // hint, and the picture named and described by the curves it shows. Nothing on the screen
-// changes for it. It follows the window's plotter: the picture's description is built again
-// only when a curve starts, finishes or stops, so a tick costs the same however many curves
-// the picture holds.
+// changes for it. It words what the core's curve log tells of the plotter (the web page words
+// the same log): the picture's description is built again only when a curve starts, finishes
+// or stops, so a tick costs the same however many curves the picture holds.
 class ScreenReaderTexts : public konchoida::PlotObserver
 {
 public:
@@ -44,14 +45,10 @@ public:
     // each curve's tracing go to the announcer.
     ScreenReaderTexts(QWidget *picture, Announcer *announcer);
 
-    // A start over forgets every curve and withdraws what was announced of them; another
-    // command that moved the state away from where the last segment ended stops the curve
-    // being traced.
+    // Passes each event on to the curve log, then says what it told.
     void commandFinished(konchoida::Command command, const konchoida::CommandOutcome &outcome,
                          const konchoida::PlotState &before,
                          const konchoida::PlotState &after) override;
-    // A segment that does not go on from the last one begins a new curve; one that reaches
-    // the end finishes it; a failed tick stops it, the curve's first included.
     void ticked(const konchoida::TickOutcome &outcome, const konchoida::PlotState &before,
                 const konchoida::PlotState &after) override;
 
@@ -59,10 +56,12 @@ public:
     int descriptionsBuilt() const { return m_descriptionsBuilt; }
 
 private:
+    void tellChanges();
     void describe();
 
     QWidget *m_picture;
     Announcer *m_announcer;
-    QList<Curve> m_curves;
+    std::vector<konchoida::CurveLog::Change> m_changes;
+    konchoida::CurveLog m_log;
     int m_descriptionsBuilt = 0;
 };

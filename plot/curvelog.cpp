@@ -15,40 +15,54 @@ void CurveLog::commandFinished(Command command, const CommandOutcome &outcome, c
             return;
         m_curves.clear();
         tell(Change::Cleared, false);
-    } else if (!m_curves.empty() && m_curves.back().progress == Progress::Tracing &&
-               !outcome.curveGoesOn) {
-        m_curves.back().progress = Progress::Stopped;
-        tell(Change::Stopped, false);
+    } else if (tracing() && !outcome.curveGoesOn) {
+        stopCurve(false);
     }
 }
 
-void CurveLog::ticked(const TickOutcome &outcome, const PlotState &, const PlotState &after)
+void CurveLog::ticked(const TickOutcome &outcome, const PlotState &before, const PlotState &after)
 {
     switch (outcome.kind) {
     case TickOutcome::Drew:
         break;
     case TickOutcome::Failed:
-        if (!m_curves.empty() && m_curves.back().progress == Progress::Tracing) {
-            m_curves.back().progress = Progress::Stopped;
-            tell(Change::Stopped, true);
-        }
+        // A curve that fails at its first segment stopped before it drew anything.
+        if (!tracing())
+            m_curves.push_back({before.tMax, before.a, before.b, Progress::Tracing});
+        stopCurve(true);
         return;
     case TickOutcome::Idle:
     case TickOutcome::AtFinishedPoint:
         return;
     }
+    const bool finished = tracePhase(after) == TracePhase::Finished;
     if (m_curves.empty() || !outcome.curveGoesOn) {
-        if (!m_curves.empty() && m_curves.back().progress == Progress::Tracing) {
-            m_curves.back().progress = Progress::Stopped;
-            tell(Change::Stopped, false);
-        }
-        m_curves.push_back({after.tMax, after.a, after.b, Progress::Tracing});
-        tell(Change::Started, true);
+        if (tracing())
+            stopCurve(false);
+        // Only the end of a curve of one segment is told: its start would be stale at once.
+        startCurve(after, !finished);
     }
-    if (tracePhase(after) == TracePhase::Finished) {
+    if (finished) {
         m_curves.back().progress = Progress::Finished;
         tell(Change::Finished, true);
     }
+}
+
+void CurveLog::startCurve(const PlotState &state, bool announced)
+{
+    m_curves.push_back({state.tMax, state.a, state.b, Progress::Tracing});
+    tell(Change::Started, announced);
+}
+
+void CurveLog::stopCurve(bool announced)
+{
+    m_curves.back().progress = Progress::Stopped;
+    tell(Change::Stopped, announced);
+}
+
+bool CurveLog::tracing() const
+{
+    return !m_curves.empty() && m_curves.back().progress == Progress::Tracing;
 }
 
 void CurveLog::tell(Change::Kind kind, bool announced)

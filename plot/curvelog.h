@@ -12,13 +12,25 @@
 namespace konchoida {
 
 // The curves the picture holds, oldest first, and how far each got, followed from the
-// plotter's events: what a screen reader is told about the picture. A segment that does not go
-// on from the last one begins a new curve, one that reaches the end finishes it, a failed tick
-// stops it; a start over forgets every curve, and another command that moves the state away
-// from where the last segment ended stops the curve being traced.
+// plotter's events: what a screen reader is told about the picture, and when. The window and
+// the web page both follow this one rule and only word it.
+//
+// - A segment that does not go on from the last one begins a new curve (the one being traced,
+//   if any, stops quietly); its start is announced, unless that same segment finishes it: a
+//   curve of one segment is announced once, as finished.
+// - A segment that reaches the end finishes the curve, announced.
+// - A failed tick stops the curve being traced, announced; a curve that fails at its first
+//   segment is a curve of the picture all the same, with the values it was started with.
+// - A segment that only goes on with its curve tells nothing: the description stays as it was.
+// - A start over forgets every curve; what was announced of them no longer holds and is
+//   withdrawn. Another command that moves the state away from where the last segment ended
+//   stops the curve being traced, quietly.
 class CurveLog : public PlotObserver
 {
 public:
+    // So many announcements stay for a screen reader to read; older ones go as new ones come.
+    static constexpr int kAnnouncementsKept = 4;
+
     enum class Progress { Tracing, Finished, Stopped };
 
     struct Curve
@@ -31,7 +43,7 @@ public:
     };
 
     // One change of the list. `announced` says whether the user is told of it as it happens
-    // (a curve starts, finishes, or stops on an error) or only finds it in the description.
+    // or only finds it in the description; Cleared withdraws every announcement made.
     struct Change
     {
         enum Kind { Started, Finished, Stopped, Cleared };
@@ -52,6 +64,9 @@ public:
                 const PlotState &after) override;
 
 private:
+    void startCurve(const PlotState &state, bool announced);
+    void stopCurve(bool announced);
+    bool tracing() const;
     void tell(Change::Kind kind, bool announced);
 
     Listener m_listener;

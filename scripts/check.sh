@@ -8,9 +8,10 @@
 #                    as errors, and the unit, app, e2e, dist and package tests
 #   check.sh full    the gate CI runs (`make check-all`): `make test`, then the monkey and
 #                    the slow tests, the sanitizer build and its suites, the short fuzz runs,
-#                    the software arithmetic's build and tests, and the arm64 build with
-#                    its tests under qemu (the i386 and s390x builds and the web page run
-#                    apart: make cross-i386, make cross-s390x, make web-test)
+#                    the software arithmetic's build and tests, the arm64 build with its
+#                    tests under qemu, and the web page (make web-test: its build, the core's
+#                    suites under node, the page in headless Chromium); the i386 and s390x
+#                    builds run apart: make cross-i386, make cross-s390x
 #
 # MAKE, BUILD, ASAN_BUILD, FUZZ_BUILD and JOBS come from the Makefile.
 set -uo pipefail
@@ -64,4 +65,5 @@ else
     stage "fuzz build and short runs" $make --no-print-directory fuzz-short
     stage "software arithmetic" $make --no-print-directory test-soft
     stage "arm64 under qemu" $make --no-print-directory cross-arm64
+    stage "web page" $make --no-print-directory web-test
 fi

@@ -266,6 +266,12 @@ const char *kc_take_changes(Handle *h)
     return handOut(h, out + ']');
 }
 
+// How many announcements stay for a screen reader, as in the window.
+int kc_announcements_kept()
+{
+    return CurveLog::kAnnouncementsKept;
+}
+
 // The curves the picture holds, oldest first, as a JSON array of curves.
 const char *kc_curves(Handle *h)
 {

@@ -3,12 +3,14 @@
 
 #include "curvelog.h"
 
+#include "matherror.h"
 #include "plotter.h"
 #include "headlessplot.h"
 #include "rowname.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -25,6 +27,8 @@ using Progress = CurveLog::Progress;
 constexpr PlotState kTracingA{-9, 10, 1000, 50};
 constexpr PlotState kFinishedA{10, 10, 1000, 50};
 constexpr PlotState kTracingB{-4, 5, -3, 2};
+// Where a curve that fails at its first segment stands: it has not moved.
+constexpr PlotState kUnstartedC{-7, 7, 20, -1};
 
 // One event the log hears: a tick with its outcome and the state it left, or a command.
 struct Event
@@ -35,19 +39,20 @@ struct Event
     bool goesOn = false;
     PlotState after;
     Command command = Command::Ok;
+    PlotState before;
 };
 
 Event drew(const PlotState &after, bool goesOn)
 {
-    return {Event::Tick, TickOutcome::Drew, goesOn, after};
+    return {Event::Tick, TickOutcome::Drew, goesOn, after, Command::Ok, {}};
 }
-Event failed()
+Event failed(const PlotState &before)
 {
-    return {Event::Tick, TickOutcome::Failed, false, {}};
+    return {Event::Tick, TickOutcome::Failed, false, before, Command::Ok, before};
 }
 Event command(Command which, bool goesOn)
 {
-    return {Event::CommandRan, TickOutcome::Idle, goesOn, {}, which};
+    return {Event::CommandRan, TickOutcome::Idle, goesOn, {}, which, {}};
 }
 
 Change change(Change::Kind kind, const PlotState &s, Progress progress, bool announced)
@@ -75,7 +80,7 @@ TEST_P(CurveLogCase, TellsWhatHappenedToTheCurves)
     CurveLog log([&](const Change &ch) { told.push_back(ch); });
     for (const Event &e : c.events) {
         if (e.kind == Event::Tick) {
-            log.ticked({e.outcome, {}, e.goesOn}, {}, e.after);
+            log.ticked({e.outcome, {}, e.goesOn}, e.before, e.after);
         } else {
             CommandOutcome outcome;
             outcome.curveGoesOn = e.goesOn;
@@ -88,6 +93,7 @@ TEST_P(CurveLogCase, TellsWhatHappenedToTheCurves)
 
 const Curve kA{10, 1000, 50, Progress::Tracing};
 const Curve kB{5, -3, 2, Progress::Tracing};
+const Curve kC{7, 20, -1, Progress::Tracing};
 Curve as(Curve curve, Progress progress)
 {
     curve.progress = progress;
@@ -110,17 +116,31 @@ INSTANTIATE_TEST_SUITE_P(
                 {change(Change::Started, kTracingA, Progress::Tracing, true),
                  change(Change::Finished, kTracingA, Progress::Finished, true)},
                 {as(kA, Progress::Finished)}},
-        LogCase{"OneSegmentCurveStartsAndFinishes",
+        LogCase{"OneSegmentCurveIsAnnouncedOnlyAsFinished",
                 {drew(kFinishedA, false)},
-                {change(Change::Started, kTracingA, Progress::Tracing, true),
+                {change(Change::Started, kTracingA, Progress::Tracing, false),
                  change(Change::Finished, kTracingA, Progress::Finished, true)},
                 {as(kA, Progress::Finished)}},
         LogCase{"FailedTickStopsTheTracedCurveAloud",
-                {drew(kTracingA, false), failed(), failed()},
+                {drew(kTracingA, false), failed(kTracingA)},
                 {change(Change::Started, kTracingA, Progress::Tracing, true),
                  change(Change::Stopped, kTracingA, Progress::Stopped, true)},
                 {as(kA, Progress::Stopped)}},
-        LogCase{"FailedTickWithoutACurveTellsNothing", {failed()}, {}, {}},
+        LogCase{"FailingAtTheFirstSegmentIsAStoppedCurve",
+                {failed(kUnstartedC)},
+                {change(Change::Stopped, kUnstartedC, Progress::Stopped, true)},
+                {as(kC, Progress::Stopped)}},
+        LogCase{"FailingAfterAFinishedCurveIsAnotherCurve",
+                {drew(kFinishedA, false), command(Command::AddGraph, false), failed(kUnstartedC)},
+                {change(Change::Started, kTracingA, Progress::Tracing, false),
+                 change(Change::Finished, kTracingA, Progress::Finished, true),
+                 change(Change::Stopped, kUnstartedC, Progress::Stopped, true)},
+                {as(kA, Progress::Finished), as(kC, Progress::Stopped)}},
+        LogCase{"FailingAgainAfterAStopIsAnotherCurve",
+                {failed(kUnstartedC), command(Command::Ok, false), failed(kUnstartedC)},
+                {change(Change::Stopped, kUnstartedC, Progress::Stopped, true),
+                 change(Change::Stopped, kUnstartedC, Progress::Stopped, true)},
+                {as(kC, Progress::Stopped), as(kC, Progress::Stopped)}},
         LogCase{"NewCurveStopsTheOldQuietly",
                 {drew(kTracingA, false), drew(kTracingB, false)},
                 {change(Change::Started, kTracingA, Progress::Tracing, true),
@@ -137,13 +157,13 @@ INSTANTIATE_TEST_SUITE_P(
                 {change(Change::Started, kTracingA, Progress::Tracing, true)},
                 {kA}},
         LogCase{"FinishedCurveStaysFinished",
-                {drew(kFinishedA, false), command(Command::AddGraph, false), failed()},
+                {drew(kTracingA, false), drew(kFinishedA, true), command(Command::AddGraph, false)},
                 {change(Change::Started, kTracingA, Progress::Tracing, true),
                  change(Change::Finished, kTracingA, Progress::Finished, true)},
                 {as(kA, Progress::Finished)}},
         LogCase{"StartOverForgetsEveryCurve",
                 {drew(kFinishedA, false), drew(kTracingB, false), command(Command::StartOver, false)},
-                {change(Change::Started, kTracingA, Progress::Tracing, true),
+                {change(Change::Started, kTracingA, Progress::Tracing, false),
                  change(Change::Finished, kTracingA, Progress::Finished, true),
                  change(Change::Started, kTracingB, Progress::Tracing, true),
                  {Change::Cleared, {}, false}},
@@ -166,14 +186,22 @@ TEST(CurveLog, FollowsTheRealPlotter)
     plot.ok("10", "-1000", "50");
     plotter.tick();
     plotter.startOver();
+    // A bound that overflows fails at the first segment.
+    edit1.setText("1e5120");
+    edit2.setText("1000");
+    edit3.setText("50");
+    plotter.ok();
+    EXPECT_THROW(plotter.tick(), EMathError);
 
     const PlotState a{0, 10, 1000, 50};
     const PlotState b{0, 10, -1000, 50};
+    const double inf = std::numeric_limits<double>::infinity();
     const std::vector<Change> expected{
         change(Change::Started, a, Progress::Tracing, true),
         change(Change::Finished, a, Progress::Finished, true),
         change(Change::Started, b, Progress::Tracing, true),
         {Change::Cleared, {}, false},
+        {Change::Stopped, {inf, 1000, 50, Progress::Stopped}, true},
     };
     EXPECT_EQ(told, expected);
 }

@@ -7,7 +7,8 @@
 import { beforeEach, test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-    browserForFile, canvasRgb, enter, focusedId, openPage, waitFinished, waitForGrowth,
+    announcements, browserForFile, canvasRgb, enter, focusedId, openPage, waitFinished,
+    waitForGrowth,
 } from './lib/browser.mjs';
 import { differingPixels, readPpm, render } from './lib/images.mjs';
 
@@ -91,11 +92,14 @@ test('a rejected a after a graph: the line y = b is traced behind the box, durin
     assert.equal(differingPixels(await canvasRgb(page), expected.rgb), 0);
 });
 
+// A curve that fails at its first segment is told as stopped, as the window tells it; an OK
+// that fails starts no curve.
+const stopped = 'Kreslení křivky a = 1000, b = 50, t od minus nekonečno do nekonečno se zastavilo.';
 const failures = [
-    ['a tick that fails: infinite upper bound', ['1e5120', '1000', '50'], 'Invalid floating point operation.', true],
-    ['OK that overflows: t too large for a double', ['1e400', '1000', '50'], 'Floating point overflow.', false],
+    ['a tick that fails: infinite upper bound', ['1e5120', '1000', '50'], 'Invalid floating point operation.', true, [stopped]],
+    ['OK that overflows: t too large for a double', ['1e400', '1000', '50'], 'Floating point overflow.', false, []],
 ];
-for (const [name, fields, text, shown] of failures) {
+for (const [name, fields, text, shown, heard] of failures) {
     test(`error report, once: ${name}`, async () => {
         const { page } = browser.session;
         await enter(page, ...fields);
@@ -109,6 +113,7 @@ for (const [name, fields, text, shown] of failures) {
         await new Promise((resolve) => setTimeout(resolve, 500));
         assert.equal(await page.evaluate(() => window.konchoida.m_timer), null, 'the timer stopped');
         assert.deepEqual(await page.evaluate(() => window.boxesOpened), [`infoBox: ${text}`]);
+        assert.deepEqual(await announcements(page), heard, 'the live region');
         assert.equal(await page.$('dialog[open]'), null);
         assert.equal(await focusedId(page), 'Button1');
         // A command gives the failing state another chance, and another report.
@@ -117,5 +122,6 @@ for (const [name, fields, text, shown] of failures) {
         await page.keyboard.press('Enter');
         await new Promise((resolve) => setTimeout(resolve, 300));
         assert.equal((await page.evaluate(() => window.boxesOpened)).length, 2);
+        assert.deepEqual(await announcements(page), [...heard, ...heard], 'each failing curve told');
     });
 }

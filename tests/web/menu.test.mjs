@@ -91,6 +91,30 @@ test('the downloads, byte for byte as konchoida-render writes them', async () =>
     assert.equal(await page.$('dialog[open]'), null, 'no box left open');
 });
 
+// The Worker's messages reach the page only as the test lets them, one at a time: what the
+// page makes of each is then the same however fast the Worker encodes beside the test.
+function holdWorkerMessages() {
+    const Real = window.Worker;
+    window.heldMessages = [];
+    window.Worker = class extends Real {
+        constructor(...args) {
+            super(...args);
+            window.lastWorker = this;
+        }
+        set onmessage(handler) {
+            this.pageHandler = handler;
+            super.onmessage = (event) => window.heldMessages.push({ worker: this, data: event.data });
+        }
+        get onmessage() { return this.pageHandler; }
+    };
+    window.releaseMessage = () => {
+        const { worker, data } = window.heldMessages.shift();
+        worker.pageHandler({ data });
+    };
+    // A message of the last Worker made, as if it had only now come.
+    window.lateMessage = (data) => window.lastWorker.pageHandler({ data });
+}
+
 test('a long animation: progress, the page responsive, and the cancel button', async () => {
     const { page } = browser.session;
     await page.click('#Button4');
@@ -101,22 +125,41 @@ test('a long animation: progress, the page responsive, and the cancel button', a
     await page.click('#Button1');
     // Many segments at once, as if the page had been open for a long time.
     await page.evaluate(() => window.konchoida.m_core.ticks(300000));
+    await page.evaluate(holdWorkerMessages);
+    const downloadsBefore = downloads.begun().length;
     await choose(page, 2);
     await page.waitForSelector('#exportBox[open]');
-    // The page takes in the progress as the Worker goes: its thread is free meanwhile.
-    const progress = () => page.$eval('#exportProgress', (p) => (p.hasAttribute('value') ? p.value : 0));
-    await page.waitForFunction(() => document.getElementById('exportProgress').value > 0, { polling: 50 });
-    const first = await progress();
-    await page.waitForFunction((seen) => document.getElementById('exportProgress').value > seen,
-                               { polling: 50 }, first);
-    assert.ok(await progress() < 1, 'still encoding');
-    assert.equal(await page.$eval('#exportBox', (d) => d.open), true);
-    // And the page's timer goes on with the tracing behind the box.
-    assert.notEqual(await page.evaluate(() => window.konchoida.m_timer), null);
     assert.equal(await focusedId(page), 'exportCancel');
+    // The Worker encodes and tells its progress; the page takes in each figure as it comes.
+    await page.waitForFunction(() => window.heldMessages.length >= 3, { polling: 50 });
+    const shown = [];
+    for (let i = 0; i < 3; ++i) {
+        shown.push(await page.evaluate(() => {
+            const { data } = window.heldMessages[0];
+            window.releaseMessage();
+            return [data.progress, document.getElementById('exportProgress').value];
+        }));
+    }
+    for (const [sent, bar] of shown) assert.equal(bar, sent, 'the bar shows the figure sent');
+    const figures = shown.map(([sent]) => sent);
+    assert.ok(figures.every((f, i) => f >= 0 && f < 1 && (i === 0 || f > figures[i - 1])),
+              `figures rise: ${figures}`);
+    assert.equal(await page.$eval('#exportBox', (d) => d.open), true);
+    // The page's timer goes on with the tracing behind the box.
+    assert.notEqual(await page.evaluate(() => window.konchoida.m_timer), null);
     await page.keyboard.press('Enter');
     await page.waitForSelector('#exportBox:not([open])');
     assert.equal(await focusedId(page), 'Button1', 'the focus back where it was');
-    await new Promise((resolve) => setTimeout(resolve, 500));
-    assert.equal(downloads.pending(), 0, 'nothing downloaded');
+    // What the ended Worker had sent, and its bytes coming only now, change nothing.
+    await page.evaluate(() => {
+        while (window.heldMessages.length > 0) window.releaseMessage();
+        window.lateMessage({ progress: 0.995 });
+        window.lateMessage({ bytes: new Uint8Array([71, 73, 70, 56, 57, 97]) });
+        window.lateMessage({ error: 'late' });
+    });
+    assert.equal(await page.$('dialog[open]'), null, 'no box');
+    // A download begun now comes after any the late bytes had begun.
+    await choose(page, 0);
+    assert.equal((await downloads.next()).name, 'konchoida.png');
+    assert.deepEqual(downloads.begun().slice(downloadsBefore), ['konchoida.png'], 'no GIF downloaded');
 });

@@ -103,7 +103,8 @@ test('Nové zadání while tracing: stops, wipes and hides the picture, empties 
     assert.equal(await page.$eval('#Image1', (e) => e.hidden), true);
     assert.equal(await page.$eval('#pictureDescription', (e) => e.textContent),
                  'Zatím není nakreslena žádná křivka.');
-    // The stop was told, and nothing more is drawn: the next picture starts white.
+    assert.deepEqual(await announcements(page), [], 'what was told of the wiped curves withdrawn');
+    // Nothing more is drawn: the next picture starts white.
     await page.keyboard.type('5');
     await page.keyboard.press('Tab');
     await page.keyboard.press('Tab');

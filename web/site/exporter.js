@@ -81,6 +81,9 @@ export class Exporter {
         };
         this.m_finish = finish;
         worker.onmessage = ({ data }) => {
+            // Whatever a cancelled export had sent before it ended, its bytes included, is
+            // past: nothing is downloaded and no box opens for it.
+            if (this.m_worker !== worker) return;
             if (data.progress !== undefined) {
                 this.m_progress.value = data.progress;
             } else if (data.bytes) {
@@ -92,6 +95,7 @@ export class Exporter {
             }
         };
         worker.onerror = (event) => {
+            if (this.m_worker !== worker) return;
             finish();
             boxes.errorReport(texts.cannotSave(texts.animationWhat, event.message || ''));
         };

@@ -12,7 +12,6 @@ import { PictureMenu } from './picturemenu.js';
 import { ScreenReaderTexts } from './screenreader.js';
 import { Exporter } from './exporter.js';
 
-const kAnnouncementsKept = 4;
 
 export class Form {
     constructor(document) {
@@ -88,9 +87,10 @@ export class Form {
                 const line = this.m_document.createElement('p');
                 line.textContent = text;
                 announcer.append(line);
-                while (announcer.childElementCount > kAnnouncementsKept)
+                while (announcer.childElementCount > this.m_core.announcementsKept)
                     announcer.firstElementChild.remove();
-            });
+            },
+            () => announcer.replaceChildren());
         this.m_exporter = new Exporter(this.m_core);
         this.m_menu = new PictureMenu(this.m_document, this.Image1, this.m_exporter,
                                       () => this.m_picture.isShown() && !this.m_ended);

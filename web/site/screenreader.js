@@ -59,13 +59,16 @@ export function announcement(curve) {
     }
 }
 
-// Words what the core tells of the curves: the announcements it marks go to the live region,
-// and the picture's description follows the curves, changed only when they change.
+// Words what the core tells of the curves, which the window words too: the announcements it
+// marks go to the live region, a start over withdraws them, and the picture's description
+// follows the curves, changed only when they change.
 export class ScreenReaderTexts {
-    // `describe(text)` sets the picture's description, `announce(text)` speaks politely.
-    constructor(describe, announce) {
+    // `describe(text)` sets the picture's description, `announce(text)` speaks politely and
+    // `withdraw()` removes what was announced.
+    constructor(describe, announce, withdraw) {
         this.m_describe = describe;
         this.m_announce = announce;
+        this.m_withdraw = withdraw;
         this.m_description = null;
         this.describe([]);
     }
@@ -73,8 +76,10 @@ export class ScreenReaderTexts {
     // The core's changes since the last call, and the curves it now holds.
     changed(changes, curves) {
         if (changes.length === 0) return;
-        for (const change of changes)
-            if (change.announced) this.m_announce(announcement(change.curve));
+        for (const change of changes) {
+            if (change.kind === 'cleared') this.m_withdraw();
+            else if (change.announced) this.m_announce(announcement(change.curve));
+        }
         this.describe(curves());
     }
 

@@ -34,8 +34,9 @@
 //                                     first: [{ kind: 'started'|'finished'|'stopped'|'cleared',
 //                                     announced, curve: { tMax, a, b, progress } }]; an
 //                                     announced event is one the window's screen reader says
-//                                     (a curve starts, finishes, or stops on an error); the
-//                                     page words it
+//                                     (a curve starts, finishes, or stops on an error), and
+//                                     'cleared' withdraws what was announced; the page words it
+//   core.announcementsKept            how many announcements stay readable, as in the window
 //   core.curves()                     the curves the picture holds, for its description:
 //                                     [{ tMax, a, b, progress: 'tracing'|'finished'|'stopped' }]
 //   core.sessionScript()              the session since the picture was last white, as text,
@@ -137,6 +138,7 @@ export async function loadCore(moduleOptions = {}) {
             return new ImageData(this.pixels(), width, height);
         },
         takeEvents: () => JSON.parse(text(m._kc_take_changes(h))),
+        announcementsKept: m._kc_announcements_kept(),
         curves: () => JSON.parse(text(m._kc_curves(h))),
         sessionScript: () => text(m._kc_session_script(h)),
         exportPng: () => takeBytes(m._kc_export_png(h)),

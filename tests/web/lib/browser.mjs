@@ -125,7 +125,7 @@ export async function waitForGrowth(page) {
 }
 
 // Catches the page's downloads: `next()` resolves to the bytes and the suggested name of the
-// next download that completes.
+// next download that completes; `begun()` names every download begun so far, in order.
 export async function catchDownloads(session) {
     const dir = await mkdtemp(join(tmpdir(), 'konchoida-downloads-'));
     const cdp = await session.browser.target().createCDPSession();
@@ -145,6 +145,7 @@ export async function catchDownloads(session) {
         next: () => (done.length ? Promise.resolve(done.shift())
                                  : new Promise((resolve) => waiting.push(resolve))),
         pending: () => done.length,
+        begun: () => [...names.values()],
         close: () => rm(dir, { recursive: true, force: true }),
     };
 }

@@ -171,9 +171,12 @@ test('the module tells the page what to show, in the core\'s words', async () =>
         core.setFieldText(0, '1');
         core.pressOk();
         assert.deepEqual(core.ticks(100), { ran: 2, error: null });
+        // The curve that failed at once is one of the picture's, stopped, as the window says.
         assert.deepEqual(core.takeEvents().map((e) => [e.kind, e.announced, e.curve.tMax]),
-                         [['started', true, 1], ['finished', true, 1]]);
-        assert.deepEqual(core.curves(), [{ tMax: 1, a: 1000, b: 50, progress: 'finished' }]);
+                         [['stopped', true, 'Infinity'], ['started', true, 1], ['finished', true, 1]]);
+        assert.deepEqual(core.curves(), [{ tMax: 'Infinity', a: 1000, b: 50, progress: 'stopped' },
+                                         { tMax: 1, a: 1000, b: 50, progress: 'finished' }]);
+        assert.equal(core.announcementsKept, 4);
         assert.match(core.sessionScript(), /^konchoida-session 1\n/);
 
         assert.deepEqual(core.newInput(), { message: null, error: null });
