@@ -3,6 +3,8 @@
 
 #include "softextended.h"
 
+#include "wideint.h"
+
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -11,7 +13,7 @@ namespace konchoida {
 
 namespace {
 
-__extension__ typedef unsigned __int128 U128;
+using U128 = UInt128;
 
 constexpr std::int32_t kMaxExponent = 16383;        // of the largest finite value
 constexpr std::int32_t kMinNormalExponent = -16382; // of the least normal value
@@ -132,21 +134,6 @@ std::uint64_t integerSquareRoot(U128 m, U128 &remainder)
         ++root;
     remainder = m - U128(root) * root;
     return root;
-}
-
-// q and r of (high × 2^64 + low) / divisor, for high < divisor.
-std::uint64_t divide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor,
-                     std::uint64_t &remainder)
-{
-#if defined(__x86_64__)
-    std::uint64_t quotient;
-    asm("divq %4" : "=a"(quotient), "=d"(remainder) : "a"(low), "d"(high), "rm"(divisor));
-    return quotient;
-#else
-    const U128 dividend = (U128(high) << 64) | low;
-    remainder = static_cast<std::uint64_t>(dividend % divisor);
-    return static_cast<std::uint64_t>(dividend / divisor);
-#endif
 }
 
 } // namespace
@@ -321,7 +308,7 @@ SoftExtended operator/(const SoftExtended &x, const SoftExtended &y)
     const std::uint64_t high = scaleDown ? x.m_significand >> 1 : x.m_significand;
     const std::uint64_t low = scaleDown ? x.m_significand << 63 : 0;
     std::uint64_t remainder;
-    const std::uint64_t quotient = divide(high, low, y.m_significand, remainder);
+    const std::uint64_t quotient = divideWide(high, low, y.m_significand, remainder);
     // The remainder against half the divisor tells the rest of the quotient.
     const std::uint64_t rest = y.m_significand - remainder;
     const U128 m =

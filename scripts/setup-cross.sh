@@ -78,6 +78,10 @@ fi
 
 # The sysroot is made once, and again only when the list of packages changes.
 if [ -n "$sysroot" ]; then
+    # qemu looks up every path in the sysroot first: the device nodes mmdebstrap leaves there
+    # would stand for the machine's own (a pseudo-terminal opened through the sysroot's
+    # dev/ptmx has no devpts behind it), so the programs under test get the machine's /dev.
+    rm -rf "$sysroot/dev"
     stamp="$sysroot/.konchoida-packages"
     wanted="${target_packages[*]}"
     [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$wanted" ] && exit 0
