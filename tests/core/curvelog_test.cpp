@@ -187,10 +187,7 @@ TEST(CurveLog, FollowsTheRealPlotter)
     plotter.tick();
     plotter.startOver();
     // A bound that overflows fails at the first segment.
-    edit1.setText("1e5120");
-    edit2.setText("1000");
-    edit3.setText("50");
-    plotter.ok();
+    plot.ok("1e5120", "1000", "50");
     EXPECT_THROW(plotter.tick(), EMathError);
 
     const PlotState a{0, 10, 1000, 50};
