@@ -77,8 +77,8 @@ picture_of() {
 }
 
 enter_recommended_values() {
-    xdotool windowfocus "$1"
-    sleep 0.5
+    # The keys go after the focus has arrived, in the server's order.
+    timeout 10 xdotool windowfocus --sync "$1"
     # Edit1 has the focus; the order of focus is Edit1, OK, Nové zadání, Edit2, Edit3.
     xdotool type --delay 40 1000
     xdotool key --delay 40 Tab Tab Tab

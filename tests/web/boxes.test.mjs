@@ -109,9 +109,9 @@ for (const [name, fields, text, shown, heard] of failures) {
         assert.equal(await page.$eval('#infoBox .box-icon', (i) => i.classList.contains('stop')), true);
         assert.equal(await page.$eval('#Image1', (c) => !c.hidden), shown, 'the picture');
         await page.keyboard.press('Enter');
-        // The failing state stays, and is not reported again: the timer has stopped.
-        await new Promise((resolve) => setTimeout(resolve, 500));
-        assert.equal(await page.evaluate(() => window.konchoida.m_timer), null, 'the timer stopped');
+        // The failing state stays, and is not reported again: the timer, the only other way to a
+        // report, has stopped.
+        await page.waitForFunction(() => window.konchoida.m_timer === null);
         assert.deepEqual(await page.evaluate(() => window.boxesOpened), [`infoBox: ${text}`]);
         assert.deepEqual(await announcements(page), heard, 'the live region');
         assert.equal(await page.$('dialog[open]'), null);
@@ -120,7 +120,7 @@ for (const [name, fields, text, shown, heard] of failures) {
         await page.click('#Button1');
         await openBox(page);
         await page.keyboard.press('Enter');
-        await new Promise((resolve) => setTimeout(resolve, 300));
+        await page.waitForFunction(() => window.konchoida.m_timer === null);
         assert.equal((await page.evaluate(() => window.boxesOpened)).length, 2);
         assert.deepEqual(await announcements(page), [...heard, ...heard], 'each failing curve told');
     });
