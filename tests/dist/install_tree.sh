@@ -59,14 +59,9 @@ done
 [ -x "$root/usr/bin/konchoida-render" ] || fail "konchoida-render is not executable"
 # The hardening a distribution checks for: PIE, stack protector, fortified calls, RELRO,
 # immediate binding, stack clash and (on x86) control-flow protection.
-# konchoida-render is compiled fortified, but none of its calls gets a run-time check: each
-# fits a buffer of known size or writes into the standard library's containers, whose size
-# the compiler cannot know. Its one checked call, libjpeg's long jump, went into the savers'
-# module, which is checked in full.
 if [ "$hardened" = 1 ]; then
-    hardening-check "$root/usr/bin/konchoida" "$root/usr/$savers/konchoida-savers.so" \
-        >"$work/hardening.log" 2>&1 || { cat "$work/hardening.log"; fail "hardening-check"; }
-    hardening-check --nofortify "$root/usr/bin/konchoida-render" \
+    hardening-check "$root/usr/bin/konchoida" "$root/usr/bin/konchoida-render" \
+        "$root/usr/$savers/konchoida-savers.so" \
         >"$work/hardening.log" 2>&1 || { cat "$work/hardening.log"; fail "hardening-check"; }
 fi
 
