@@ -69,8 +69,9 @@ bool FirstFrameQuit::eventFilter(QObject *watched, QEvent *event)
         // before the event loop gets to this.
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [] {
+            [size = m_window->size()] {
                 std::printf("peak_kib %ld\n", peakResidentKib());
+                std::printf("window_size %dx%d\n", size.width(), size.height());
                 for (const std::string &library : mappedLibraries())
                     std::printf("library %s\n", library.c_str());
                 std::fflush(stdout);
