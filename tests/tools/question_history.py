@@ -174,8 +174,11 @@ class Screen:
         self.mark(kind, what)
         errors = self.errors
         sent = send_close_requests(self.xlib, self.display, self.main, count)
-        self.round_trip()
-        return None if sent and self.errors == errors else f"{what}: could not send"
+        # The sync alone, before any window is named: only an error of the sending counts.
+        self.xlib.XSync(self.display, 0)
+        failed = not sent or self.errors != errors
+        self.take_events()
+        return f"{what}: could not send" if failed else None
 
 
 def verify(history, main, complete=True):
