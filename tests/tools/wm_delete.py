@@ -10,7 +10,6 @@ back to back in one flush. The display is taken from DISPLAY. Exit code 0 once t
 has the requests, 2 on a usage or connection error.
 """
 import ctypes
-import ctypes.util
 import sys
 
 CLIENT_MESSAGE = 33
@@ -42,7 +41,9 @@ class XEvent(ctypes.Union):
 
 def load_xlib():
     """Xlib through ctypes, with the calls this file and its users make declared."""
-    xlib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+    # By its soname: looking the library up would start ldconfig each time, a process more
+    # for every request on a busy machine.
+    xlib = ctypes.CDLL("libX11.so.6")
     xlib.XOpenDisplay.restype = ctypes.c_void_p
     xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
     xlib.XInternAtom.restype = ctypes.c_ulong
