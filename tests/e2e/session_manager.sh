@@ -130,7 +130,7 @@ ends_with_zero() {
 
 # A close request as the window manager sends it, answered No, and then one answered Yes.
 close_request_asks() {
-    python3 "$here/../tools/wm_delete.py" "$wid" || fail "could not send a close request"
+    /usr/bin/python3 "$here/../tools/wm_delete.py" "$wid" || fail "could not send a close request"
     q=$(await_question "$1")
     answer "$q" Escape "$1"
     no_question_and_alive "$1"

@@ -44,7 +44,7 @@ fail() {
 # Every action goes to a log, so that a failure can be read back step by step.
 note() { echo "$actions $*" >>"$out/actions.log"; }
 pick() { local -n list=$1; echo "${list[RANDOM % ${#list[@]}]}"; }
-send_close() { python3 "$here/../tools/wm_delete.py" "$1" >/dev/null || fail "could not send a close request"; }
+send_close() { /usr/bin/python3 "$here/../tools/wm_delete.py" "$1" >/dev/null || fail "could not send a close request"; }
 # The program's windows other than the main one: message boxes and menus, bottom to top (with no
 # window manager the last one mapped is on top).
 other_windows() {

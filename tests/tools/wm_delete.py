@@ -10,7 +10,6 @@ back to back in one flush. The display is taken from DISPLAY. Exit code 0 once t
 has the requests, 2 on a usage or connection error.
 """
 import ctypes
-import ctypes.util
 import sys
 
 CLIENT_MESSAGE = 33
@@ -40,6 +39,38 @@ class XEvent(ctypes.Union):
     _fields_ = [("xclient", XClientMessageEvent), ("pad", ctypes.c_long * 24)]
 
 
+def load_xlib():
+    """Xlib through ctypes, with the calls this file and its users make declared."""
+    # By its soname: looking the library up would start ldconfig each time, a process more
+    # for every request on a busy machine.
+    xlib = ctypes.CDLL("libX11.so.6")
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XInternAtom.restype = ctypes.c_ulong
+    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    xlib.XSendEvent.restype = ctypes.c_int
+    xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                ctypes.POINTER(XEvent)]
+    xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    return xlib
+
+
+def send_close_requests(xlib, display, window, count):
+    """Queues COUNT close requests for WINDOW, back to back; the caller flushes or syncs."""
+    protocols = xlib.XInternAtom(display, b"WM_PROTOCOLS", 0)
+    delete = xlib.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+    event = XEvent()
+    event.xclient.type = CLIENT_MESSAGE
+    event.xclient.window = window
+    event.xclient.message_type = protocols
+    event.xclient.format = 32
+    event.xclient.data.l[0] = delete
+    event.xclient.data.l[1] = CURRENT_TIME
+    return all(xlib.XSendEvent(display, window, 0, NO_EVENT_MASK, ctypes.byref(event))
+               for _ in range(count))
+
+
 def main(argv):
     if len(argv) not in (2, 3):
         print("usage: wm_delete.py WINDOW_ID [COUNT]", file=sys.stderr)
@@ -54,34 +85,12 @@ def main(argv):
         print("wm_delete.py: WINDOW_ID and COUNT must be positive", file=sys.stderr)
         return 2
 
-    name = ctypes.util.find_library("X11") or "libX11.so.6"
-    xlib = ctypes.CDLL(name)
-    xlib.XOpenDisplay.restype = ctypes.c_void_p
-    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    xlib.XInternAtom.restype = ctypes.c_ulong
-    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    xlib.XSendEvent.restype = ctypes.c_int
-    xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                                ctypes.POINTER(XEvent)]
-    xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
-
+    xlib = load_xlib()
     display = xlib.XOpenDisplay(None)
     if not display:
         print("wm_delete.py: cannot open the display", file=sys.stderr)
         return 2
-    protocols = xlib.XInternAtom(display, b"WM_PROTOCOLS", 0)
-    delete = xlib.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
-
-    event = XEvent()
-    event.xclient.type = CLIENT_MESSAGE
-    event.xclient.window = window
-    event.xclient.message_type = protocols
-    event.xclient.format = 32
-    event.xclient.data.l[0] = delete
-    event.xclient.data.l[1] = CURRENT_TIME
-    sent = all(xlib.XSendEvent(display, window, 0, NO_EVENT_MASK, ctypes.byref(event))
-               for _ in range(count))
+    sent = send_close_requests(xlib, display, window, count)
     # XSync, not XFlush: a window that does not exist is reported before we leave.
     xlib.XSync(display, 0)
     xlib.XCloseDisplay(display)
