@@ -29,10 +29,11 @@ test_packages=(
     xvfb xauth x11-utils xdotool imagemagick
     python3 python3-pyatspi at-spi2-core dbus xclip x11-session-utils openbox wmctrl
     reuse desktop-file-utils appstream appstream-compose mandoc lintian dpkg-dev file binutils
+    devscripts strace
 )
 full_packages=(
     clang libclang-rt-14-dev
-    debhelper devscripts autopkgtest
+    debhelper autopkgtest
     stress-ng
 )
 

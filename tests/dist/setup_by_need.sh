@@ -28,7 +28,7 @@ test_tools=(
     "valgrind          the leak tests"
     "ffmpeg            the animation tests"
     "lintian           the package tests"
-    "devscripts        the source package"
+    "devscripts        the hardening check"
     "stress-ng         the stress run"
 )
 for row in "${test_tools[@]}"; do
