@@ -22,9 +22,14 @@ hide "$work/empty" "${gtest_files[@]}" "${mpfr_files[@]}" /usr/include/benchmark
 [ ! -s /usr/include/gtest/gtest.h ] || fail "GoogleTest is still visible"
 echo "hidden: ${hidden[*]}"
 
-tarball=$(bash "$source/scripts/dist.sh" "$work/dist") || fail "make dist"
-tar -xJf "$tarball" -C "$work"
-release=$work/$(basename "$tarball" .tar.xz)
+if [ -e "$source/.git" ]; then
+    tarball=$(bash "$source/scripts/dist.sh" "$work/dist") || fail "make dist"
+    tar -xJf "$tarball" -C "$work"
+    release=$work/$(basename "$tarball" .tar.xz)
+else
+    # Outside a checkout the source is a release already: built as it stands.
+    release=$source
+fi
 [ ! -e "$release/debian" ] || fail "the source release holds debian/"
 cmake -S "$release" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DKONCHOIDA_WERROR=ON -DCMAKE_CXX_FLAGS="-D_FORTIFY_SOURCE=3" \
