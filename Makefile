@@ -28,8 +28,9 @@ setup-full:
 	@bash scripts/setup.sh full
 
 # A build made for running or installing leaves the tests out, so it needs no test tool;
-# `make test` configures the same tree with them.
-$(BUILD)/build.ninja:
+# `make test` configures the same tree with them. The set-up comes first even under make -j:
+# on a fresh machine it is what brings CMake.
+$(BUILD)/build.ninja: | setup
 	cmake -S . -B $(BUILD) $(CMAKE_GEN) $(DEV_FLAGS) -DBUILD_TESTING=OFF $(CMAKE_ARGS)
 
 # Warnings are errors only for the tests: a tree that `make test` configured does not keep

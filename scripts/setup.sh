@@ -10,7 +10,8 @@
 #                    their own with scripts/setup-cross.sh and scripts/setup-web.sh)
 #
 # As root it installs what is missing; as a user it says the one apt-get line to run, or,
-# when nothing is missing, nothing at all.
+# when nothing is missing, nothing at all. `setup.sh TIER --list` only prints what the tier
+# wants, one entry a line, and installs nothing.
 set -euo pipefail
 tier=${1:-build}
 
@@ -28,10 +29,11 @@ test_packages=(
     xvfb xauth x11-utils xdotool imagemagick
     python3 python3-pyatspi at-spi2-core dbus xclip x11-session-utils openbox wmctrl
     reuse desktop-file-utils appstream appstream-compose mandoc lintian dpkg-dev file binutils
+    devscripts strace
 )
 full_packages=(
     clang libclang-rt-14-dev
-    debhelper devscripts autopkgtest
+    debhelper autopkgtest
     stress-ng
 )
 
@@ -39,8 +41,12 @@ case $tier in
 build) wanted=("${build_packages[@]}") ;;
 test) wanted=("${build_packages[@]}" "${test_packages[@]}") ;;
 full) wanted=("${build_packages[@]}" "${test_packages[@]}" "${full_packages[@]}") ;;
-*) echo "usage: setup.sh build|test|full" >&2; exit 64 ;;
+*) echo "usage: setup.sh build|test|full [--list]" >&2; exit 64 ;;
 esac
+if [ "${2:-}" = --list ]; then
+    printf '%s\n' "${wanted[@]}"
+    exit 0
+fi
 
 installed() {
     dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
@@ -62,7 +68,12 @@ if [ "$(id -u)" -ne 0 ]; then
         as_root=(sudo)
     else
         echo "setup: these packages are missing and installing them needs root:" >&2
-        echo "    sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
+        # A Debian installed with a root password has no sudo: then it is root's line.
+        if command -v sudo >/dev/null; then
+            echo "    sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
+        else
+            echo "    su -c 'apt-get update && apt-get install -y ${missing[*]}'" >&2
+        fi
         echo "Run that, then run make again." >&2
         exit 1
     fi

@@ -212,9 +212,12 @@ void TestPictureMenu::failedSaveKeepsTheFile()
     earlier.write("an earlier picture");
     earlier.close();
 
-    // The folder cannot be written: closed to everyone, and for root, who may write anyway,
-    // the save runs as nobody.
+    // Neither the folder nor the file can be written (a writable file in a closed folder is
+    // written in place): closed to everyone, and for root, who may write anyway, the save
+    // runs as nobody.
     QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0555) == 0);
+    QVERIFY(earlier.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup |
+                                   QFileDevice::ReadOther));
     const bool root = ::geteuid() == 0;
     const auto watcher = watch(pressKey(Qt::Key_Return));
     if (root)

@@ -10,36 +10,26 @@ set -euo pipefail
 source=$1
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-if [ -z "${KONCHOIDA_TEST_TOOLS_HIDDEN:-}" ]; then
-    # Hiding needs a mount namespace of our own; where that is not allowed, skip (77).
-    unshare --mount --propagation private true 2>/dev/null ||
-        { echo "SKIP: no private mount namespace here"; exit 77; }
-    exec unshare --mount --propagation private \
-        env KONCHOIDA_TEST_TOOLS_HIDDEN=1 bash "$0" "$@"
-fi
+source "$(dirname "$0")/hide_test_tools.sh"
+private_mounts "$0" "$@"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/empty"
 hidden=()
-for path in /usr/include/gtest /usr/include/gmock /usr/include/benchmark /usr/src/googletest \
-    /usr/src/gtest /usr/lib/*/cmake/GTest /usr/lib/*/cmake/benchmark; do
-    [ -d "$path" ] || continue
-    mount --bind "$work/empty" "$path"
-    hidden+=("$path")
-done
-for path in /usr/lib/*/libgtest* /usr/lib/*/libgmock* /usr/lib/*/libbenchmark* \
-    "$(command -v Xvfb || true)" "$(command -v xdotool || true)"; do
-    [ -f "$path" ] || continue
-    mount --bind /dev/null "$path"
-    hidden+=("$path")
-done
+hide "$work/empty" "${gtest_files[@]}" "${mpfr_files[@]}" /usr/include/benchmark /usr/lib/*/cmake/benchmark \
+    /usr/lib/*/libbenchmark* "$(command -v Xvfb || true)" "$(command -v xdotool || true)"
 [ ! -s /usr/include/gtest/gtest.h ] || fail "GoogleTest is still visible"
 echo "hidden: ${hidden[*]}"
 
-tarball=$(bash "$source/scripts/dist.sh" "$work/dist") || fail "make dist"
-tar -xJf "$tarball" -C "$work"
-release=$work/$(basename "$tarball" .tar.xz)
+if [ -e "$source/.git" ]; then
+    tarball=$(bash "$source/scripts/dist.sh" "$work/dist") || fail "make dist"
+    tar -xJf "$tarball" -C "$work"
+    release=$work/$(basename "$tarball" .tar.xz)
+else
+    # Outside a checkout the source is a release already: built as it stands.
+    release=$source
+fi
 [ ! -e "$release/debian" ] || fail "the source release holds debian/"
 cmake -S "$release" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DKONCHOIDA_WERROR=ON -DCMAKE_CXX_FLAGS="-D_FORTIFY_SOURCE=3" \

@@ -31,6 +31,8 @@ text_of() {
 documents=(docs/man/konchoida.1 docs/man/konchoida-render.1 README.md
            data/cz.konchoida.Konchoida.metainfo.xml debian/control cmake/KonchoidaPackaging.cmake)
 for doc in "${documents[@]}"; do
+    # The source release leaves debian/ out; a checkout holds it.
+    [[ $doc == debian/* && ! -e $src/.git && ! -e $src/$doc ]] && continue
     text=$(text_of "$src/$doc")
     for format in "${formats[@]}"; do
         grep -qiw -- "$format" <<<"$text" || { echo "$doc does not name $format"; status=1; }
