@@ -3,6 +3,7 @@
 
 #include "softextended.h"
 
+#include "softrounding.h"
 #include "wideint.h"
 
 #include <cmath>
@@ -14,30 +15,7 @@ namespace konchoida {
 namespace {
 
 using U128 = UInt128;
-
-constexpr std::int32_t kMaxExponent = 16383;        // of the largest finite value
-constexpr std::int32_t kMinNormalExponent = -16382; // of the least normal value
-constexpr std::uint64_t kTopBit = std::uint64_t(1) << 63;
-
-thread_local unsigned t_flags = 0;
-
-int leadingZeros(std::uint64_t v)
-{
-    return __builtin_clzll(v);
-}
-
-int leadingZeros(U128 v)
-{
-    const auto high = static_cast<std::uint64_t>(v >> 64);
-    return high ? leadingZeros(high) : 64 + leadingZeros(static_cast<std::uint64_t>(v));
-}
-
-// Whether a whole number whose discarded part is `rest` (of which `half` is one half) rounds
-// up to nearest with ties to even; `sticky` says that something non-zero lies below `rest`.
-template <class T> bool roundsUp(T rest, T half, bool sticky, bool odd)
-{
-    return rest > half || (rest == half && (sticky || odd));
-}
+using namespace softdetail;
 
 // The part below the whole quotient or root that the rounding needs: zero for an exact
 // result, otherwise above or below one half of the last place, never exactly one half unless
@@ -50,59 +28,6 @@ std::uint64_t fractionBits(bool exact, bool aboveHalf, bool half = false)
         return kTopBit;
     return aboveHalf ? kTopBit | (kTopBit >> 1) : kTopBit >> 1;
 }
-
-} // namespace
-
-// The one rounding of every operation.
-struct SoftExtendedRounding
-{
-    // Rounds (-1)^negative × m × 2^(exponent - 127), m's top bit set, with `sticky` for a
-    // non-zero part below m, once to the format: to 64 bits in the normal range, to the
-    // subnormal precision below it, to an infinity with the overflow flag above it.
-    static SoftExtended round(bool negative, std::int32_t exponent, U128 m, bool sticky)
-    {
-        if (exponent >= kMinNormalExponent) [[likely]] {
-            auto significand = static_cast<std::uint64_t>(m >> 64);
-            const auto rest = static_cast<std::uint64_t>(m);
-            if (roundsUp(rest, kTopBit, sticky, significand & 1)) {
-                if (++significand == 0) {
-                    significand = kTopBit;
-                    ++exponent;
-                }
-            }
-            if (exponent > kMaxExponent) [[unlikely]] {
-                t_flags |= SoftExtended::kOverflow;
-                return SoftExtended::fromParts(SoftExtended::Infinite, 0, 0, negative);
-            }
-            return SoftExtended::fromParts(SoftExtended::Regular, exponent, significand, negative);
-        }
-        // Below the normal range the x87 rounds the exact result once, in units of the least
-        // subnormal 2^-16445: m × 2^(exponent - 127) = (m >> shift) units, shift > 64.
-        const std::int64_t shift = std::int64_t(kMinNormalExponent) - exponent + 64;
-        std::uint64_t units = 0;
-        if (shift < 128) {
-            units = static_cast<std::uint64_t>(m >> shift);
-            const U128 rest = m & ((U128(1) << shift) - 1);
-            if (roundsUp(rest, U128(1) << (shift - 1), sticky, units & 1))
-                ++units;
-        } else if (shift == 128 && (m > (U128(1) << 127) || sticky)) {
-            units = 1; // above half the least subnormal
-        }
-        if (units == 0)
-            return SoftExtended::fromParts(SoftExtended::Zero, 0, 0, negative);
-        const int zeros = leadingZeros(units);
-        return SoftExtended::fromParts(SoftExtended::Regular, kMinNormalExponent - zeros,
-                                       units << zeros, negative);
-    }
-
-    static SoftExtended invalid()
-    {
-        t_flags |= SoftExtended::kInvalid;
-        return SoftExtended::quietNaN();
-    }
-};
-
-namespace {
 
 using Rounding = SoftExtendedRounding;
 
@@ -298,7 +223,7 @@ SoftExtended operator/(const SoftExtended &x, const SoftExtended &y)
         if (x.m_kind == S::Infinite || y.m_kind == S::Zero) {
             // Only a finite non-zero dividend divided by zero; ∞/0 is ∞ without a flag.
             if (x.m_kind == S::Regular)
-                t_flags |= S::kZeroDivide;
+                Rounding::raise(S::kZeroDivide);
             return S::fromParts(S::Infinite, 0, 0, negative);
         }
         return S::fromParts(S::Zero, 0, 0, negative); // 0/x and x/∞
@@ -324,7 +249,7 @@ SoftExtended sqrt(const SoftExtended &x)
         if (x.m_kind == S::Nan)
             return x;
         if (x.m_kind == S::Zero || !x.m_negative)
-            return x; // ±0 and +∞ are their own roots
+            return x;               // ±0 and +∞ are their own roots
         return Rounding::invalid(); // a negative number or -∞
     }
     // An even power of two outside the root: significand × 2^64 or × 2^63 under it.
@@ -382,7 +307,7 @@ double SoftExtended::toDouble() const
                 }
             }
             if (exponent > 1023) {
-                t_flags |= kOverflow;
+                Rounding::raise(kOverflow);
                 bits |= 0x7FF0000000000000u;
             } else {
                 bits |= (std::uint64_t(exponent + 1023) << 52) |
@@ -417,7 +342,7 @@ std::int64_t SoftExtended::truncate() const
         return 0;
     case Nan:
     case Infinite:
-        t_flags |= kInvalid;
+        Rounding::raise(kInvalid);
         return kIndefinite;
     case Regular:
         break;
@@ -431,7 +356,7 @@ std::int64_t SoftExtended::truncate() const
     }
     if (m_exponent == 63 && m_negative && m_significand == kTopBit)
         return kIndefinite; // exactly -2^63, which fits; the same pattern as the indefinite
-    t_flags |= kInvalid;
+    Rounding::raise(kInvalid);
     return kIndefinite;
 }
 
@@ -470,12 +395,12 @@ SoftExtended SoftExtended::fromBits(X87Bits bits)
 
 unsigned SoftExtended::flags()
 {
-    return t_flags;
+    return Rounding::raised();
 }
 
 void SoftExtended::clearFlags()
 {
-    t_flags = 0;
+    Rounding::clear();
 }
 
 } // namespace konchoida
