@@ -58,11 +58,10 @@ calls() {
         { pending = 0 }
         END { print total + 0 }'
 }
-# The share of the callgrind run OUT spent in the dynamic loader, in per cent.
+# loader_percent OUT TOTAL: the share of the run's TOTAL instructions that the dynamic loader
+# executed, in per cent.
 loader_percent() {
-    callgrind_annotate --threshold=100 --auto=no "$1" 2>/dev/null | awk '
-        /PROGRAM TOTALS/ { gsub(",", "", $1); total = $1 }
-        /ld-linux/ { v = $1; gsub(",", "", v); loader += v }
+    by_library "$1" | awk -v total="$2" '/^ld-linux/ { loader += $2 }
         END { printf "%.0f", total ? 100 * loader / total : 0 }'
 }
 mega() { awk -v n="$1" 'BEGIN { printf "%.1f M", n / 1e6 }'; }
@@ -109,4 +108,4 @@ echo "  libraries:             konchoida $(wc -l <"$WORK/window.libs"), floor $(
 comm -23 "$WORK/window.libs" "$WORK/label.libs" | sed 's|.*/|    |'
 
 r_ins=$(instructions "$WORK/render.callgrind" "$render" -q -o "$WORK/small.png" 10 10 1)
-echo "konchoida-render -q -o small.png 10 10 1: $(mega "$r_ins"), $(loader_percent "$WORK/render.callgrind")% of them in the dynamic loader"
+echo "konchoida-render -q -o small.png 10 10 1: $(mega "$r_ins"), $(loader_percent "$WORK/render.callgrind" "$r_ins")% of them in the dynamic loader"
