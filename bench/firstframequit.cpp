@@ -6,8 +6,11 @@
 #include <QEvent>
 #include <QWidget>
 
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 
@@ -51,6 +54,34 @@ std::set<std::string> mappedLibraries()
     return libraries;
 }
 
+// The resident memory of each file mapped into this process, in KiB, summed over its mappings;
+// "[shared memory]" sums the System V segments, "[anonymous]" the rest (heap, stacks).
+std::map<std::string, long> residentByFile()
+{
+    std::map<std::string, long> resident;
+    std::FILE *smaps = std::fopen("/proc/self/smaps", "r");
+    if (!smaps)
+        return resident;
+    std::string mapping = "[anonymous]";
+    char line[4096];
+    while (std::fgets(line, sizeof line, smaps)) {
+        long kib = 0;
+        const auto first = static_cast<unsigned char>(line[0]);
+        if (std::isxdigit(first) && !std::isupper(first)) {
+            // A mapping's head, "START-END PERMS OFFSET DEVICE INODE [PATH]"; the fields that
+            // follow it are capitalized. X's shared memory (the backing store) is named apart.
+            const char *path = std::strchr(line, '/');
+            mapping = !path                                   ? "[anonymous]"
+                      : std::strncmp(path, "/SYSV", 5) == 0 ? "[shared memory]"
+                                                              : std::string(path, std::strcspn(path, "\n"));
+        } else if (std::sscanf(line, "Rss: %ld kB", &kib) == 1) {
+            resident[mapping] += kib;
+        }
+    }
+    std::fclose(smaps);
+    return resident;
+}
+
 } // namespace
 
 FirstFrameQuit::FirstFrameQuit(QWidget *window) : QObject(window), m_window(window)
@@ -74,6 +105,11 @@ bool FirstFrameQuit::eventFilter(QObject *watched, QEvent *event)
                 std::printf("window_size %dx%d\n", size.width(), size.height());
                 for (const std::string &library : mappedLibraries())
                     std::printf("library %s\n", library.c_str());
+                // Asked for apart: reading smaps costs more instructions than the start of
+                // a small window, and those are counted too.
+                if (std::getenv("FIRST_FRAME_RESIDENT"))
+                    for (const auto &[file, kib] : residentByFile())
+                        std::printf("resident_kib %ld %s\n", kib, file.c_str());
                 std::fflush(stdout);
                 _exit(0);
             },

@@ -8,9 +8,9 @@
 # ROUNDS starts, default 5). The label program runs twice: at its own size (the floor the goals
 # are set against) and in a window of konchoida's size, whose backing store is as large. Then
 # where konchoida's extra instructions go: by library, and the font engines opened, the glyphs
-# loaded and the texts shaped in each program. Then the libraries konchoida loads that the label
-# program does not, and the instructions of a small konchoida-render job with the dynamic
-# loader's share.
+# loaded and the texts shaped in each program, and its extra resident memory by mapped file.
+# Then the libraries konchoida loads that the label program does not, and the instructions of a
+# small konchoida-render job with the dynamic loader's share.
 # BENCH_BUILD names the build (default build-bench, from make bench).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -72,14 +72,14 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 for _ in $(seq 1 "$rounds"); do
     for who in window label; do
         if [ "$who" = window ]; then exe=$window; else exe=$label; fi
-        timeout 120 "$exe" >"$WORK/$who.out" 2>>"$WORK/$who.err" || { cat "$WORK/$who.err" >&2; exit 1; }
+        FIRST_FRAME_RESIDENT=1 timeout 120 "$exe" >"$WORK/$who.out" 2>>"$WORK/$who.err" || { cat "$WORK/$who.err" >&2; exit 1; }
         awk '/^peak_kib / { print $2 }' "$WORK/$who.out" >>"$WORK/$who.peaks"
     done
 done
 size=$(awk '/^window_size / { print $2; exit }' "$WORK/window.out")
 : >"$WORK/sized.peaks"
 for _ in $(seq 1 "$rounds"); do
-    timeout 120 "$label" "$size" >"$WORK/sized.out" 2>>"$WORK/sized.err" || { cat "$WORK/sized.err" >&2; exit 1; }
+    FIRST_FRAME_RESIDENT=1 timeout 120 "$label" "$size" >"$WORK/sized.out" 2>>"$WORK/sized.err" || { cat "$WORK/sized.err" >&2; exit 1; }
     awk '/^peak_kib / { print $2 }' "$WORK/sized.out" >>"$WORK/sized.peaks"
 done
 w_peak=$(median <"$WORK/window.peaks"); l_peak=$(median <"$WORK/label.peaks")
@@ -93,6 +93,9 @@ echo "  instructions:          konchoida $(mega "$w_ins"), floor $(mega "$l_ins"
 echo "  peak memory (VmHWM):   konchoida $(mib "$w_peak"), floor $(mib "$l_peak"): $(ratio "$w_peak" "$l_peak")x (goal <= 1.1x, median of $rounds)"
 echo "  the label in a window of konchoida's size ($size): $(mega "$s_ins"), $(mib "$s_peak");" \
     "konchoida $(ratio "$w_ins" "$s_ins")x and $(ratio "$w_peak" "$s_peak")x of it"
+# The window's size is fixed by its form; its backing store alone moves the floor this far.
+echo "  that size alone:       $(ratio "$s_ins" "$l_ins")x the floor's instructions," \
+    "$(ratio "$s_peak" "$l_peak")x its peak memory"
 echo "  konchoida's extra instructions by library (above 0.2 M):"
 join -a1 -a2 -e0 -o 0,1.2,2.2 <(by_library "$WORK/window.callgrind") \
     <(by_library "$WORK/label.callgrind") |
@@ -102,6 +105,14 @@ for program in window label; do
     echo "  $program: $(calls "$out" 'QFontconfigDatabase::setupFontEngine(') font engines," \
         "$(calls "$out" ':FT_Load_Glyph ') glyph loads, $(calls "$out" 'QTextEngine::shapeText(') texts shaped"
 done
+# Resident memory by mapped file, "FILE KIB" a line (a file name holds no blank here).
+resident() { awk '/^resident_kib / { print $3, $2 }' "$1" | sort; }
+echo "  konchoida's extra resident memory at its first frame, beside the label of its size" \
+    "(by file, above 32 KiB):"
+join -a1 -a2 -e0 -o 0,1.2,2.2 <(resident "$WORK/window.out") <(resident "$WORK/sized.out") |
+    awk '$2 - $3 > 32 || $3 - $2 > 32 { name = $1; sub(/.*\//, "", name)
+                                          printf "    %-28s %+6d KiB\n", name, $2 - $3 }' |
+    sort -k2 -g -r
 awk '/^library / { print $2 }' "$WORK/window.out" | sort >"$WORK/window.libs"
 awk '/^library / { print $2 }' "$WORK/label.out" | sort >"$WORK/label.libs"
 echo "  libraries:             konchoida $(wc -l <"$WORK/window.libs"), floor $(wc -l <"$WORK/label.libs"); konchoida's beyond the floor's:"
