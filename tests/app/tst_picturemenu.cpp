@@ -18,10 +18,48 @@
 #include <string>
 #include <vector>
 
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 using konchoida::TracePhase;
+
+namespace {
+
+// While it lives, the calling thread may not override file permissions, as root otherwise
+// may: a closed folder or file is closed to it too. Only this thread: glibc's seteuid() would
+// signal every thread of the process, the raster engine's idle pool threads among them, and
+// under qemu-user for i386 those threads then crash when they expire.
+class WithoutPermissionOverride
+{
+public:
+    WithoutPermissionOverride()
+    {
+        m_active = ::syscall(SYS_capget, &m_header, m_saved) == 0;
+        if (!m_active)
+            return;
+        __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
+        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        m_active = ::syscall(SYS_capset, &m_header, reduced) == 0;
+    }
+    ~WithoutPermissionOverride()
+    {
+        if (m_active)
+            ::syscall(SYS_capset, &m_header, m_saved);
+    }
+    WithoutPermissionOverride(const WithoutPermissionOverride &) = delete;
+    WithoutPermissionOverride &operator=(const WithoutPermissionOverride &) = delete;
+
+    bool isActive() const { return m_active; }
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_saved[2]{};
+    bool m_active = false;
+};
+
+} // namespace
 
 class TestPictureMenu : public QObject, public FormFixture
 {
@@ -213,18 +251,17 @@ void TestPictureMenu::failedSaveKeepsTheFile()
     earlier.close();
 
     // Neither the folder nor the file can be written (a writable file in a closed folder is
-    // written in place): closed to everyone, and for root, who may write anyway, the save
-    // runs as nobody.
+    // written in place): closed to everyone, root included.
     QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0555) == 0);
     QVERIFY(earlier.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup |
                                    QFileDevice::ReadOther));
-    const bool root = ::geteuid() == 0;
     const auto watcher = watch(pressKey(Qt::Key_Return));
-    if (root)
-        QVERIFY(::seteuid(65534) == 0);
-    const bool saved = m_form->findChild<PictureMenu *>()->savePicture(path);
-    if (root)
-        QVERIFY(::seteuid(0) == 0);
+    bool saved = true;
+    {
+        const WithoutPermissionOverride closedToUs;
+        QVERIFY(closedToUs.isActive());
+        saved = m_form->findChild<PictureMenu *>()->savePicture(path);
+    }
     ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
 
     QVERIFY(!saved);
