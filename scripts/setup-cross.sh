@@ -78,25 +78,26 @@ fi
 
 # The sysroot is made once, and again only when the list of packages changes.
 if [ -n "$sysroot" ]; then
+    stamp="$sysroot/.konchoida-packages"
+    wanted="${target_packages[*]}"
+    if ! { [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$wanted" ]; }; then
+        echo "setup-cross: unpacking the $arch libraries into $sysroot"
+        rm -rf "$sysroot"
+        mkdir -p "$(dirname "$sysroot")"
+        # The machine's own Debian sources; the security archive, which has no s390x, is skipped.
+        sources=$(mktemp --suffix=.sources)
+        trap 'rm -f "$sources"' EXIT
+        for f in /etc/apt/sources.list.d/*.sources; do
+            if grep -qx 'Types: *deb' "$f"; then cat "$f" >>"$sources" && echo >>"$sources"; fi
+        done
+        codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+        list=$(IFS=,; echo "${target_packages[*]}")
+        mmdebstrap --quiet --variant=extract --architectures="$arch" --include="$list" \
+            "$codename" "$sysroot" "$sources"
+        echo "$wanted" >"$stamp"
+    fi
     # qemu looks up every path in the sysroot first: the device nodes mmdebstrap leaves there
     # would stand for the machine's own (a pseudo-terminal opened through the sysroot's
     # dev/ptmx has no devpts behind it), so the programs under test get the machine's /dev.
     rm -rf "$sysroot/dev"
-    stamp="$sysroot/.konchoida-packages"
-    wanted="${target_packages[*]}"
-    [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$wanted" ] && exit 0
-    echo "setup-cross: unpacking the $arch libraries into $sysroot"
-    rm -rf "$sysroot"
-    mkdir -p "$(dirname "$sysroot")"
-    # The machine's own Debian sources; the security archive, which has no s390x, is skipped.
-    sources=$(mktemp --suffix=.sources)
-    trap 'rm -f "$sources"' EXIT
-    for f in /etc/apt/sources.list.d/*.sources; do
-        if grep -qx 'Types: *deb' "$f"; then cat "$f" >>"$sources" && echo >>"$sources"; fi
-    done
-    codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
-    list=$(IFS=,; echo "${target_packages[*]}")
-    mmdebstrap --quiet --variant=extract --architectures="$arch" --include="$list" \
-        "$codename" "$sysroot" "$sources"
-    echo "$wanted" >"$stamp"
 fi
