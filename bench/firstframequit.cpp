@@ -71,9 +71,12 @@ std::map<std::string, long> residentByFile()
             // A mapping's head, "START-END PERMS OFFSET DEVICE INODE [PATH]"; the fields that
             // follow it are capitalized. X's shared memory (the backing store) is named apart.
             const char *path = std::strchr(line, '/');
-            mapping = !path                                   ? "[anonymous]"
-                      : std::strncmp(path, "/SYSV", 5) == 0 ? "[shared memory]"
-                                                              : std::string(path, std::strcspn(path, "\n"));
+            if (!path)
+                mapping = "[anonymous]";
+            else if (std::strncmp(path, "/SYSV", 5) == 0)
+                mapping = "[shared memory]";
+            else
+                mapping.assign(path, std::strcspn(path, "\n"));
         } else if (std::sscanf(line, "Rss: %ld kB", &kib) == 1) {
             resident[mapping] += kib;
         }

@@ -9,8 +9,8 @@ class QWidget;
 // Ends a start-up bench program once its window's first frame is painted: prints the peak
 // resident memory so far ("peak_kib N"), the window's size ("window_size WxH"), the shared
 // libraries mapped ("library PATH", one a line) and, with FIRST_FRAME_RESIDENT set, the memory
-// resident now by mapped file ("resident_kib N PATH"), then leaves at once, so that what is measured is the start and
-// nothing of the tear-down.
+// resident now by mapped file ("resident_kib N PATH"), then leaves at once, so that what is
+// measured is the start and nothing of the tear-down.
 class FirstFrameQuit : public QObject
 {
 public:
