@@ -3,6 +3,7 @@
 
 #include "windowtexts.h"
 
+#include "messages.h"
 #include "version.h"
 
 namespace WindowTexts {
@@ -33,7 +34,7 @@ QString mathError(konchoida::MathError error)
 {
     return QString::fromUtf8(konchoida::mathErrorText(error));
 }
-QString unknownException() { return QStringLiteral("Unknown exception"); }
+QString unknownException() { return QString::fromStdString(konchoida::kUnknownExceptionText); }
 QString applicationError() { return QStringLiteral("Application Error"); }
 QString sessionManagerSilent(int milliseconds)
 {

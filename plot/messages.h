@@ -28,6 +28,9 @@ inline const std::string kEdit1Message = kEdit1Reason + ' ' + kRetryAdvice;
 inline const std::string kEdit2Message = kEdit2Reason + ' ' + kRetryAdvice;
 inline const std::string kEdit3Message = kEdit3Reason + ' ' + kRetryAdvice;
 
+// The error report for a failure that brings no words of its own (not a C++ standard exception).
+inline const std::string kUnknownExceptionText = "Unknown exception";
+
 // The reason alone and the whole message for a rejection; empty for None.
 const std::string &rejectionReason(RejectedEntry entry);
 const std::string &rejectionMessage(RejectedEntry entry);

@@ -1,8 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Konchoida developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The C functions the page's module calls (web/src/core.js), over one PageState each. Texts
-// cross as UTF-8; a returned text stays valid until the next call on the same session.
+// The C functions the page's module calls (web/src/core.js), over one PageState each; their
+// contracts stand in webapi.h.
+
+#include "webapi.h"
 
 #include "animationfile.h"
 #include "gifencoder.h"
@@ -18,13 +20,19 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
+#include <memory>
+#include <new>
 #include <string>
+#include <unordered_set>
+
+#ifndef KONCHOIDA_WEB_RELEASE
+#error "the build names the release: KONCHOIDA_WEB_RELEASE"
+#endif
 
 using namespace konchoida;
 
-namespace {
-
-struct Handle
+struct kc_session
 {
     PageState session;
     std::string text;              // the last text handed out
@@ -39,11 +47,61 @@ struct Handle
     Bytes bytes;                   // the last export
 };
 
+namespace {
+
+using Handle = kc_session;
+
+// The sessions made and not yet freed. A pointer is looked up here before it is used, so that
+// a freed, foreign or garbage one is refused without being read.
+std::unordered_set<const Handle *> &liveSessions()
+{
+    static std::unordered_set<const Handle *> sessions;
+    return sessions;
+}
+
+bool isLive(const Handle *h)
+{
+    return h && liveSessions().count(h) != 0;
+}
+
+// Runs `body` on a live session: `refused` for any other pointer, and `failed`, with the error
+// as the session's report, for a C++ exception, which must not cross into the page.
+template <class Result, class Body> Result guarded(Handle *h, Result refused, Result failed,
+                                                   Body body)
+{
+    if (!isLive(h))
+        return refused;
+    const char *what = nullptr;
+    try {
+        return body();
+    } catch (const std::exception &error) {
+        what = error.what();
+    } catch (...) {
+    }
+    try {
+        h->bytes.clear();
+        h->report = {};
+        // The window reports a C++ exception by its own words, with the report's full stop.
+        h->report.error = errorReportText(what ? std::string(what) : kUnknownExceptionText);
+    } catch (...) {
+        // No memory even for the words: the report stays empty, the failure is still told.
+    }
+    return failed;
+}
+
 // Tells the page how far an export got, through the module's onExportProgress(fraction) if it
-// has one; the export stops when that returns false.
+// has one; the export stops when that returns false. A throw from it must not unwind through
+// the encoder, whose memory only C++ frees: it stops the export as cancelled, and what was
+// thrown waits in exportProgressError for core.js to throw again.
 EM_JS(int, kc_tell_progress, (double fraction), {
     const tell = Module['onExportProgress'];
-    return tell && tell(fraction) === false ? 0 : 1;
+    if (!tell) return 1;
+    try {
+        return tell(fraction) === false ? 0 : 1;
+    } catch (error) {
+        Module['exportProgressError'] = error;
+        return 0;
+    }
 });
 
 // The size of the export in h->bytes, or -1 with the writers' words for the failure as the
@@ -125,212 +183,247 @@ int reportFlags(const Handle::Shown &report)
 
 extern "C" {
 
-Handle *kc_new()
+const char *kc_release(void)
 {
-    return new Handle;
+    return KONCHOIDA_WEB_RELEASE;
+}
+
+Handle *kc_new(void)
+{
+    try {
+        auto session = std::make_unique<Handle>();
+        liveSessions().insert(session.get());
+        return session.release();
+    } catch (...) {
+        return nullptr;
+    }
 }
 
 void kc_delete(Handle *h)
 {
+    if (!isLive(h))
+        return;
+    liveSessions().erase(h);
     delete h;
 }
 
-// The window's pace: a tick every this many milliseconds.
-int kc_tick_milliseconds()
+int kc_tick_milliseconds(void)
 {
     return kTickMilliseconds;
 }
 
-int kc_width(Handle *h)
-{
-    return h->session.width();
-}
-
-int kc_height(Handle *h)
-{
-    return h->session.height();
-}
-
-void kc_set_field_text(Handle *h, int index, const char *text)
-{
-    h->session.setFieldText(index, text ? text : "");
-}
-
-const char *kc_field_text(Handle *h, int index)
-{
-    return handOut(h, h->session.fieldText(index));
-}
-
-int kc_take_focus_request(Handle *h)
-{
-    return h->session.takeFocusRequest();
-}
-
-// 0 OK, 1 start over, 2 add another graph. Returns 1 when there is a message for the
-// information box, 2 when there is an error report, 0 when nothing is to be shown.
-int kc_command(Handle *h, int command)
-{
-    switch (command) {
-    case 0:
-        h->report = shown(h->session.ok());
-        break;
-    case 1:
-        h->report = shown(h->session.startOver());
-        break;
-    case 2:
-        h->report = shown(h->session.addGraph());
-        break;
-    default:
-        h->report = {};
-        break;
-    }
-    return reportFlags(h->report);
-}
-
-// One timer tick; the same flags as kc_command.
-int kc_tick(Handle *h)
-{
-    h->report = shown(h->session.tick());
-    return reportFlags(h->report);
-}
-
-// Ticks `count` times, or until a tick reports an error or the timer stops: the catch-up of
-// a late timer in one call. Returns the number of ticks run; kc_report_error tells the error.
-int kc_ticks(Handle *h, int count)
-{
-    h->report = {};
-    int done = 0;
-    while (done < count && h->session.timerRuns()) {
-        h->report = shown(h->session.tick());
-        ++done;
-        if (!h->report.error.empty())
-            break;
-    }
-    return done;
-}
-
-const char *kc_report_message(Handle *h)
-{
-    return h->report.message.c_str();
-}
-
-const char *kc_report_error(Handle *h)
-{
-    return h->report.error.c_str();
-}
-
-int kc_timer_runs(Handle *h)
-{
-    return h->session.timerRuns();
-}
-
-int kc_tracing(Handle *h)
-{
-    return h->session.tracing();
-}
-
-int kc_picture_visible(Handle *h)
-{
-    return h->session.pictureVisible();
-}
-
-const std::uint8_t *kc_rgba(Handle *h)
-{
-    return h->session.rgba();
-}
-
-// The area changed since the last call (left, top, right, bottom; right and bottom exclusive,
-// all zero when nothing changed), its pixels copied into kc_rgba.
-const std::int32_t *kc_take_dirty_rect(Handle *h)
-{
-    const Rect r = h->session.takeDirtyRect();
-    h->dirty[0] = r.left;
-    h->dirty[1] = r.top;
-    h->dirty[2] = r.right;
-    h->dirty[3] = r.bottom;
-    return h->dirty;
-}
-
-// The curves' changes since the last call, as a JSON array of
-// {"kind", "announced", "curve": {"tMax", "a", "b", "progress"}}.
-const char *kc_take_changes(Handle *h)
-{
-    std::string out = "[";
-    for (const CurveLog::Change &change : h->session.takeChanges()) {
-        if (out.size() > 1)
-            out += ',';
-        out += std::string("{\"kind\":\"") + changeName(change.kind) + "\",\"announced\":" +
-               (change.announced ? "true" : "false") + ",\"curve\":" + curveJson(change.curve) +
-               '}';
-    }
-    return handOut(h, out + ']');
-}
-
-// How many announcements stay for a screen reader, as in the window.
-int kc_announcements_kept()
+int kc_announcements_kept(void)
 {
     return CurveLog::kAnnouncementsKept;
 }
 
-// The curves the picture holds, oldest first, as a JSON array of curves.
+int kc_width(Handle *h)
+{
+    return guarded(h, int(KC_REFUSED), int(KC_REFUSED), [h] { return h->session.width(); });
+}
+
+int kc_height(Handle *h)
+{
+    return guarded(h, int(KC_REFUSED), int(KC_REFUSED), [h] { return h->session.height(); });
+}
+
+int kc_set_field_text(Handle *h, int index, const char *text)
+{
+    if (index < 0 || index > 2)
+        return KC_REFUSED;
+    return guarded(h, int(KC_REFUSED), int(KC_REPORT_ERROR), [h, index, text] {
+        h->report = {};
+        if (!text) // the page could not allocate it
+            throw std::bad_alloc();
+        h->session.setFieldText(index, text);
+        return int(KC_REPORT_NONE);
+    });
+}
+
+const char *kc_field_text(Handle *h, int index)
+{
+    return guarded(h, static_cast<const char *>(nullptr), "", [h, index] {
+        return handOut(h, h->session.fieldText(index));
+    });
+}
+
+int kc_take_focus_request(Handle *h)
+{
+    return guarded(h, int(KC_REFUSED), -1, [h] { return h->session.takeFocusRequest(); });
+}
+
+int kc_command(Handle *h, int command)
+{
+    return guarded(h, int(KC_REFUSED), int(KC_REPORT_ERROR), [h, command] {
+        h->report = {};
+        switch (command) {
+        case KC_COMMAND_OK:
+            h->report = shown(h->session.ok());
+            break;
+        case KC_COMMAND_START_OVER:
+            h->report = shown(h->session.startOver());
+            break;
+        case KC_COMMAND_ADD_GRAPH:
+            h->report = shown(h->session.addGraph());
+            break;
+        default:
+            return int(KC_REFUSED);
+        }
+        return reportFlags(h->report);
+    });
+}
+
+int kc_tick(Handle *h)
+{
+    return guarded(h, int(KC_REFUSED), int(KC_REPORT_ERROR), [h] {
+        h->report = shown(h->session.tick());
+        return reportFlags(h->report);
+    });
+}
+
+int kc_ticks(Handle *h, int count)
+{
+    int done = 0;
+    const int result = guarded(h, int(KC_REFUSED), int(KC_FAILED), [h, count, &done] {
+        h->report = {};
+        while (done < count && h->session.timerRuns()) {
+            h->report = shown(h->session.tick());
+            ++done;
+            if (!h->report.error.empty())
+                break;
+        }
+        return done;
+    });
+    // An exception ends the catch-up as an error would: the ticks run so far stand.
+    return result == KC_FAILED ? done : result;
+}
+
+const char *kc_report_message(Handle *h)
+{
+    return guarded(h, static_cast<const char *>(nullptr), "",
+                   [h] { return h->report.message.c_str(); });
+}
+
+const char *kc_report_error(Handle *h)
+{
+    return guarded(h, static_cast<const char *>(nullptr), "",
+                   [h] { return h->report.error.c_str(); });
+}
+
+int kc_timer_runs(Handle *h)
+{
+    return guarded(h, int(KC_REFUSED), 0, [h] { return int(h->session.timerRuns()); });
+}
+
+int kc_tracing(Handle *h)
+{
+    return guarded(h, int(KC_REFUSED), 0, [h] { return int(h->session.tracing()); });
+}
+
+int kc_picture_visible(Handle *h)
+{
+    return guarded(h, int(KC_REFUSED), 0, [h] { return int(h->session.pictureVisible()); });
+}
+
+const std::uint8_t *kc_rgba(Handle *h)
+{
+    return guarded(h, static_cast<const std::uint8_t *>(nullptr),
+                   static_cast<const std::uint8_t *>(nullptr), [h] { return h->session.rgba(); });
+}
+
+const std::int32_t *kc_take_dirty_rect(Handle *h)
+{
+    return guarded(h, static_cast<const std::int32_t *>(nullptr),
+                   static_cast<const std::int32_t *>(nullptr), [h] {
+                       const Rect r = h->session.takeDirtyRect();
+                       h->dirty[0] = r.left;
+                       h->dirty[1] = r.top;
+                       h->dirty[2] = r.right;
+                       h->dirty[3] = r.bottom;
+                       return static_cast<const std::int32_t *>(h->dirty);
+                   });
+}
+
+const char *kc_take_changes(Handle *h)
+{
+    return guarded(h, static_cast<const char *>(nullptr), "[]", [h] {
+        std::string out = "[";
+        for (const CurveLog::Change &change : h->session.takeChanges()) {
+            if (out.size() > 1)
+                out += ',';
+            out += std::string("{\"kind\":\"") + changeName(change.kind) + "\",\"announced\":" +
+                   (change.announced ? "true" : "false") + ",\"curve\":" +
+                   curveJson(change.curve) + '}';
+        }
+        return handOut(h, out + ']');
+    });
+}
+
 const char *kc_curves(Handle *h)
 {
-    std::string out = "[";
-    for (const CurveLog::Curve &curve : h->session.curves()) {
-        if (out.size() > 1)
-            out += ',';
-        out += curveJson(curve);
-    }
-    return handOut(h, out + ']');
+    return guarded(h, static_cast<const char *>(nullptr), "[]", [h] {
+        std::string out = "[";
+        for (const CurveLog::Curve &curve : h->session.curves()) {
+            if (out.size() > 1)
+                out += ',';
+            out += curveJson(curve);
+        }
+        return handOut(h, out + ']');
+    });
 }
 
-// The picture as the tool's PNG; kc_bytes holds it.
 int kc_export_png(Handle *h)
 {
-    h->bytes.clear();
-    const RasterCanvas *raster = h->session.raster();
-    if (!raster)
-        return exported(h, WriteResult::encoding(EncodingProblem::EmptyPicture));
-    return exported(h, encodePalettePng(*raster, h->bytes)
-                           ? WriteResult()
-                           : WriteResult::encoding(EncodingProblem::ColourOutsidePalette));
+    return guarded(h, int(KC_REFUSED), int(KC_FAILED), [h] {
+        h->bytes.clear();
+        const RasterCanvas *raster = h->session.raster();
+        if (!raster)
+            return exported(h, WriteResult::encoding(EncodingProblem::EmptyPicture));
+        return exported(h, encodePalettePng(*raster, h->bytes)
+                               ? WriteResult()
+                               : WriteResult::encoding(EncodingProblem::ColourOutsidePalette));
+    });
 }
 
-// The picture as the tool's SVG, drawn anew from the session since the picture was last white;
-// kc_bytes holds it.
 int kc_export_svg(Handle *h)
 {
-    h->bytes.clear();
-    if (!h->session.raster())
-        return exported(h, WriteResult::encoding(EncodingProblem::EmptyPicture));
-    return exported(h, encodeSvg(recordScript(h->session.script()), h->bytes));
+    return guarded(h, int(KC_REFUSED), int(KC_FAILED), [h] {
+        h->bytes.clear();
+        if (!h->session.raster())
+            return exported(h, WriteResult::encoding(EncodingProblem::EmptyPicture));
+        return exported(h, encodeSvg(recordScript(h->session.script()), h->bytes));
+    });
 }
 
-// The growth of a session script (kc_session_script's text) as the window's GIF animation, at
-// the window's pace, faster where that would exceed the frame limit; kc_bytes holds it.
 int kc_export_gif(Handle *h, const char *scriptText)
 {
-    h->bytes.clear();
-    const auto script = scriptFromText(scriptText ? scriptText : "");
-    if (!script) // not a script of this module: the GIF cannot begin
-        return exported(h, WriteResult::encoding(EncodingProblem::CannotBegin, "GIF"));
-    const AnimationTiming timing = fitAnimationTiming({}, script->totalTicks());
-    return exported(h, encodeAnimation(*script, timing, newGifEncoder, h->bytes,
-                                       [](std::int64_t done, std::int64_t total) {
-                                           return kc_tell_progress(static_cast<double>(done) /
-                                                                   static_cast<double>(total)) != 0;
-                                       }));
+    return guarded(h, int(KC_REFUSED), int(KC_FAILED), [h, scriptText] {
+        h->bytes.clear();
+        if (!scriptText) // the page could not allocate it
+            throw std::bad_alloc();
+        const auto script = scriptFromText(scriptText);
+        if (!script) // not a script of this module: the GIF cannot begin
+            return exported(h, WriteResult::encoding(EncodingProblem::CannotBegin, "GIF"));
+        const AnimationTiming timing = fitAnimationTiming({}, script->totalTicks());
+        return exported(h, encodeAnimation(*script, timing, newGifEncoder, h->bytes,
+                                           [](std::int64_t done, std::int64_t total) {
+                                               return kc_tell_progress(
+                                                          static_cast<double>(done) /
+                                                          static_cast<double>(total)) != 0;
+                                           }));
+    });
 }
 
 const std::uint8_t *kc_bytes(Handle *h)
 {
-    return h->bytes.data();
+    return guarded(h, static_cast<const std::uint8_t *>(nullptr),
+                   static_cast<const std::uint8_t *>(nullptr), [h] { return h->bytes.data(); });
 }
 
-// The session since the picture was last white, as text for the animation's worker.
 const char *kc_session_script(Handle *h)
 {
-    return handOut(h, scriptToText(h->session.script()));
+    return guarded(h, static_cast<const char *>(nullptr), "",
+                   [h] { return handOut(h, scriptToText(h->session.script())); });
 }
 
 } // extern "C"

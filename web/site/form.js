@@ -108,8 +108,12 @@ export class Form {
     // Carries the fields' texts into the core, runs the command, and brings back what it
     // changed: the texts, the focus, the picture, the timer and the reports.
     runCommand(command) {
-        for (let i = 0; i < 3; ++i) this.m_core.setFieldText(i, this.m_fields[i].value);
-        const result = command() || {};
+        let refused = null;
+        for (let i = 0; i < 3 && !refused; ++i)
+            refused = this.m_core.setFieldText(i, this.m_fields[i].value);
+        // A text the core cannot hold is reported as the window reports it, and the command
+        // does not run.
+        const result = refused ? { error: refused } : command() || {};
         for (let i = 0; i < 3; ++i) {
             const text = this.m_core.fieldText(i);
             if (this.m_fields[i].value !== text) this.m_fields[i].value = text;

@@ -7,7 +7,11 @@
 //   const core = await loadCore();
 //   core.width, core.height           the picture's size, 545 x 593
 //   core.tickMilliseconds             the window's pace: a tick every this many ms
-//   core.setFieldText(i, s)           the text of entry field i (0..2) as the user left it
+//   core.release                      the release the module was built from, and the one this
+//   core.expectedRelease              file was built with; they differ for a stale pair
+//   core.setFieldText(i, s)           the text of entry field i (0..2) as the user left it;
+//                                     the error report's text when it cannot be held (the
+//                                     command should not run then), else null
 //   core.fieldText(i)                 the text the core holds (a command may have emptied it)
 //   core.focusField()                 the field (0..2) the last command asked to focus, or
 //                                     null; asking clears the request
@@ -57,9 +61,7 @@
 
 import createKonchoidaModule from './konchoida-core.js';
 
-const COMMAND_OK = 0;
-const COMMAND_START_OVER = 1;
-const COMMAND_ADD_GRAPH = 2;
+// <the constants of webapi.h>
 
 export async function loadCore(moduleOptions = {}) {
     const m = await createKonchoidaModule(moduleOptions);
@@ -70,9 +72,12 @@ export async function loadCore(moduleOptions = {}) {
     const text = (ptr) => m.UTF8ToString(ptr);
     const orNull = (s) => (s === '' ? null : s);
 
+    // Passes `s` to `body` as a C text; null when the module has no memory for it, which the
+    // C API reports as the lack of memory it is.
     function withString(s, body) {
         const size = m.lengthBytesUTF8(s) + 1;
         const ptr = m._malloc(size);
+        if (!ptr) return body(0);
         try {
             m.stringToUTF8(s, ptr, size);
             return body(ptr);
@@ -88,11 +93,12 @@ export async function loadCore(moduleOptions = {}) {
         return m.HEAPU8.slice(ptr, ptr + size);
     }
 
-    function command(which) {
-        const flags = m._kc_command(h, which);
+    // A refused call (a disposed core) shows nothing.
+    function shown(flags) {
+        if (flags < 0) flags = KC_REPORT_NONE;
         return {
-            message: flags & 1 ? text(m._kc_report_message(h)) : null,
-            error: flags & 2 ? text(m._kc_report_error(h)) : null,
+            message: flags & KC_REPORT_MESSAGE ? text(m._kc_report_message(h)) : null,
+            error: flags & KC_REPORT_ERROR ? text(m._kc_report_error(h)) : null,
         };
     }
 
@@ -100,9 +106,12 @@ export async function loadCore(moduleOptions = {}) {
         width,
         height,
         tickMilliseconds: m._kc_tick_milliseconds(),
+        release: text(m._kc_release()),
+        expectedRelease: KC_RELEASE,
         module: m,
         setFieldText(i, s) {
-            withString(String(s), (ptr) => m._kc_set_field_text(h, i, ptr));
+            const flags = withString(String(s), (ptr) => m._kc_set_field_text(h, i, ptr));
+            return flags > 0 && flags & KC_REPORT_ERROR ? text(m._kc_report_error(h)) : null;
         },
         fieldText(i) {
             return text(m._kc_field_text(h, i));
@@ -111,12 +120,11 @@ export async function loadCore(moduleOptions = {}) {
             const i = m._kc_take_focus_request(h);
             return i < 0 ? null : i;
         },
-        pressOk: () => command(COMMAND_OK),
-        newInput: () => command(COMMAND_START_OVER),
-        addGraph: () => command(COMMAND_ADD_GRAPH),
+        pressOk: () => shown(m._kc_command(h, KC_COMMAND_OK)),
+        newInput: () => shown(m._kc_command(h, KC_COMMAND_START_OVER)),
+        addGraph: () => shown(m._kc_command(h, KC_COMMAND_ADD_GRAPH)),
         tick() {
-            const flags = m._kc_tick(h);
-            return { error: flags & 2 ? text(m._kc_report_error(h)) : null };
+            return { error: shown(m._kc_tick(h)).error };
         },
         ticks(n) {
             const ran = m._kc_ticks(h, n);
@@ -145,10 +153,15 @@ export async function loadCore(moduleOptions = {}) {
         exportSvg: () => takeBytes(m._kc_export_svg(h)),
         exportGif(script, onProgress) {
             m.onExportProgress = onProgress;
+            m.exportProgressError = undefined;
             try {
-                return takeBytes(withString(script, (ptr) => m._kc_export_gif(h, ptr)));
+                const size = withString(script, (ptr) => m._kc_export_gif(h, ptr));
+                // What onProgress threw stopped the export inside the module; it goes on here.
+                if (m.exportProgressError !== undefined) throw m.exportProgressError;
+                return takeBytes(size);
             } finally {
                 m.onExportProgress = undefined;
+                m.exportProgressError = undefined;
             }
         },
         dispose() {

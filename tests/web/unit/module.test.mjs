@@ -189,3 +189,94 @@ test('the module tells the page what to show, in the core\'s words', async () =>
         core.dispose();
     }
 });
+
+test('the module names its release, the one core.js was built with', async () => {
+    const core = await loadCore();
+    try {
+        assert.match(core.release, /^\d+\.\d+/);
+        assert.equal(core.release, core.expectedRelease);
+    } finally {
+        core.dispose();
+    }
+});
+
+// A pointer that is not a live session is refused without being read: each call answers as
+// refused (-2, or null for a pointer), whatever memory lies behind it.
+test('the C API refuses a freed, deleted twice or foreign session', async () => {
+    const core = await loadCore();
+    const m = core.module;
+    const freed = m._kc_new();
+    m._kc_delete(freed);
+    const garbage = m._malloc(4096);
+    m.HEAPU8.fill(0xA5, garbage, garbage + 4096);
+    const refused = -2;
+    try {
+        for (const [name, h] of [['freed', freed], ['null', 0], ['garbage', garbage],
+                                 ['unaligned', 3], ['past the memory', 0x7FFFFFF0]]) {
+            assert.equal(m._kc_width(h), refused, name);
+            assert.equal(m._kc_command(h, 0), refused, name);
+            assert.equal(m._kc_tick(h), refused, name);
+            assert.equal(m._kc_ticks(h, 10), refused, name);
+            assert.equal(m._kc_export_png(h), refused, name);
+            assert.equal(m._kc_set_field_text(h, 0, 0), refused, name);
+            assert.equal(m._kc_field_text(h, 0), 0, name);
+            assert.equal(m._kc_rgba(h), 0, name);
+            assert.equal(m._kc_take_dirty_rect(h), 0, name);
+            m._kc_delete(h); // a second delete, or one of a foreign pointer, does nothing
+        }
+        assert.equal(m._kc_command(m._kc_new(), 7), refused, 'no such command');
+        // The live session is untouched by all that.
+        assert.equal(core.width, m._kc_width(m._kc_new()));
+        core.setFieldText(0, '10');
+        core.setFieldText(1, '1000');
+        core.setFieldText(2, '50');
+        assert.deepEqual(core.pressOk(), { message: null, error: null });
+        assert.equal(core.setFieldText(3, 'x'), null, 'a field out of range is refused quietly');
+    } finally {
+        m._free(garbage);
+        core.dispose();
+    }
+});
+
+// The module's memory is bounded: a field text it cannot hold is the error report of the lack
+// of memory, as in the window, and the session goes on.
+test('a field text the module cannot hold is reported, not thrown', async () => {
+    const core = await loadCore();
+    try {
+        // 750 MB of UTF-8 in 250 M characters: the page's copy and the core's together pass
+        // what the module's memory may grow to.
+        const huge = '€'.repeat(250_000_000);
+        assert.equal(core.setFieldText(0, huge), 'std::bad_alloc.');
+        assert.equal(core.setFieldText(0, '10'), null);
+        core.setFieldText(1, '1000');
+        core.setFieldText(2, '50');
+        assert.deepEqual(core.pressOk(), { message: null, error: null });
+        assert.equal(core.tick().error, null);
+    } finally {
+        core.dispose();
+    }
+});
+
+// A progress callback that throws ends the export as a cancel does, inside the module, and the
+// page gets what it threw; the encoder's memory is freed, so the next export runs as before.
+test('a throwing progress callback stops the export and leaks nothing', async () => {
+    const core = await loadCore();
+    const worker = await loadCore();
+    try {
+        pagePicture(core, [['200', '1000', '50']]);
+        const script = core.sessionScript();
+        const whole = worker.exportGif(script, () => true);
+        const heap = () => worker.module.HEAPU8.length;
+        const thrown = new Error('the page went away');
+        for (let i = 0; i < 3; ++i)
+            assert.throws(() => worker.exportGif(script, () => { throw thrown; }), (e) => e === thrown);
+        const grownTo = heap();
+        for (let i = 0; i < 20; ++i)
+            assert.throws(() => worker.exportGif(script, () => { throw thrown; }), (e) => e === thrown);
+        assert.equal(heap(), grownTo, 'the module\'s memory does not grow with each throw');
+        assert.ok(Buffer.from(worker.exportGif(script, () => true)).equals(Buffer.from(whole)));
+    } finally {
+        core.dispose();
+        worker.dispose();
+    }
+});

@@ -1,0 +1,128 @@
+// SPDX-FileCopyrightText: 2026 The Konchoida developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The C functions of the page's module (konchoida-core.js), which web/src/core.js wraps for the
+// page. The module's export list and core.js's constants are read from this file when the web
+// build is configured: every function declared below with KC_API is exported, every KC_
+// enumerator reaches core.js with its value.
+//
+// Rules for every function:
+// - A session is a kc_session made by kc_new and not yet given to kc_delete. Any other pointer
+//   (a freed session, a second kc_delete, null, garbage) is refused without being read: the
+//   function does nothing and returns KC_REFUSED, or null where it returns a pointer.
+// - Texts cross as NUL-terminated UTF-8. A text or a pointer into memory that a function returns
+//   stays valid until the next call on the same session, or until kc_delete.
+// - No C++ exception leaves the module: an error, a lack of memory included, becomes the
+//   session's report (kc_report_message, kc_report_error), worded as the window words it.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+// Marks an exported function: the build lists exactly these in the module's exports.
+#define KC_API
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// The three commands of the window's buttons.
+enum kc_command {
+    KC_COMMAND_OK = 0,         // "OK"
+    KC_COMMAND_START_OVER = 1, // "Nové zadání"
+    KC_COMMAND_ADD_GRAPH = 2,  // "Přidat další graf"
+};
+
+// What a call left to be shown, as bits: a message for the information box, an error report.
+enum kc_report_flag {
+    KC_REPORT_NONE = 0,
+    KC_REPORT_MESSAGE = 1,
+    KC_REPORT_ERROR = 2,
+};
+
+enum kc_status {
+    KC_REFUSED = -2, // not a live session, or an argument out of range
+    KC_FAILED = -1,  // the export failed: kc_report_error words why
+};
+
+typedef struct kc_session kc_session;
+
+// The release this module was built from. core.js is built with the same text and refuses a
+// module that answers another: a page and a module of two releases never run together.
+KC_API const char *kc_release(void);
+
+// A new session: the window as it opens, fields empty, the picture hidden. Null when memory
+// is lacking.
+KC_API kc_session *kc_new(void);
+// Frees the session; the pointer is refused from now on.
+KC_API void kc_delete(kc_session *session);
+
+// The window's pace: a tick every this many milliseconds.
+KC_API int kc_tick_milliseconds(void);
+// How many announcements stay for a screen reader, as in the window.
+KC_API int kc_announcements_kept(void);
+
+// The picture's size in pixels.
+KC_API int kc_width(kc_session *session);
+KC_API int kc_height(kc_session *session);
+
+// The text of entry field `index` (0 to 2, Edit1 to Edit3) as the user left it. A null text
+// stands for one the page could not allocate. Returns KC_REPORT_ERROR, with the error report's
+// text, when the text cannot be held; the command it was meant for should then not run.
+KC_API int kc_set_field_text(kc_session *session, int index, const char *text);
+// The text field `index` holds now (a command may have emptied it).
+KC_API const char *kc_field_text(kc_session *session, int index);
+// The field the last command asked to focus, -1 for none; asking clears the request.
+KC_API int kc_take_focus_request(kc_session *session);
+
+// Runs a kc_command. Returns the kc_report_flag bits of what is to be shown.
+KC_API int kc_command(kc_session *session, int command);
+// One timer tick, while the timer runs; the same bits as kc_command.
+KC_API int kc_tick(kc_session *session);
+// Up to `count` ticks, ending early at an error or when the timer stops: a late timer's
+// catch-up in one call. Returns the number of ticks run; kc_report_error tells the error.
+KC_API int kc_ticks(kc_session *session, int count);
+// The last command's, tick's or export's report: the information box's message, and the error
+// report's text (period included); each empty when there is none.
+KC_API const char *kc_report_message(kc_session *session);
+KC_API const char *kc_report_error(kc_session *session);
+
+// Whether the page's timer should run now: 1 or 0.
+KC_API int kc_timer_runs(kc_session *session);
+// Whether a curve is being traced: 1 or 0.
+KC_API int kc_tracing(kc_session *session);
+// Whether the picture is shown: 1 or 0 (hidden until the first accepted OK).
+KC_API int kc_picture_visible(kc_session *session);
+
+// The picture as RGBA bytes, width * height * 4, top row first.
+KC_API const uint8_t *kc_rgba(kc_session *session);
+// The area changed since the last call, its pixels brought up to date in kc_rgba: four
+// int32_t, left, top, right, bottom (right and bottom exclusive), all zero when nothing changed.
+KC_API const int32_t *kc_take_dirty_rect(kc_session *session);
+
+// The curves' changes since the last call, as a JSON array of
+// {"kind", "announced", "curve": {"tMax", "a", "b", "progress"}}, oldest first.
+KC_API const char *kc_take_changes(kc_session *session);
+// The curves the picture holds, oldest first, as a JSON array of curves.
+KC_API const char *kc_curves(kc_session *session);
+
+// The session since the picture was last white, as text for the animation's worker.
+KC_API const char *kc_session_script(kc_session *session);
+
+// Exports: the size of the file in kc_bytes, or KC_FAILED with the writers' words for the
+// failure as the report's error. The bytes stay until the next call on the session.
+// The picture as konchoida-render's PNG.
+KC_API int kc_export_png(kc_session *session);
+// The picture as konchoida-render's SVG.
+KC_API int kc_export_svg(kc_session *session);
+// The growth of a session script (kc_session_script's text) as the window's GIF animation at
+// the window's pace, faster where that would exceed the frame limit. The module's
+// onExportProgress(fraction), if set, hears how far it got and stops it by returning false;
+// should it throw, the export stops as cancelled and the module's exportProgressError holds
+// what it threw. A null script stands for one the page could not allocate.
+KC_API int kc_export_gif(kc_session *session, const char *script);
+KC_API const uint8_t *kc_bytes(kc_session *session);
+
+#ifdef __cplusplus
+} // extern "C"
+#endif
