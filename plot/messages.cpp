@@ -35,3 +35,66 @@ const std::string &rejectionMessage(RejectedEntry entry)
 }
 
 } // namespace konchoida
+
+namespace konchoida::texts {
+
+namespace {
+
+const char *edgeName(PictureEdge edge)
+{
+    switch (edge) {
+    case PictureEdge::Left:
+        return "levým";
+    case PictureEdge::Right:
+        return "pravým";
+    case PictureEdge::Top:
+        return "horním";
+    case PictureEdge::Bottom:
+        return "dolním";
+    }
+    return "";
+}
+
+} // namespace
+
+std::string lineItself(const std::string &b)
+{
+    return "přímka y = " + b + " sama (a = 0)";
+}
+
+std::string asymptote(const std::string &b)
+{
+    return "asymptota y = " + b;
+}
+
+std::string vertex(const std::string &y)
+{
+    return "vrchol (0, " + y + ") při t = 0";
+}
+
+std::string poleLoop(const std::string &t)
+{
+    return "smyčka přes pól, kterým prochází při t = ±" + t;
+}
+
+std::string onlyTraced(const std::string &t)
+{
+    return "vykreslený rozsah t zahrnuje jen t = " + t;
+}
+
+std::string shareInside(const std::string &percent)
+{
+    return "v obrázku leží " + percent + " % jejích bodů";
+}
+
+std::string entersAt(PictureEdge edge, const std::string &t)
+{
+    return std::string("vstupuje do obrázku ") + edgeName(edge) + " okrajem při t = " + t;
+}
+
+std::string leavesAt(PictureEdge edge, const std::string &t)
+{
+    return std::string("vychází z obrázku ") + edgeName(edge) + " okrajem při t = " + t;
+}
+
+} // namespace konchoida::texts

@@ -36,3 +36,35 @@ const std::string &rejectionReason(RejectedEntry entry);
 const std::string &rejectionMessage(RejectedEntry entry);
 
 } // namespace konchoida
+
+// The words of a curve's description (curvedescription.h), numbers already written out.
+namespace konchoida::texts {
+
+enum class PictureEdge { Left, Right, Top, Bottom };
+
+// Which branch the curve is: a > 0, a < 0, a = 0.
+inline const std::string kBranchBeyond = "vnější větev, za přímkou dál od pólu";
+inline const std::string kBranchTowardPole = "vnitřní větev, od přímky k pólu";
+std::string lineItself(const std::string &b);
+std::string asymptote(const std::string &b);
+std::string vertex(const std::string &y);
+// For a < 0: the loop through the pole when |a| > |b|, the cusp when |a| = |b|, else none.
+std::string poleLoop(const std::string &t);
+inline const std::string kPoleCusp = "bod vratu v pólu při t = 0";
+inline const std::string kPoleMissed = "pólu nedosahuje";
+inline const std::string kBothTraced = "obě místa leží ve vykresleném rozsahu t";
+inline const std::string kNoneTraced = "vykreslený rozsah t je nezahrnuje";
+std::string onlyTraced(const std::string &t);
+// How much of the traced curve the picture shows, and where it crosses the picture's edge.
+inline const std::string kWhollyInside = "celá leží v obrázku";
+inline const std::string kWhollyOutside = "celá leží mimo obrázek";
+std::string shareInside(const std::string &percent);
+std::string entersAt(PictureEdge edge, const std::string &t);
+std::string leavesAt(PictureEdge edge, const std::string &t);
+inline const std::string kMoreCrossings = "a další";
+// A curve whose points cannot be computed (an infinite b), or whose range is too long to tell
+// what the picture shows of it.
+inline const std::string kNotComputable = "její body nelze spočítat";
+inline const std::string kRangeTooLong = "rozsah t je příliš dlouhý, aby šlo říct, kolik z ní obrázek ukazuje";
+
+} // namespace konchoida::texts

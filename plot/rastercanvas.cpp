@@ -194,6 +194,21 @@ void RasterCanvas::fillRect(const Rect &rect)
     markDirty(clipped);
 }
 
+void RasterCanvas::copyFrom(const RasterCanvas &other, const Rect &area)
+{
+    const Rect clipped{std::max(area.left, 0), std::max(area.top, 0),
+                       std::min({area.right, m_width, other.m_width}),
+                       std::min({area.bottom, m_height, other.m_height})};
+    if (clipped.isEmpty())
+        return;
+    for (int y = clipped.top; y < clipped.bottom; ++y) {
+        const auto from = other.m_pixels.begin() + static_cast<std::ptrdiff_t>(y) * other.m_width;
+        const auto to = m_pixels.begin() + static_cast<std::ptrdiff_t>(y) * m_width;
+        std::copy(from + clipped.left, from + clipped.right, to + clipped.left);
+    }
+    markDirty(clipped);
+}
+
 Rect RasterCanvas::takeDirtyRect()
 {
     const Rect dirty = dirtyRect();

@@ -87,6 +87,9 @@ public:
     }
     // Fills the rectangle with the brush, clipped to the raster.
     void fillRect(const Rect &rect);
+    // Takes the pixels of `area` (clipped to both) from another raster of the same size, as
+    // they stand there; marks them changed and records nothing.
+    void copyFrom(const RasterCanvas &other, const Rect &area);
 
     std::int32_t currentX() const { return m_curX; }
     std::int32_t currentY() const { return m_curY; }
