@@ -50,7 +50,7 @@ endif()
 
 add_subdirectory(arith)
 add_subdirectory(plot)
-set(KONCHOIDA_DESKTOP_WRITERS OFF CACHE BOOL "The desktop programs' writers need Qt" FORCE)
+set(KONCHOIDA_DESKTOP_WRITERS OFF CACHE BOOL "The desktop programs' writers need libjpeg and libwebp" FORCE)
 add_subdirectory(writers)
 add_subdirectory(web)
 if(BUILD_TESTING)

@@ -25,7 +25,7 @@ build_packages=(
 )
 test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev
-    poppler-utils librsvg2-bin libxml2-utils ffmpeg gifsicle optipng valgrind
+    poppler-utils qpdf librsvg2-bin libxml2-utils ffmpeg gifsicle optipng valgrind
     xvfb xauth x11-utils xdotool imagemagick
     python3 python3-pyatspi at-spi2-core dbus xclip x11-session-utils openbox wmctrl
     reuse desktop-file-utils appstream appstream-compose mandoc lintian dpkg-dev file binutils

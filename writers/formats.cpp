@@ -4,10 +4,9 @@
 #include "formats.h"
 
 #include "gifencoder.h"
-#include "qtimageencoder.h"
+#include "pdfencoder.h"
 #include "stillencoders.h"
 #include "svgencoder.h"
-#include "vectorfile.h"
 #include "webpanimationencoder.h"
 
 #include <algorithm>
@@ -15,23 +14,6 @@
 namespace konchoida {
 
 namespace {
-
-// The program's own four colours go straight from the raster into a palette; a picture with
-// any other colour takes Qt's general writer.
-WriteResult writePng(const RasterCanvas &canvas, Bytes &bytes)
-{
-    return encodePalettePng(canvas, bytes) ? WriteResult() : encodeQtImage(canvas, "png", bytes);
-}
-
-WriteResult writeBmp(const RasterCanvas &canvas, Bytes &bytes)
-{
-    return encodePaletteBmp(canvas, bytes) ? WriteResult() : encodeQtImage(canvas, "bmp", bytes);
-}
-
-WriteResult writePpm(const RasterCanvas &canvas, Bytes &bytes)
-{
-    return encodeQtImage(canvas, "ppm", bytes);
-}
 
 // JPEG stays lossy by nature, but at this quality and with full colour resolution the thin
 // lines keep their colours.
@@ -59,9 +41,9 @@ const std::vector<FileFormat> &fileFormats()
 {
     using enum FormatKind;
     static const std::vector<FileFormat> formats = {
-        {"png", {"png"}, Raster, "PNG", true, {.raster = writePng}},
-        {"bmp", {"bmp"}, Raster, "BMP", true, {.raster = writeBmp}},
-        {"ppm", {"ppm"}, Raster, "PPM", true, {.raster = writePpm}},
+        {"png", {"png"}, Raster, "PNG", true, {.raster = encodePng}},
+        {"bmp", {"bmp"}, Raster, "BMP", true, {.raster = encodeBmp}},
+        {"ppm", {"ppm"}, Raster, "PPM", true, {.raster = encodePpm}},
         {"jpg", {"jpg", "jpeg"}, Raster, "JPEG", true, {.raster = writeJpeg}},
         {"webp", {"webp"}, Raster, "WebP", false, {.raster = encodeWebp}},
         {"svg", {"svg"}, Vector, "SVG", true, {.vector = encodeSvg}},

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace konchoida {
@@ -148,6 +149,93 @@ void putPngChunk(Bytes &bytes, const char *type, const Bytes &data)
                             crc32(0, checked, static_cast<uInt>(bytes.size() - start))));
 }
 
+// The PNG around deflated rows: `type` is the bit depth and colour type; a palette is
+// written when one is given.
+bool writePng(const RasterCanvas &canvas, const std::vector<unsigned char> &raw, const char *type,
+              const Bytes *palette, Bytes &bytes)
+{
+    Bytes packed;
+    if (!deflatePixels(raw, packed))
+        return false;
+
+    bytes.clear();
+    append(bytes, "\x89PNG\r\n\x1a\n", 8);
+    Bytes header;
+    putBigEndian(header, static_cast<std::uint32_t>(canvas.width()));
+    putBigEndian(header, static_cast<std::uint32_t>(canvas.height()));
+    // The depth and type, then deflate, the one filter set, no interlace.
+    append(header, type, 2);
+    append(header, "\x00\x00\x00", 3);
+    putPngChunk(bytes, "IHDR", header);
+    if (palette)
+        putPngChunk(bytes, "PLTE", *palette);
+    Bytes density;
+    putBigEndian(density, kPixelsPerMetre);
+    putBigEndian(density, kPixelsPerMetre);
+    density.push_back(1); // per metre
+    putPngChunk(bytes, "pHYs", density);
+    putPngChunk(bytes, "IDAT", packed);
+    putPngChunk(bytes, "IEND", {});
+    return true;
+}
+
+// Eight bits a channel, red, green and blue, each row after its filter type (none).
+bool encodeRgbPng(const RasterCanvas &canvas, Bytes &bytes)
+{
+    const auto width = static_cast<std::size_t>(canvas.width());
+    const std::size_t rowBytes = 1 + 3 * width;
+    std::vector<unsigned char> raw(rowBytes * static_cast<std::size_t>(canvas.height()), 0);
+    for (int y = 0; y < canvas.height(); ++y) {
+        const std::uint32_t *row = canvas.bits() + static_cast<std::size_t>(y) * width;
+        unsigned char *out = raw.data() + rowBytes * static_cast<std::size_t>(y) + 1;
+        for (std::size_t x = 0; x < width; ++x, out += 3) {
+            out[0] = static_cast<unsigned char>(row[x] >> 16);
+            out[1] = static_cast<unsigned char>(row[x] >> 8);
+            out[2] = static_cast<unsigned char>(row[x]);
+        }
+    }
+    return writePng(canvas, raw, "\x08\x02", nullptr, bytes);
+}
+
+// BITMAPFILEHEADER and BITMAPINFOHEADER of a picture whose rows (bottom up) take `rowBytes`.
+void putBmpHeader(Bytes &bytes, const RasterCanvas &canvas, int bitsPerPixel, int colours,
+                  std::uint32_t rowBytes)
+{
+    const std::uint32_t imageBytes = rowBytes * static_cast<std::uint32_t>(canvas.height());
+    const std::uint32_t offset = 14 + 40 + 4 * static_cast<std::uint32_t>(colours);
+    bytes.clear();
+    bytes.reserve(offset + imageBytes);
+    append(bytes, "BM", 2);
+    putLittleEndian(bytes, offset + imageBytes, 4);
+    putLittleEndian(bytes, 0, 4);
+    putLittleEndian(bytes, offset, 4);
+    putLittleEndian(bytes, 40, 4); // BITMAPINFOHEADER
+    putLittleEndian(bytes, static_cast<std::uint32_t>(canvas.width()), 4);
+    putLittleEndian(bytes, static_cast<std::uint32_t>(canvas.height()), 4); // rows bottom up
+    putLittleEndian(bytes, 1, 2);                                           // planes
+    putLittleEndian(bytes, static_cast<std::uint32_t>(bitsPerPixel), 2);
+    putLittleEndian(bytes, 0, 4); // uncompressed
+    putLittleEndian(bytes, imageBytes, 4);
+    putLittleEndian(bytes, kPixelsPerMetre, 4);
+    putLittleEndian(bytes, kPixelsPerMetre, 4);
+    putLittleEndian(bytes, static_cast<std::uint32_t>(colours), 4); // colours used
+    putLittleEndian(bytes, static_cast<std::uint32_t>(colours), 4); // colours important
+}
+
+// Blue, green and red bytes, each row padded to whole four-byte words.
+void encodeRgbBmp(const RasterCanvas &canvas, Bytes &bytes)
+{
+    const auto width = static_cast<std::uint32_t>(canvas.width());
+    const std::uint32_t rowBytes = (3 * width + 3) / 4 * 4;
+    putBmpHeader(bytes, canvas, 24, 0, rowBytes);
+    for (int y = canvas.height() - 1; y >= 0; --y) {
+        const std::uint32_t *row = canvas.bits() + static_cast<std::size_t>(y) * width;
+        for (std::uint32_t x = 0; x < width; ++x)
+            putLittleEndian(bytes, row[x] & 0xFFFFFF, 3);
+        bytes.resize(bytes.size() + rowBytes - 3 * width, 0);
+    }
+}
+
 } // namespace
 
 bool encodePalettePng(const RasterCanvas &canvas, Bytes &bytes)
@@ -164,19 +252,6 @@ bool encodePalettePng(const RasterCanvas &canvas, Bytes &bytes)
             return false;
         highest = std::max(highest, rowHighest);
     }
-
-    Bytes packed;
-    if (!deflatePixels(raw, packed))
-        return false;
-
-    bytes.clear();
-    append(bytes, "\x89PNG\r\n\x1a\n", 8);
-    Bytes header;
-    putBigEndian(header, static_cast<std::uint32_t>(width));
-    putBigEndian(header, static_cast<std::uint32_t>(height));
-    // Two bits a pixel, a palette, deflate, the one filter set, no interlace.
-    append(header, "\x02\x03\x00\x00\x00", 5);
-    putPngChunk(bytes, "IHDR", header);
     // The palette ends at the last colour the picture uses (red, as a rule, is not).
     Bytes palette;
     for (Color colour : std::span(kPalette).first(static_cast<std::size_t>(highest) + 1)) {
@@ -184,15 +259,8 @@ bool encodePalettePng(const RasterCanvas &canvas, Bytes &bytes)
         palette.push_back(std::uint8_t(colour >> 8));
         palette.push_back(std::uint8_t(colour));
     }
-    putPngChunk(bytes, "PLTE", palette);
-    Bytes density;
-    putBigEndian(density, kPixelsPerMetre);
-    putBigEndian(density, kPixelsPerMetre);
-    density.push_back(1); // per metre
-    putPngChunk(bytes, "pHYs", density);
-    putPngChunk(bytes, "IDAT", packed);
-    putPngChunk(bytes, "IEND", {});
-    return true;
+    // Two bits a pixel, a palette.
+    return writePng(canvas, raw, "\x02\x03", &palette, bytes);
 }
 
 bool encodePaletteBmp(const RasterCanvas &canvas, Bytes &bytes)
@@ -201,24 +269,7 @@ bool encodePaletteBmp(const RasterCanvas &canvas, Bytes &bytes)
     // Two pixels a byte, each row padded to whole four-byte words.
     const std::uint32_t rowBytes = ((static_cast<std::uint32_t>(width) + 1) / 2 + 3) / 4 * 4;
     const std::uint32_t imageBytes = rowBytes * static_cast<std::uint32_t>(height);
-    const std::uint32_t offset = 14 + 40 + 4 * 4;
-    bytes.clear();
-    bytes.reserve(offset + imageBytes);
-    append(bytes, "BM", 2);
-    putLittleEndian(bytes, offset + imageBytes, 4);
-    putLittleEndian(bytes, 0, 4);
-    putLittleEndian(bytes, offset, 4);
-    putLittleEndian(bytes, 40, 4); // BITMAPINFOHEADER
-    putLittleEndian(bytes, static_cast<std::uint32_t>(width), 4);
-    putLittleEndian(bytes, static_cast<std::uint32_t>(height), 4); // rows from the bottom up
-    putLittleEndian(bytes, 1, 2);                                  // planes
-    putLittleEndian(bytes, 4, 2);                                  // bits a pixel
-    putLittleEndian(bytes, 0, 4);                                  // uncompressed
-    putLittleEndian(bytes, imageBytes, 4);
-    putLittleEndian(bytes, kPixelsPerMetre, 4);
-    putLittleEndian(bytes, kPixelsPerMetre, 4);
-    putLittleEndian(bytes, 4, 4); // colours used
-    putLittleEndian(bytes, 4, 4); // colours important
+    putBmpHeader(bytes, canvas, 4, 4, rowBytes);
     for (Color colour : kPalette)
         putLittleEndian(bytes, colour, 4); // blue, green, red, zero
     const std::size_t pixels = bytes.size();
@@ -230,6 +281,37 @@ bool encodePaletteBmp(const RasterCanvas &canvas, Bytes &bytes)
             return false;
         }
     return true;
+}
+
+WriteResult encodePng(const RasterCanvas &canvas, Bytes &bytes)
+{
+    if (encodePalettePng(canvas, bytes) || encodeRgbPng(canvas, bytes))
+        return {};
+    return WriteResult::encoding(EncodingProblem::Library, "zlib");
+}
+
+WriteResult encodeBmp(const RasterCanvas &canvas, Bytes &bytes)
+{
+    if (!encodePaletteBmp(canvas, bytes))
+        encodeRgbBmp(canvas, bytes);
+    return {};
+}
+
+WriteResult encodePpm(const RasterCanvas &canvas, Bytes &bytes)
+{
+    const std::string header =
+        "P6\n" + std::to_string(canvas.width()) + ' ' + std::to_string(canvas.height()) + "\n255\n";
+    const std::size_t pixels =
+        static_cast<std::size_t>(canvas.width()) * static_cast<std::size_t>(canvas.height());
+    bytes.assign(header.begin(), header.end());
+    bytes.resize(header.size() + 3 * pixels);
+    std::uint8_t *out = bytes.data() + header.size();
+    for (const std::uint32_t word : std::span(canvas.bits(), pixels)) {
+        *out++ = static_cast<std::uint8_t>(word >> 16);
+        *out++ = static_cast<std::uint8_t>(word >> 8);
+        *out++ = static_cast<std::uint8_t>(word);
+    }
+    return {};
 }
 
 } // namespace konchoida

@@ -23,6 +23,12 @@ bool encodePalettePng(const RasterCanvas &canvas, Bytes &bytes);
 // A BMP with a 4-bit palette (BMP has no 2-bit one). False when the canvas holds another
 // colour.
 bool encodePaletteBmp(const RasterCanvas &canvas, Bytes &bytes);
+// A PNG or BMP of any picture: the palette one above, or for a picture of other colours an
+// 8-bit RGB PNG or a 24-bit BMP.
+WriteResult encodePng(const RasterCanvas &canvas, Bytes &bytes);
+WriteResult encodeBmp(const RasterCanvas &canvas, Bytes &bytes);
+// A binary PPM: its header, then the red, green and blue bytes of every pixel, row by row.
+WriteResult encodePpm(const RasterCanvas &canvas, Bytes &bytes);
 // A baseline JPEG at this quality without chroma subsampling, so thin coloured lines keep their
 // colour.
 WriteResult encodeJpeg(const RasterCanvas &canvas, int quality, Bytes &bytes);

@@ -33,7 +33,6 @@ enum class EncodingProblem {
     LibraryVersion,       // the library is not the version built against
     CannotBegin,          // the format's writer could not start: its title in detail()
     Library,              // the library failed: its own message or code in detail() and code()
-    MissingModule,        // the module with the format's writer could not be loaded: why in detail()
 };
 
 // The outcome of encoding or writing a file: success, or what failed with the system's error

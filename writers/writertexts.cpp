@@ -139,9 +139,6 @@ std::string writeFailureReason(const WriteResult &result)
             return animationTooLong(result.frames(), result.limit());
         case EncodingProblem::LibraryVersion:
             return "knihovna kodéru nemá očekávanou verzi";
-        case EncodingProblem::MissingModule:
-            return "nelze načíst modul programu, který tento formát zapisuje: " +
-                   shown(result.detail());
         case EncodingProblem::CannotBegin:
             return result.detail() + " nelze vytvořit";
         case EncodingProblem::Library:

@@ -17,12 +17,9 @@ root=$work/root
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 id=cz.konchoida.Konchoida
-# The savers' module goes into a private folder under the multiarch library folder.
-savers=$(sed -n 's/^KONCHOIDA_SAVERS_INSTALL_DIR:INTERNAL=//p' "$build/CMakeCache.txt")
 expected=(
     usr/bin/konchoida
     usr/bin/konchoida-render
-    "usr/$savers/konchoida-savers.so"
     usr/share/applications/$id.desktop
     usr/share/metainfo/$id.metainfo.xml
     usr/share/icons/hicolor/scalable/apps/$id.svg
@@ -61,11 +58,10 @@ done
 # immediate binding, stack clash and (on x86) control-flow protection.
 if [ "$hardened" = 1 ]; then
     hardening-check "$root/usr/bin/konchoida" "$root/usr/bin/konchoida-render" \
-        "$root/usr/$savers/konchoida-savers.so" \
         >"$work/hardening.log" 2>&1 || { cat "$work/hardening.log"; fail "hardening-check"; }
 fi
 
-# The installed tool finds its module from its own folder: a JPEG and a GIF, byte for byte the
+# The installed tool writes what its libraries encode: a JPEG and a GIF, byte for byte the
 # build's.
 for picture in c.jpg:-o c.gif:--animate; do
     name=${picture%%:*} option=${picture#*:}

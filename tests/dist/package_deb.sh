@@ -32,7 +32,9 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = konchoida ] || fail "Package: $(field Package)"
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
 [[ $(field Architecture) =~ ^(amd64|i386|x32|arm64)$ ]] || fail "Architecture: $(field Architecture)"
-for dependency in libc6 libqt6gui6 libqt6widgets6 libsm6 libice6 fonts-liberation; do
+# The writers' libraries are linked like any other, so the package depends on them.
+for dependency in libc6 libqt6gui6 libqt6widgets6 libsm6 libice6 libjpeg62-turbo libwebp7 \
+    libwebpmux3 libgif7 zlib1g fonts-liberation; do
     [[ ", $(field Depends)," == *", $dependency"[\ ,]* ]] ||
         fail "Depends lacks $dependency: $(field Depends)"
 done
@@ -75,7 +77,7 @@ done
 "$build/render/konchoida-render" -o "$work/built.png" 1000 1000 50
 cmp -s "$work/unpacked.png" "$work/built.png" ||
     fail "the unpacked konchoida-render drew another picture than the built one"
-# JPEG comes from the savers' module, which the unpacked tool finds from its own folder.
+# JPEG comes from libjpeg, which the package depends on.
 "$work/root/usr/bin/konchoida-render" -o "$work/unpacked.jpg" 1000 1000 50 ||
     fail "the unpacked konchoida-render could not write a JPEG"
 "$build/render/konchoida-render" -o "$work/built.jpg" 1000 1000 50

@@ -15,6 +15,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -592,20 +593,47 @@ TEST_P(VectorPicture, MatchesTheRasterAndIsDrawnAnewWhenEnlarged)
         xmllint.waitForFinished(60'000);
         EXPECT_EQ(xmllint.exitCode(), 0) << "well-formed XML (xmllint from libxml2-utils)\n"
                                          << xmllint.readAllStandardError().toStdString();
+    } else {
+        // A file that a strict checker takes whole, one page of the picture's size in points.
+        QProcess qpdf;
+        qpdf.start("qpdf", {"--check", path("picture.pdf")});
+        qpdf.waitForFinished(60'000);
+        EXPECT_EQ(qpdf.exitCode(), 0) << "qpdf --check (qpdf is needed)\n"
+                                      << qpdf.readAllStandardOutput().toStdString();
+        QProcess pdfinfo;
+        pdfinfo.start("pdfinfo", {path("picture.pdf")});
+        pdfinfo.waitForFinished(60'000);
+        const QString info = QString::fromUtf8(pdfinfo.readAllStandardOutput());
+        EXPECT_EQ(pdfinfo.exitCode(), 0) << "pdfinfo from poppler-utils is needed";
+        EXPECT_TRUE(info.contains(QRegularExpression("Pages: +1\n"))) << info.toStdString();
+        EXPECT_TRUE(info.contains(QRegularExpression("Page size: +408.75 x 444.75 pts\n")))
+            << info.toStdString();
+        EXPECT_TRUE(
+            info.contains(QRegularExpression(QString::fromUtf8("Title: +Konchoida Nicomédova\n"))))
+            << info.toStdString();
+        // No date or other trace of the run: the same command, the same file.
+        QFile first(path("picture.pdf"));
+        ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+        const QByteArray bytes = first.readAll();
+        EXPECT_FALSE(bytes.contains("Date"));
+        ASSERT_EQ(
+            runTool(m_dir, QStringList{"-o", "again.pdf"} + words(GetParam().entries)).exitCode, 0);
+        QFile again(path("again.pdf"));
+        ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(again.readAll() == bytes);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tool, VectorPicture,
-                         testing::Values(VectorCase{"RecommendedSvg", kRecommended, "svg", 1},
-                                         VectorCase{"RecommendedPdf", kRecommended, "pdf", 1},
-                                         VectorCase{"TwoGraphsSvg", kTwoGraphs, "svg", 2},
-                                         // Segments from far off the page, crossing it.
-                                         VectorCase{"LongLinesFromFarOffSvg", "10 -3000 1",
-                                                    "svg", 1},
-                                         VectorCase{"TwoGraphsPdf", kTwoGraphs, "pdf", 2}),
-                         [](const testing::TestParamInfo<VectorCase> &row) {
-                             return row.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Tool, VectorPicture,
+    testing::Values(VectorCase{"RecommendedSvg", kRecommended, "svg", 1},
+                    VectorCase{"RecommendedPdf", kRecommended, "pdf", 1},
+                    VectorCase{"TwoGraphsSvg", kTwoGraphs, "svg", 2},
+                    // Segments from far off the page, crossing it.
+                    VectorCase{"LongLinesFromFarOffSvg", "10 -3000 1", "svg", 1},
+                    VectorCase{"TwoGraphsPdf", kTwoGraphs, "pdf", 2},
+                    VectorCase{"LongLinesFromFarOffPdf", "10 -3000 1", "pdf", 1}),
+    [](const testing::TestParamInfo<VectorCase> &row) { return row.param.name; });
 
 struct StillCase
 {
@@ -620,7 +648,7 @@ class StillFile : public ExportTest, public testing::WithParamInterface<StillCas
 {
 };
 
-// Every still format holds the picture the PPM holds (written by Qt's general writer), states
+// Every still format holds the picture the PPM holds (its every pixel as it is), states
 // the one resolution of all picture files, and stays small.
 TEST_P(StillFile, HoldsThePictureAtOneResolution)
 {

@@ -118,48 +118,43 @@ TEST_F(RenderCli, DefaultOutputAndOtherFormatsHoldTheSamePicture)
     EXPECT_EQ(readFile(file("c.BMP")).substr(0, 2), "BM");
 }
 
-// A tool without its savers' module, as a copy made alone: PNG, BMP and SVG, which need no
-// library beyond the start's, are written, and each of the module's formats names the module it
-// could not load.
-TEST_F(RenderCli, WithoutItsModuleTheToolWritesItsOwnFormatsAndNamesTheMissingOne)
+// A copy of the tool made alone, in a folder of its own, still writes every format, byte for
+// byte as the built tool does: each writer is linked into it, none is looked for beside it.
+TEST_F(RenderCli, ACopyMadeAloneWritesEveryFormatAsTheBuiltTool)
 {
     const fs::path lone = file("lone");
     fs::create_directories(lone / "bin");
     fs::copy_file(konchoida::test::renderToolFile(), lone / "bin/konchoida-render");
-    m_tool = (lone / "bin/konchoida-render").string();
+    const std::string built = m_tool;
     const struct
     {
         const char *name;
         std::vector<std::string> args;
-        bool written;
     } rows[] = {
-        {"png", {"-o", "c.png"}, true},
-        {"bmp", {"-o", "c.bmp"}, true},
-        {"ppm", {"-o", "c.ppm"}, false},
-        {"jpeg", {"-o", "c.jpg"}, false},
-        {"webp", {"-o", "c.webp"}, false},
-        {"svg", {"-o", "c.svg"}, true},
-        {"pdf", {"-o", "c.pdf"}, false},
-        {"gif", {"--animate", "c.gif", "--duration", "1"}, false},
-        {"animated webp", {"--animate", "a.webp", "--duration", "1"}, false},
+        {"png", {"-o", "c.png"}},
+        {"bmp", {"-o", "c.bmp"}},
+        {"ppm", {"-o", "c.ppm"}},
+        {"jpeg", {"-o", "c.jpg"}},
+        {"webp", {"-o", "c.webp"}},
+        {"svg", {"-o", "c.svg"}},
+        {"pdf", {"-o", "c.pdf"}},
+        {"gif", {"--animate", "c.gif", "--duration", "1"}},
+        {"animated webp", {"--animate", "a.webp", "--duration", "1"}},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
-        std::vector<std::string> args = row.args;
-        args.insert(args.end(), {"-q", "10", "10", "1"});
-        const RunResult r = run(args);
-        const fs::path target = file(row.args[1]);
-        if (row.written) {
+        std::string bytes[2];
+        for (int k = 0; k < 2; ++k) {
+            m_tool = k == 0 ? built : (lone / "bin/konchoida-render").string();
+            std::vector<std::string> args = row.args;
+            args.insert(args.end(), {"-q", "10", "10", "1"});
+            const RunResult r = run(args);
             EXPECT_EQ(r.exitCode, 0) << r.err;
-            EXPECT_TRUE(fs::exists(target));
-        } else {
-            EXPECT_EQ(r.exitCode, 73);
-            EXPECT_TRUE(r.err.starts_with("konchoida-render: nelze zapsat soubor „" + row.args[1] +
-                                          "“: nelze načíst modul programu, který tento formát "
-                                          "zapisuje: " + lone.string() + "/bin/../lib/"))
-                << r.err;
-            EXPECT_FALSE(fs::exists(target));
+            bytes[k] = readFile(file(row.args[1]));
+            fs::remove(file(row.args[1]));
         }
+        EXPECT_FALSE(bytes[0].empty());
+        EXPECT_TRUE(bytes[0] == bytes[1]);
     }
 }
 

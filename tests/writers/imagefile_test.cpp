@@ -217,7 +217,7 @@ RasterCanvas programColours()
 }
 
 // The program's colours go into a palette of two (PNG) or four (BMP) bits a pixel; any other
-// colour still gives an exact picture, through Qt's writer.
+// colour still gives an exact picture, as an 8-bit RGB PNG or a 24-bit BMP.
 TEST(ImageFile, ProgramColoursAreWrittenAsAPalette)
 {
     const struct
