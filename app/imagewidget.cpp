@@ -7,7 +7,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-ImageWidget::ImageWidget(QWidget *parent) : QWidget(parent), konchoida::DrawingSurface(konchoida::kPictureWidth, konchoida::kPictureHeight)
+ImageWidget::ImageWidget(QWidget *parent, const QSize &size)
+    : QWidget(parent), konchoida::DrawingSurface(size.width(), size.height())
 {
     setFixedSize(clientWidth(), clientHeight());
 }

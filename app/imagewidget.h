@@ -15,7 +15,10 @@ class ImageWidget : public QWidget, public konchoida::DrawingSurface
     Q_OBJECT
 
 public:
-    explicit ImageWidget(QWidget *parent = nullptr);
+    // A picture of this size: its raster's, one raster pixel to one pixel of the screen.
+    explicit ImageWidget(QWidget *parent = nullptr,
+                         const QSize &size = QSize(konchoida::kPictureWidth,
+                                                   konchoida::kPictureHeight));
 
     void setImageVisible(bool visible) override;
     bool isImageVisible() const override;

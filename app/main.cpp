@@ -53,6 +53,11 @@ int main(int argc, char *argv[])
     // Before Qt starts: the program answers the session manager itself.
     const std::string sessionManager = SessionManagerClient::takeManagerAddress();
 
+    // The window scales itself by the screen's density, in whole device pixels, so that the
+    // picture is drawn pixel for pixel; Qt's own scaling would magnify it and blur its lines.
+    // An explicit QT_SCALE_FACTOR still magnifies everything.
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+
     char fallbackName[] = "konchoida";
     char *qtArgv[] = {argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr};
     int qtArgc = 1;

@@ -6,6 +6,7 @@
 #include "announcer.h"
 #include "centredmessagebox.h"
 #include "closeguard.h"
+#include "controlmaker.h"
 #include "imagewidget.h"
 #include "keyboardscroller.h"
 #include "lineeditfield.h"
@@ -42,67 +43,16 @@ namespace {
 // The client area inside the window's frame.
 constexpr QSize kClientSize(987, 643);
 constexpr QSize kFrame = TForm1::kOuterSize - kClientSize;
-// A control without a font of its own uses its parent's.
-constexpr int kInheritedFont = 0;
-
-QFont pixelFont(int pixelHeight)
-{
-    // Metrically compatible with Arial, and on every Linux desktop that has the set-up.
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(pixelHeight);
-    return font;
-}
-
-template <class Widget> Widget *named(Widget *widget, const char *name, int fontPixels)
-{
-    widget->setObjectName(QLatin1String(name));
-    if (fontPixels != kInheritedFont)
-        widget->setFont(pixelFont(fontPixels));
-    return widget;
-}
-
-enum class TextColour { WindowText, Red };
-
-QLabel *createLabel(QWidget *parent, const char *name, const QPoint &topLeft, const QString &text,
-                    int fontPixels, TextColour colour = TextColour::WindowText)
-{
-    auto *label = named(new QLabel(text, parent), name, fontPixels);
-    label->setTextFormat(Qt::PlainText);
-    if (colour == TextColour::Red) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, QColor(255, 0, 0));
-        label->setPalette(palette);
-    }
-    label->move(topLeft);
-    label->adjustSize();
-    return label;
-}
-
-QLineEdit *createEdit(QWidget *parent, const char *name, const QRect &geometry)
-{
-    auto *edit = named(new QLineEdit(parent), name, kInheritedFont);
-    edit->setGeometry(geometry);
-    return edit;
-}
-
-QPushButton *createButton(QWidget *parent, const char *name, const QRect &geometry,
-                          const QString &text, int fontPixels)
-{
-    auto *button = named(new QPushButton(text, parent), name, fontPixels);
-    button->setGeometry(geometry);
-    // Enter presses the focused button, like Space; no button is the window's default.
-    button->setAutoDefault(true);
-    return button;
-}
+using TextColour = ControlMaker::TextColour;
 
 } // namespace
 
-TForm1::TForm1(QWidget *parent) : QWidget(parent)
+TForm1::TForm1(QWidget *parent, int density) : QWidget(parent), m_scale(density)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(WindowTexts::windowTitle());
     setWindowIcon(WindowIcon::icon());
-    setFont(pixelFont(11));
+    setFont(ControlMaker::pixelFont(m_scale.fontHeight()));
     setBackgroundRole(QPalette::Window);
     resize(kClientSize);
 
@@ -180,23 +130,26 @@ void TForm1::createControls()
     Timer1->setInterval(konchoida::kTickMilliseconds);
     Timer1->setTimerType(Qt::PreciseTimer);
 
-    Image1 = named(new ImageWidget(content), "Image1", kInheritedFont);
-    Image1->move(kPicturePlace);
-    Label2 = createLabel(content, "Label2", {8, 33},
+    const ControlMaker make(m_scale);
+    const konchoida::LayoutRect picture = m_scale.picture();
+    Image1 = make.named(new ImageWidget(content, QSize(picture.width, picture.height)), "Image1",
+                        ControlMaker::kInheritedFont);
+    Image1->move(picture.left, picture.top);
+    Label2 = make.label(content, "Label2", {8, 33},
                          WindowTexts::equationsHeading(), 16);
-    Label3 = createLabel(content, "Label3", {112, 64},
+    Label3 = make.label(content, "Label3", {112, 64},
                          WindowTexts::equationX(), 19);
-    Label5 = createLabel(content, "Label5", {112, 104},
+    Label5 = make.label(content, "Label5", {112, 104},
                          WindowTexts::equationY(), 19);
-    Label9 = createLabel(content, "Label9", {16, 600},
+    Label9 = make.label(content, "Label9", {16, 600},
                          WindowTexts::copyright(), 13);
-    Label8 = createLabel(content, "Label8", {16, 464},
+    Label8 = make.label(content, "Label8", {16, 464},
                          WindowTexts::recommendedValues(),
-                         kInheritedFont);
+                         ControlMaker::kInheritedFont);
 
     GroupBox1 =
-        named(new QGroupBox(WindowTexts::groupTitle(), content), "GroupBox1", 16);
-    GroupBox1->setGeometry(40, 192, 353, 257);
+        make.named(new QGroupBox(WindowTexts::groupTitle(), content), "GroupBox1", 16);
+    GroupBox1->setGeometry(make.geometry({40, 192, 353, 257}));
     GroupBox1->setFocusPolicy(Qt::NoFocus);
     // The caption sits in the frame's top edge, as the classic style draws it; the controls
     // inside keep the window's style.
@@ -205,25 +158,25 @@ void TForm1::createControls()
         classic->setParent(this);
         GroupBox1->setStyle(classic);
     }
-    Label1 = createLabel(GroupBox1, "Label1", {16, 40},
+    Label1 = make.label(GroupBox1, "Label1", {16, 40},
                          WindowTexts::upperBoundLabel(), 13,
                          TextColour::Red);
-    Label4 = createLabel(GroupBox1, "Label4", {24, 80}, WindowTexts::aLabel(),
-                         kInheritedFont);
-    Label6 = createLabel(GroupBox1, "Label6", {24, 112}, WindowTexts::bLabel(),
-                         kInheritedFont);
-    Label7 = createLabel(GroupBox1, "Label7", {24, 136}, WindowTexts::bNonZero(),
+    Label4 = make.label(GroupBox1, "Label4", {24, 80}, WindowTexts::aLabel(),
+                         ControlMaker::kInheritedFont);
+    Label6 = make.label(GroupBox1, "Label6", {24, 112}, WindowTexts::bLabel(),
+                         ControlMaker::kInheritedFont);
+    Label7 = make.label(GroupBox1, "Label7", {24, 136}, WindowTexts::bNonZero(),
                          13, TextColour::Red);
-    Edit1 = createEdit(GroupBox1, "Edit1", {272, 32, 57, 28});
-    Button1 = createButton(GroupBox1, "Button1", {272, 216, 59, 25}, WindowTexts::okButton(), 16);
-    Button3 = createButton(GroupBox1, "Button3", {48, 216, 129, 25}, WindowTexts::startOverButton(),
-                           kInheritedFont);
-    Edit2 = createEdit(GroupBox1, "Edit2", {272, 70, 57, 28});
-    Edit3 = createEdit(GroupBox1, "Edit3", {272, 112, 57, 28});
-    Button4 = createButton(GroupBox1, "Button4", {40, 168, 153, 25},
-                           WindowTexts::addGraphButton(), kInheritedFont);
+    Edit1 = make.edit(GroupBox1, "Edit1", {272, 32, 57, 28});
+    Button1 = make.button(GroupBox1, "Button1", {272, 216, 59, 25}, WindowTexts::okButton(), 16);
+    Button3 = make.button(GroupBox1, "Button3", {48, 216, 129, 25}, WindowTexts::startOverButton(),
+                           ControlMaker::kInheritedFont);
+    Edit2 = make.edit(GroupBox1, "Edit2", {272, 70, 57, 28});
+    Edit3 = make.edit(GroupBox1, "Edit3", {272, 112, 57, 28});
+    Button4 = make.button(GroupBox1, "Button4", {40, 168, 153, 25},
+                           WindowTexts::addGraphButton(), ControlMaker::kInheritedFont);
 
-    Button2 = createButton(content, "Button2", {296, 504, 97, 33}, WindowTexts::quitButton(), 16);
+    Button2 = make.button(content, "Button2", {296, 504, 97, 33}, WindowTexts::quitButton(), 16);
 
     ScreenReaderTexts::nameField(Edit1, Label1, Label8->text());
     ScreenReaderTexts::nameField(Edit2, Label4, Label8->text());
@@ -245,6 +198,14 @@ void TForm1::createControls()
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scrollArea);
+}
+
+int TForm1::screenDensity()
+{
+    // Qt's own scaling is off (see main): the screen's logical density is Xft.dpi where the X
+    // server's resources set it, and 96 otherwise.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? qRound(screen->logicalDotsPerInchY()) : konchoida::kLayoutDensity;
 }
 
 QSize TForm1::firstClientSize(const QSize &available)

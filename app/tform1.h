@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "density.h"
 #include "plotobserver.h"
 #include "tickgate.h"
 
@@ -41,7 +42,8 @@ public:
     // Where the picture stands in the client area.
     static constexpr QPoint kPicturePlace{440, 16};
 
-    explicit TForm1(QWidget *parent = nullptr);
+    // Laid out for the density of the screen, or for the one given.
+    explicit TForm1(QWidget *parent = nullptr, int density = screenDensity());
     ~TForm1() override;
 
     const konchoida::Plotter &plotter() const { return *m_plotter; }
@@ -56,6 +58,11 @@ public:
     // Where a window of this outer size goes at its first showing on a desktop of this size:
     // centred, but never at a negative coordinate.
     static QPoint firstPosition(const QSize &desktop, const QSize &outer = kOuterSize);
+
+    // The density the screen reports, in pixels per inch: the X resource Xft.dpi where it is
+    // set, else the screen's logical density.
+    static int screenDensity();
+    const konchoida::DensityScale &densityScale() const { return m_scale; }
 
     void setVisible(bool visible) override;
 
@@ -102,6 +109,7 @@ private:
     QLabel *Label9 = nullptr;
     QLabel *Label8 = nullptr;
 
+    konchoida::DensityScale m_scale;
     bool m_placed = false;
     bool m_activated = false;
     konchoida::TickGate m_tickGate;

@@ -130,7 +130,8 @@ std::optional<std::string> readValue(const CommandLineOption &option, const std:
 // fail is still traced, because its error comes first, as the window would show it first.
 void markNeedlessTracing(RenderJob &job)
 {
-    OffscreenSurface image;
+    const LayoutRect picture = DensityScale(job.density).picture();
+    OffscreenSurface image(picture.width, picture.height);
     TextField edit1, edit2, edit3;
     NullInfoBox infoBox;
     Plotter plotter(image, edit1, edit2, edit3, infoBox);
@@ -229,6 +230,7 @@ struct OptionReader
         case OptionId::Hold:
         case OptionId::Ticks:
         case OptionId::MaxSegments:
+        case OptionId::Density:
         case OptionId::Quiet:
             break;
         }

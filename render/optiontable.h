@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "density.h"
 #include "renderjob.h"
 
 #include <charconv>
@@ -23,6 +24,7 @@ enum class OptionId {
     Hold,
     Ticks,
     MaxSegments,
+    Density,
     Force,
     Quiet,
     Help,
@@ -110,6 +112,11 @@ inline constexpr CommandLineOption kCommandLineOptions[] = {
          return shownNumber(static_cast<double>(defaults.maxSegments));
      },
      [](RenderJob &job, const OptionArgument &argument) { job.maxSegments = argument.count; }},
+    {OptionId::Density, '\0', "--density", OptionValue::Count, kMinDensity, kMaxDensity,
+     [](const RenderJob &defaults) { return shownNumber(defaults.density); },
+     [](RenderJob &job, const OptionArgument &argument) {
+         job.density = static_cast<int>(argument.count);
+     }},
     {OptionId::Force, 'f', "--force", OptionValue::None},
     {OptionId::Quiet, 'q', "--quiet", OptionValue::None, 0, 0, nullptr,
      [](RenderJob &job, const OptionArgument &) { job.quiet = true; }},

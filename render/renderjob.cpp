@@ -120,6 +120,8 @@ class JobRun
 public:
     JobRun(const RenderJob &job, const JobPlan &plan, std::ostream &err)
         : m_job(job), m_plan(plan), m_err(err),
+          m_image(DensityScale(job.density).picture().width,
+                  DensityScale(job.density).picture().height),
           m_plotter(m_image, m_edit1, m_edit2, m_edit3, m_infoBox),
           m_progress(err, job.showProgress, job.clock),
           m_record(m_image.clientWidth(), m_image.clientHeight()), m_journal{job.journal,
@@ -177,7 +179,8 @@ void JobRun::startAnimation(std::int64_t totalTicks)
                             m_progress.update(ticksShownByFrame(done - 1, frames, totalTicks),
                                               totalTicks);
                             return true;
-                        });
+                        },
+                        m_image.clientWidth(), m_image.clientHeight());
     m_frameTaker.emplace(m_image.canvas(), m_animation->frames(), totalTicks, m_animation->sink());
     m_plotter.addObserver(&*m_frameTaker);
 }

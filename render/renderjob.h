@@ -5,6 +5,7 @@
 
 #include "animationfile.h"
 #include "commandscript.h"
+#include "density.h"
 
 #include <cstdint>
 #include <functional>
@@ -39,6 +40,7 @@ struct RenderJob
     AnimationTiming timing;
     std::optional<std::int64_t> ticks;     // stop each graph after this many ticks
     std::int64_t maxSegments = 10'000'000; // refuse graphs that need more ticks
+    int density = kLayoutDensity;          // the window's screen, in pixels per inch
     std::string upperBound;                // the text of Edit1, shared by all graphs
     std::vector<std::pair<std::string, std::string>> graphs; // texts of Edit2 and Edit3
     CommandScript *journal = nullptr; // given: receives the session's record, as the window

@@ -44,7 +44,8 @@ std::string usage(const std::string &animationSynopsis, const std::string &optio
            "\n"
            "Nakreslí Nicomédovu konchoidu bez okna a uloží obrázek " +
            std::to_string(kPictureWidth) + " × " + std::to_string(kPictureHeight) +
-           " bodů.\n"
+           " bodů,\nnebo s " + optionName(OptionId::Density) +
+           " DPI takový, jaký ukáže okno na obrazovce té hustoty.\n"
            "T, A a B jsou texty polí horní hodnoty t, a a b, přesně jak by je uživatel\n"
            "napsal do okna; každá další dvojice A B je další graf přes tentýž obrázek.\n"
            "\n"
@@ -124,6 +125,9 @@ OptionHelp optionHelp(OptionId option, const std::string &range, const std::stri
     case OptionId::MaxSegments:
         return {"N", "odmítnout graf, který by potřeboval víc než N kroků (výchozí " +
                          defaultValue + ")"};
+    case OptionId::Density:
+        return {"DPI", "obrázek okna na obrazovce s hustotou DPI bodů na palec, " + range +
+                           " (výchozí " + defaultValue + "); větší hustota zvětší obrázek"};
     case OptionId::Force:
         return {"", "zapsat obrázek či animaci na standardní výstup, i když je to terminál"};
     case OptionId::Quiet:

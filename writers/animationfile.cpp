@@ -52,7 +52,8 @@ std::int64_t frameEndMilliseconds(const AnimationTiming &timing, std::int64_t to
 }
 
 AnimationEncoding::AnimationEncoding(AnimationEncoder encoder, const AnimationTiming &timing,
-                                     std::int64_t totalTicks, AnimationProgress progress)
+                                     std::int64_t totalTicks, AnimationProgress progress,
+                                     int width, int height)
     : m_timing(timing), m_totalTicks(totalTicks), m_progress(std::move(progress))
 {
     // The callers refuse or fit a longer one before they get here.
@@ -61,7 +62,7 @@ AnimationEncoding::AnimationEncoding(AnimationEncoder encoder, const AnimationTi
         m_result = WriteResult::tooManyFrames(m_frames, kMaxAnimationFrames);
         return;
     }
-    m_encoder = encoder(kPictureWidth, kPictureHeight);
+    m_encoder = encoder(width, height);
     m_encoder->knownEndMs = frameEndMilliseconds(timing, totalTicks, m_frames - 1, m_frames);
 }
 

@@ -6,6 +6,7 @@
 #include "bytes.h"
 #include "formats.h"
 #include "commandscript.h"
+#include "surfaces.h"
 #include "writeresult.h"
 
 #include <cstdint>
@@ -56,10 +57,11 @@ using AnimationProgress = std::function<bool(std::int64_t done, std::int64_t tot
 class AnimationEncoding
 {
 public:
-    // `encoder` makes the format's frame encoder (the format table's entry); result() tells
-    // when the animation cannot be made at all.
+    // `encoder` makes the format's frame encoder (the format table's entry) for frames of the
+    // picture's size; result() tells when the animation cannot be made at all.
     AnimationEncoding(AnimationEncoder encoder, const AnimationTiming &timing,
-                      std::int64_t totalTicks, AnimationProgress progress = {});
+                      std::int64_t totalTicks, AnimationProgress progress = {},
+                      int width = kPictureWidth, int height = kPictureHeight);
     ~AnimationEncoding();
 
     std::int64_t frames() const { return m_frames; }

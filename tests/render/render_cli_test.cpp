@@ -106,6 +106,39 @@ TEST_F(RenderCli, RecommendedValuesGiveTheFinishedCurveOverTheAxes)
     EXPECT_EQ(p->at(272, 9), kWhite);
 }
 
+// The window's picture on a denser screen: the raster scaled by the height of the window's
+// text, its centre at half of it, the axes 10 pixels in, the curve at 10 units a pixel; at 96
+// the file is the one without the option, byte for byte.
+TEST_F(RenderCli, DensityGivesTheWindowsPictureAtThatDensity)
+{
+    ASSERT_EQ(run({"-o", "plain.png", "1000", "1000", "50"}).exitCode, 0);
+    ASSERT_EQ(run({"--density", "96", "-o", "d96.png", "1000", "1000", "50"}).exitCode, 0);
+    EXPECT_EQ(readFile(file("d96.png")), readFile(file("plain.png")));
+
+    const struct
+    {
+        int density, width, height;
+    } rows[] = {{72, 377, 411}, {144, 838, 912}, {192, 1090, 1186}, {480, 2725, 2965}};
+    for (const auto &row : rows) {
+        const std::string name = "d" + std::to_string(row.density) + ".png";
+        const RunResult r =
+            run({"--density", std::to_string(row.density), "-o", name, "1000", "1000", "50"});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const std::optional<Picture> p = readPicture(file(name));
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->width(), row.width) << row.density;
+        EXPECT_EQ(p->height(), row.height) << row.density;
+        const int cx = row.width / 2, cy = row.height / 2;
+        EXPECT_EQ(p->at(10, cy), kYellow) << row.density;
+        EXPECT_EQ(p->at(9, cy), kWhite) << row.density;
+        EXPECT_EQ(p->at(row.width - 11, cy), kYellow) << row.density;
+        EXPECT_EQ(p->at(row.width - 10, cy), kWhite) << row.density;
+        EXPECT_EQ(p->at(cx, row.height - 1), kYellow) << row.density;
+        // The curve's vertex, (0, b + a) = (0, 1050), 105 pixels above the centre.
+        EXPECT_EQ(p->at(cx, cy - 105), kBlack) << row.density;
+    }
+}
+
 TEST_F(RenderCli, DefaultOutputAndOtherFormatsHoldTheSamePicture)
 {
     ASSERT_EQ(run({"1000", "1000", "50"}).exitCode, 0);
@@ -219,6 +252,11 @@ INSTANTIATE_TEST_SUITE_P(
                     kPrefix + "graf 1: potřeboval by 24691356 kroků, víc než --max-segments "
                               "10000000.\n",
                     false},
+        // The densities a picture is made for end where its raster would outgrow any screen.
+        FailureCase{"DensityBelowTheRange", {"--density", "23", "1000", "1000", "50"}, 64,
+                    "--density chce celé číslo od 24 do 480, ne „23“", true},
+        FailureCase{"DensityAboveTheRange", {"--density=481", "1000", "1000", "50"}, 64,
+                    "--density chce celé číslo od 24 do 480, ne „481“", true},
         FailureCase{"OwnLimit", {"--max-segments", "1999", "1000", "1000", "50"}, 4,
                     "--max-segments", true},
         FailureCase{"NeverReachesTheBound", {"9007199254740996", "0", "1"}, 4,
