@@ -13,7 +13,6 @@
 #include "messageinfobox.h"
 #include "pictureexporter.h"
 #include "picturemenu.h"
-#include "plotter.h"
 #include "screenfit.h"
 #include "screenreadertexts.h"
 #include "windowicon.h"
@@ -35,7 +34,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <exception>
+#include <array>
 #include <string>
 
 namespace {
@@ -70,14 +69,14 @@ TForm1::TForm1(QWidget *parent, int density) : QWidget(parent), m_scale(density)
     m_edit2Field = std::make_unique<LineEditField>(Edit2);
     m_edit3Field = std::make_unique<LineEditField>(Edit3);
     m_infoBox = std::make_unique<MessageInfoBox>(this, [this] { prepareForBox(); });
-    m_plotter = std::make_unique<konchoida::Plotter>(*Image1, *m_edit1Field, *m_edit2Field,
-                                                     *m_edit3Field, *m_infoBox);
+    m_session = std::make_unique<konchoida::Session>(
+        *Image1, std::array<konchoida::EntryField *, 3>{m_edit1Field.get(), m_edit2Field.get(),
+                                                        m_edit3Field.get()},
+        m_infoBox.get());
     m_exporter = std::make_unique<PictureExporter>();
     m_screenReaderTexts = std::make_unique<ScreenReaderTexts>(Image1, new Announcer(this));
-    // The gate first: a box that a failed tick or command opens runs the timer by it.
-    m_plotter->addObserver(this);
-    m_plotter->addObserver(m_exporter.get());
-    m_plotter->addObserver(m_screenReaderTexts.get());
+    m_session->plotter().addObserver(m_exporter.get());
+    m_session->plotter().addObserver(m_screenReaderTexts.get());
 
     // The save dialogs, the progress of a save and the boxes fit a small or scaled screen.
     new ScreenFit(this);
@@ -110,9 +109,8 @@ TForm1::TForm1(QWidget *parent, int density) : QWidget(parent), m_scale(density)
 TForm1::~TForm1()
 {
     // The plotter outlives none of its observers: they go before it does.
-    m_plotter->removeObserver(m_screenReaderTexts.get());
-    m_plotter->removeObserver(m_exporter.get());
-    m_plotter->removeObserver(this);
+    m_session->plotter().removeObserver(m_screenReaderTexts.get());
+    m_session->plotter().removeObserver(m_exporter.get());
 }
 
 void TForm1::createControls()
@@ -258,7 +256,7 @@ void TForm1::closeEvent(QCloseEvent *event)
 
 void TForm1::Timer1Timer()
 {
-    runGuarded([this] { m_plotter->tick(); });
+    report(m_session->tick());
     Image1->updateChangedArea();
     updateTimer();
 }
@@ -270,7 +268,7 @@ void TForm1::FormActivate()
 
 void TForm1::Button1Click()
 {
-    runCommand([this] { m_plotter->ok(); });
+    runCommand(konchoida::Command::Ok);
 }
 
 void TForm1::Button2Click()
@@ -285,32 +283,34 @@ void TForm1::FormCloseQuery(bool &CanClose)
 
 void TForm1::Button3Click()
 {
-    runCommand([this] { m_plotter->startOver(); });
+    runCommand(konchoida::Command::StartOver);
 }
 
 void TForm1::Button4Click()
 {
-    runCommand([this] { m_plotter->addGraph(); });
+    runCommand(konchoida::Command::AddGraph);
 }
 
-void TForm1::runCommand(const std::function<void()> &command)
+void TForm1::runCommand(konchoida::Command command)
 {
-    runGuarded(command);
+    report(m_session->runCommand(command));
     Image1->updateChangedArea();
     updateTimer();
 }
 
 bool TForm1::runGuarded(const std::function<void()> &handler)
 {
-    std::string message;
-    try {
-        handler();
+    return report(m_session->guarded(handler));
+}
+
+bool TForm1::report(const konchoida::Session::Report &report)
+{
+    // The information box has shown its message already, while the command ran.
+    if (!report.failed())
         return true;
-    } catch (const konchoida::EMathError &error) {
-        message = WindowTexts::mathError(error.kind()).toStdString();
-    } catch (const std::exception &error) {
-        message = error.what();
-    }
+    const std::string message = report.error
+                                    ? WindowTexts::mathError(*report.error).toStdString()
+                                    : *report.failure;
     // What the handler changed before the error stays; the report only tells.
     prepareForBox();
     CentredMessageBox::errorReport(this, message.c_str());
@@ -327,20 +327,8 @@ void TForm1::prepareForBox()
 
 void TForm1::updateTimer()
 {
-    if (!m_tickGate.mayTick(m_plotter->phase()))
+    if (!m_session->timerRuns())
         Timer1->stop();
     else if (!Timer1->isActive())
         Timer1->start();
-}
-
-void TForm1::commandStarting(konchoida::Command, const konchoida::EntryTexts &)
-{
-    // Before the command runs: a box it opens runs the timer by the gate.
-    m_tickGate = konchoida::TickGate::afterCommand();
-}
-
-void TForm1::ticked(const konchoida::TickOutcome &outcome, const konchoida::PlotState &,
-                    const konchoida::PlotState &after)
-{
-    m_tickGate = m_tickGate.afterTick(outcome, konchoida::tracePhase(after));
 }

@@ -5,7 +5,7 @@
 
 #include "density.h"
 #include "plotobserver.h"
-#include "tickgate.h"
+#include "session.h"
 
 #include <QPoint>
 #include <QSize>
@@ -28,10 +28,9 @@ class QTimer;
 class ScreenReaderTexts;
 
 // The one window: the parameter fields, the buttons, the picture and the timer that traces the
-// curve. The plotter does the work; the window only wires its events to it and decides what to
-// show, above all how an error is reported. It hears the plotter's commands and ticks to keep
-// the timer's gate.
-class TForm1 : public QWidget, private konchoida::PlotObserver
+// curve. The session does the work; the window only wires its events to it and shows what it
+// reports, running the timer as its gate says.
+class TForm1 : public QWidget
 {
     Q_OBJECT
 
@@ -46,7 +45,7 @@ public:
     explicit TForm1(QWidget *parent = nullptr, int density = screenDensity());
     ~TForm1() override;
 
-    const konchoida::Plotter &plotter() const { return *m_plotter; }
+    const konchoida::Plotter &plotter() const { return m_session->plotter(); }
     // What the picture went through since it was last wiped, for its export.
     PictureExporter &exporter() { return *m_exporter; }
     // Every request to close the window, the session manager's included, goes through it.
@@ -80,14 +79,11 @@ private:
     void Button4Click();
 
     void createControls();
-    void runCommand(const std::function<void()> &command);
+    void runCommand(konchoida::Command command);
     bool runGuarded(const std::function<void()> &handler);
+    bool report(const konchoida::Session::Report &report);
     void prepareForBox();
     void updateTimer();
-
-    void commandStarting(konchoida::Command command, const konchoida::EntryTexts &texts) override;
-    void ticked(const konchoida::TickOutcome &outcome, const konchoida::PlotState &before,
-                const konchoida::PlotState &after) override;
 
     QTimer *Timer1 = nullptr;
     ImageWidget *Image1 = nullptr;
@@ -112,13 +108,12 @@ private:
     konchoida::DensityScale m_scale;
     bool m_placed = false;
     bool m_activated = false;
-    konchoida::TickGate m_tickGate;
 
     std::unique_ptr<LineEditField> m_edit1Field;
     std::unique_ptr<LineEditField> m_edit2Field;
     std::unique_ptr<LineEditField> m_edit3Field;
     std::unique_ptr<MessageInfoBox> m_infoBox;
-    std::unique_ptr<konchoida::Plotter> m_plotter;
+    std::unique_ptr<konchoida::Session> m_session;
     std::unique_ptr<PictureExporter> m_exporter;
     CloseGuard *m_closeGuard = nullptr;
     PictureMenu *m_pictureMenu = nullptr;

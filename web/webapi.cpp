@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Konchoida developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The C functions the page's module calls (web/src/core.js), over one PageState each; their
+// The C functions the page's module calls (web/src/core.js), over one session each; their
 // contracts stand in webapi.h.
 
 #include "webapi.h"
@@ -11,7 +11,8 @@
 #include "matherror.h"
 #include "scripttext.h"
 #include "stillencoders.h"
-#include "pagestate.h"
+#include "pagepicture.h"
+#include "session.h"
 #include "svgencoder.h"
 #include "writertexts.h"
 
@@ -34,7 +35,8 @@ using namespace konchoida;
 
 struct kc_session
 {
-    PageState session;
+    PagePicture picture;
+    Session session{picture};
     std::string text;              // the last text handed out
     // The last command's, tick's or export's report, worded: the information box's message and
     // the error report's text.
@@ -169,9 +171,11 @@ const char *changeName(CurveLog::Change::Kind kind)
 }
 
 // Words the session's report: an arithmetic error as the default error report shows it.
-Handle::Shown shown(const PageState::Report &report)
+Handle::Shown shown(const Session::Report &report)
 {
-    return {report.message, report.error ? errorReportText(*report.error) : std::string()};
+    return {report.message, report.error     ? errorReportText(*report.error)
+                            : report.failure ? errorReportText(*report.failure)
+                                             : std::string()};
 }
 
 int reportFlags(const Handle::Shown &report)
@@ -219,12 +223,12 @@ int kc_announcements_kept(void)
 
 int kc_width(Handle *h)
 {
-    return guarded(h, int(KC_REFUSED), int(KC_REFUSED), [h] { return h->session.width(); });
+    return guarded(h, int(KC_REFUSED), int(KC_REFUSED), [h] { return h->picture.width(); });
 }
 
 int kc_height(Handle *h)
 {
-    return guarded(h, int(KC_REFUSED), int(KC_REFUSED), [h] { return h->session.height(); });
+    return guarded(h, int(KC_REFUSED), int(KC_REFUSED), [h] { return h->picture.height(); });
 }
 
 int kc_set_field_text(Handle *h, int index, const char *text)
@@ -258,13 +262,13 @@ int kc_command(Handle *h, int command)
         h->report = {};
         switch (command) {
         case KC_COMMAND_OK:
-            h->report = shown(h->session.ok());
+            h->report = shown(h->session.runCommand(Command::Ok));
             break;
         case KC_COMMAND_START_OVER:
-            h->report = shown(h->session.startOver());
+            h->report = shown(h->session.runCommand(Command::StartOver));
             break;
         case KC_COMMAND_ADD_GRAPH:
-            h->report = shown(h->session.addGraph());
+            h->report = shown(h->session.runCommand(Command::AddGraph));
             break;
         default:
             return int(KC_REFUSED);
@@ -322,20 +326,20 @@ int kc_tracing(Handle *h)
 
 int kc_picture_visible(Handle *h)
 {
-    return guarded(h, int(KC_REFUSED), 0, [h] { return int(h->session.pictureVisible()); });
+    return guarded(h, int(KC_REFUSED), 0, [h] { return int(h->picture.isImageVisible()); });
 }
 
 const std::uint8_t *kc_rgba(Handle *h)
 {
     return guarded(h, static_cast<const std::uint8_t *>(nullptr),
-                   static_cast<const std::uint8_t *>(nullptr), [h] { return h->session.rgba(); });
+                   static_cast<const std::uint8_t *>(nullptr), [h] { return h->picture.rgba(); });
 }
 
 const std::int32_t *kc_take_dirty_rect(Handle *h)
 {
     return guarded(h, static_cast<const std::int32_t *>(nullptr),
                    static_cast<const std::int32_t *>(nullptr), [h] {
-                       const Rect r = h->session.takeDirtyRect();
+                       const Rect r = h->picture.takeDirtyRect();
                        h->dirty[0] = r.left;
                        h->dirty[1] = r.top;
                        h->dirty[2] = r.right;
@@ -376,7 +380,7 @@ int kc_export_png(Handle *h)
 {
     return guarded(h, int(KC_REFUSED), int(KC_FAILED), [h] {
         h->bytes.clear();
-        const RasterCanvas *raster = h->session.raster();
+        const RasterCanvas *raster = h->picture.raster();
         if (!raster)
             return exported(h, WriteResult::encoding(EncodingProblem::EmptyPicture));
         return exported(h, encodePalettePng(*raster, h->bytes)
@@ -389,7 +393,7 @@ int kc_export_svg(Handle *h)
 {
     return guarded(h, int(KC_REFUSED), int(KC_FAILED), [h] {
         h->bytes.clear();
-        if (!h->session.raster())
+        if (!h->picture.raster())
             return exported(h, WriteResult::encoding(EncodingProblem::EmptyPicture));
         return exported(h, encodeSvg(recordScript(h->session.script()), h->bytes));
     });
