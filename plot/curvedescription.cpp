@@ -5,9 +5,9 @@
 
 #include "curvepoint.h"
 #include "extended.h"
+#include "numbertext.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -182,9 +182,7 @@ std::string descriptionNumber(double value)
 {
     if (std::isinf(value))
         return value < 0 ? "-nekonečno" : "nekonečno";
-    char digits[32];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value);
-    return std::string(digits, end.ptr);
+    return shortestNumber(value);
 }
 
 std::string roundedNumber(double value)
