@@ -23,10 +23,11 @@ std::string shortestNumber(double value)
         if (std::strtod(scientific, nullptr) == magnitude)
             break;
     }
+    // Only the digits are taken: the window's locale may write its own decimal point.
     const char *e = std::strchr(scientific, 'e');
     std::string digits;
     for (const char *c = scientific; c != e; ++c) {
-        if (*c != '.')
+        if (*c >= '0' && *c <= '9')
             digits += *c;
     }
     const int exponent = std::atoi(e + 1);

@@ -3,6 +3,7 @@
 
 #include "pdfencoder.h"
 
+#include "numbertext.h"
 #include "pixelpath.h"
 #include "stillencoders.h"
 #include "writertexts.h"
@@ -10,7 +11,6 @@
 #include <zlib.h>
 
 #include <array>
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -24,23 +24,20 @@ namespace {
 // shortest digits that read back as the value.
 std::string number(double value)
 {
-    std::array<char, 32> text{};
-    const auto end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
-    return std::string(text.data(), end);
+    return shortestNumber(value);
 }
 
-// A colour channel from 0 to 1: the program's own colours are whole, others four decimals.
+// A colour channel from 0 to 1: the program's own colours are whole, others four decimals,
+// rounded in whole numbers (no channel lies half-way between two of them).
 std::string channel(std::uint32_t value)
 {
-    std::array<char, 32> text{};
-    const auto end = std::to_chars(text.data(), text.data() + text.size(), value / 255.0,
-                                   std::chars_format::fixed, 4)
-                         .ptr;
-    std::string digits(text.data(), end);
-    while (digits.back() == '0')
-        digits.pop_back();
-    if (digits.back() == '.')
-        digits.pop_back();
+    const std::uint32_t tenThousandths = (value * 20000 + 255) / 510;
+    std::string digits = std::to_string(tenThousandths / 10000);
+    std::string fraction = std::to_string(10000 + tenThousandths % 10000).substr(1);
+    while (!fraction.empty() && fraction.back() == '0')
+        fraction.pop_back();
+    if (!fraction.empty())
+        digits += '.' + fraction;
     return digits;
 }
 

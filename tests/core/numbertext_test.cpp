@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -56,6 +57,19 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"ExponentWhenShorter", 1e5, "1e+05"},
         NumberCase{"WholeBeyondExactDigitsPadsZeros", 451000575584002506752.0, "451000575584002500000"}),
     RowName());
+
+// The window runs in the user's locale, whose decimal point may be a comma.
+TEST(ShortestNumber, WritesAPointInAnyLocale)
+{
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    for (const char *locale : {"cs_CZ.UTF-8", "de_DE.UTF-8", "C.UTF-8"}) {
+        if (!std::setlocale(LC_NUMERIC, locale))
+            continue;
+        EXPECT_EQ(shortestNumber(2.5), "2.5") << locale;
+        EXPECT_EQ(shortestNumber(1.25e-7), "1.25e-07") << locale;
+    }
+    std::setlocale(LC_NUMERIC, before.c_str());
+}
 
 #if defined(__cpp_lib_to_chars)
 // Where the library has it, the shortest std::to_chars is the reference: the same digits and
