@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 namespace konchoida {
 
@@ -67,11 +68,39 @@ template <class E>
     return {x, y};
 }
 
+// The software model's common case for a whole point: every operand and every result normal,
+// so that the operations run on one after the other without asking, and are asked once, at the
+// truncations. The same operations in the same order, so the same values; false when anything
+// lies outside the case, and the operations one by one must decide.
+[[gnu::always_inline]] inline bool softCurveTruncated(double t, std::int32_t a, double b,
+                                                      std::int64_t &ix, std::int64_t &iy)
+{
+    using namespace softdetail;
+    bool fits = true;
+    const Normal te = widenedNormal(t, fits);
+    const Normal ae = widenedNormal(std::int64_t{a}, fits);
+    const Normal be = widenedNormal(b, fits);
+    const Normal s =
+        normalRoot(normalSum(normalProduct(be, be, fits), normalProduct(te, te, fits), fits), fits);
+    const Normal y = normalSum(normalQuotient(normalProduct(ae, be, fits), s, fits), be, fits);
+    const Normal x = normalSum(normalQuotient(normalProduct(ae, te, fits), s, fits), te, fits);
+    ix = truncatedNormal(x, fits);
+    iy = truncatedNormal(y, fits);
+    return fits;
+}
+
 template <class E>
 [[gnu::always_inline]] inline bool curvePixelUncheckedAs(double t, std::int32_t a, double b,
                                                          std::int32_t centreX,
                                                          std::int32_t centreY, Pixel &pixel)
 {
+    if constexpr (std::is_same_v<E, SoftExtended>) {
+        std::int64_t ix, iy;
+        if (softCurveTruncated(t, a, b, ix, iy)) [[likely]] {
+            pixel = curvepoint::pixelFor(ix, iy, centreX, centreY);
+            return true;
+        }
+    }
     // With double and 32-bit inputs nothing here overflows the extended range, and an invalid
     // operation or a division by zero leaves a NaN or an infinity in x or y: a coordinate
     // whose truncation fits proves that no error arose.
@@ -124,6 +153,14 @@ template <class E>
 // unit of the extended sum, which therefore rounds back to t itself (an infinity stays).
 template <class E> [[gnu::always_inline]] inline double nextTAs(double t)
 {
+    if constexpr (std::is_same_v<E, SoftExtended>) {
+        using namespace softdetail;
+        bool fits = true;
+        const double next =
+            storedNormal(normalSum(widenedNormal(t, fits), Normal{kTopBit, 0, false}, fits), fits);
+        if (fits) [[likely]]
+            return next;
+    }
     return nearestDouble(E(t) + 1);
 }
 

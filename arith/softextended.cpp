@@ -63,40 +63,29 @@ std::uint64_t integerSquareRoot(U128 m, U128 &remainder)
 
 } // namespace
 
-SoftExtended::SoftExtended(double value)
+SoftExtended SoftExtended::widenedFull(double value)
 {
+    SoftExtended r;
     std::uint64_t bits;
     std::memcpy(&bits, &value, sizeof bits);
-    m_negative = bits >> 63;
+    r.m_negative = bits >> 63;
     const auto biased = static_cast<std::int32_t>((bits >> 52) & 0x7FF);
     const std::uint64_t fraction = bits & ((std::uint64_t(1) << 52) - 1);
     if (biased == 0x7FF) {
-        m_kind = fraction == 0 ? Infinite : Nan;
-        if (m_kind == Nan)
-            m_negative = false;
+        r.m_kind = fraction == 0 ? Infinite : Nan;
+        if (r.m_kind == Nan)
+            r.m_negative = false;
     } else if (biased != 0) {
-        m_kind = Regular;
-        m_exponent = biased - 1023;
-        m_significand = (fraction | (std::uint64_t(1) << 52)) << 11;
+        r.m_kind = Regular;
+        r.m_exponent = biased - 1023;
+        r.m_significand = (fraction | (std::uint64_t(1) << 52)) << 11;
     } else if (fraction != 0) { // a subnormal double is a normal extended value
         const int zeros = leadingZeros(fraction);
-        m_kind = Regular;
-        m_exponent = -1011 - zeros;
-        m_significand = fraction << zeros;
+        r.m_kind = Regular;
+        r.m_exponent = -1011 - zeros;
+        r.m_significand = fraction << zeros;
     }
-}
-
-SoftExtended::SoftExtended(long long value)
-{
-    if (value == 0)
-        return;
-    m_negative = value < 0;
-    const std::uint64_t magnitude =
-        m_negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-    const int zeros = leadingZeros(magnitude);
-    m_kind = Regular;
-    m_exponent = 63 - zeros;
-    m_significand = magnitude << zeros;
+    return r;
 }
 
 SoftExtended SoftExtended::powerOfTen(int k)
@@ -139,7 +128,7 @@ SoftExtended SoftExtended::powerOfTen(int k)
     return Rounding::round(false, bits - 1 + k, top, sticky);
 }
 
-SoftExtended SoftExtended::add(const SoftExtended &x, const SoftExtended &y, bool yNegative)
+SoftExtended SoftExtended::addFull(SoftExtended x, SoftExtended y, bool yNegative)
 {
     if (x.m_kind != Regular || y.m_kind != Regular) [[unlikely]] {
         if (x.m_kind == Nan || y.m_kind == Nan)
@@ -190,7 +179,7 @@ SoftExtended SoftExtended::add(const SoftExtended &x, const SoftExtended &y, boo
     return Rounding::round(aNegative, a.m_exponent + 1 - zeros, difference << zeros, sticky);
 }
 
-SoftExtended operator*(const SoftExtended &x, const SoftExtended &y)
+SoftExtended SoftExtended::multiplyFull(SoftExtended x, SoftExtended y)
 {
     using S = SoftExtended;
     const bool negative = x.m_negative != y.m_negative;
@@ -211,7 +200,7 @@ SoftExtended operator*(const SoftExtended &x, const SoftExtended &y)
     return Rounding::round(negative, exponent, product << 1, false);
 }
 
-SoftExtended operator/(const SoftExtended &x, const SoftExtended &y)
+SoftExtended SoftExtended::divideFull(SoftExtended x, SoftExtended y)
 {
     using S = SoftExtended;
     const bool negative = x.m_negative != y.m_negative;
@@ -242,7 +231,7 @@ SoftExtended operator/(const SoftExtended &x, const SoftExtended &y)
     return Rounding::round(negative, exponent, m, false);
 }
 
-SoftExtended sqrt(const SoftExtended &x)
+SoftExtended SoftExtended::sqrtFull(SoftExtended x)
 {
     using S = SoftExtended;
     if (x.m_kind != S::Regular || x.m_negative) [[unlikely]] {
@@ -284,10 +273,10 @@ int SoftExtended::compare(const SoftExtended &x, const SoftExtended &y)
     return x.m_negative ? -magnitude : magnitude;
 }
 
-double SoftExtended::toDouble() const
+double SoftExtended::toDoubleFull(SoftExtended x)
 {
-    std::uint64_t bits = std::uint64_t(m_negative) << 63;
-    switch (m_kind) {
+    std::uint64_t bits = std::uint64_t(x.m_negative) << 63;
+    switch (x.m_kind) {
     case Nan:
         bits = 0x7FF8000000000000u;
         break;
@@ -297,10 +286,10 @@ double SoftExtended::toDouble() const
     case Zero:
         break;
     case Regular:
-        if (m_exponent >= -1022) {
-            std::uint64_t significand = m_significand >> 11;
-            std::int32_t exponent = m_exponent;
-            if (roundsUp(m_significand & 0x7FF, std::uint64_t(0x400), false, significand & 1)) {
+        if (x.m_exponent >= -1022) {
+            std::uint64_t significand = x.m_significand >> 11;
+            std::int32_t exponent = x.m_exponent;
+            if (roundsUp(x.m_significand & 0x7FF, std::uint64_t(0x400), false, significand & 1)) {
                 if (++significand >> 53) {
                     significand >>= 1;
                     ++exponent;
@@ -315,14 +304,14 @@ double SoftExtended::toDouble() const
             }
         } else {
             // Once, in units of the least subnormal double 2^-1074: significand >> shift.
-            const std::int32_t shift = -1011 - m_exponent; // > 11
+            const std::int32_t shift = -1011 - x.m_exponent; // > 11
             std::uint64_t units = 0;
             if (shift < 64) {
-                units = m_significand >> shift;
-                if (roundsUp(m_significand & ((std::uint64_t(1) << shift) - 1),
+                units = x.m_significand >> shift;
+                if (roundsUp(x.m_significand & ((std::uint64_t(1) << shift) - 1),
                              std::uint64_t(1) << (shift - 1), false, units & 1))
                     ++units; // 2^52 units is the least normal double, the same bits
-            } else if (shift == 64 && m_significand > kTopBit) {
+            } else if (shift == 64 && x.m_significand > kTopBit) {
                 units = 1;
             }
             bits |= units;
@@ -334,10 +323,10 @@ double SoftExtended::toDouble() const
     return result;
 }
 
-std::int64_t SoftExtended::truncate() const
+std::int64_t SoftExtended::truncateFull(SoftExtended x)
 {
     constexpr std::int64_t kIndefinite = std::numeric_limits<std::int64_t>::min();
-    switch (m_kind) {
+    switch (x.m_kind) {
     case Zero:
         return 0;
     case Nan:
@@ -348,13 +337,13 @@ std::int64_t SoftExtended::truncate() const
         break;
     }
     // The whole part is the significand's top exponent + 1 bits.
-    if (m_exponent < 0)
+    if (x.m_exponent < 0)
         return 0;
-    if (m_exponent < 63) {
-        const auto whole = static_cast<std::int64_t>(m_significand >> (63 - m_exponent));
-        return m_negative ? -whole : whole;
+    if (x.m_exponent < 63) {
+        const auto whole = static_cast<std::int64_t>(x.m_significand >> (63 - x.m_exponent));
+        return x.m_negative ? -whole : whole;
     }
-    if (m_exponent == 63 && m_negative && m_significand == kTopBit)
+    if (x.m_exponent == 63 && x.m_negative && x.m_significand == kTopBit)
         return kIndefinite; // exactly -2^63, which fits; the same pattern as the indefinite
     Rounding::raise(kInvalid);
     return kIndefinite;

@@ -8,6 +8,10 @@
 
 namespace konchoida {
 
+namespace softdetail {
+struct Normal;
+}
+
 // The bit pattern of an x87 80-bit extended real: sign and biased exponent in 16 bits, the
 // significand with its explicit integer bit in 64.
 struct X87Bits
@@ -24,17 +28,18 @@ struct X87Bits
 // it, with a sticky bit for the rest) and rounds it once, to 64 bits or, for a result below
 // the normal range, to the subnormal precision, as the x87 does; so each result is the
 // x87's to the bit. The only difference lies in NaNs, which carry no payload here: every NaN
-// is the x87's default one, and no NaN is ever stored.
+// is the x87's default one, and no NaN is ever stored. The common case, normal operands and a
+// normal result, is inline (softfastpath.h); the rest is in softextended.cpp.
 class SoftExtended
 {
 public:
     enum Kind : std::uint8_t { Zero, Regular, Infinite, Nan };
 
     constexpr SoftExtended() = default;
-    SoftExtended(double value);
+    inline SoftExtended(double value);
     SoftExtended(int value) : SoftExtended(static_cast<long long>(value)) {}
     SoftExtended(long value) : SoftExtended(static_cast<long long>(value)) {}
-    SoftExtended(long long value);
+    inline SoftExtended(long long value);
 
     static SoftExtended infinity() { return fromParts(Infinite, 0, 0); }
     static SoftExtended quietNaN() { return fromParts(Nan, 0, 0); }
@@ -44,16 +49,18 @@ public:
 
     X87Bits bits() const;
 
-    friend SoftExtended operator+(const SoftExtended &x, const SoftExtended &y)
+    [[gnu::always_inline]] friend SoftExtended operator+(const SoftExtended &x,
+                                                         const SoftExtended &y)
     {
         return add(x, y, y.m_negative);
     }
-    friend SoftExtended operator-(const SoftExtended &x, const SoftExtended &y)
+    [[gnu::always_inline]] friend SoftExtended operator-(const SoftExtended &x,
+                                                         const SoftExtended &y)
     {
         return add(x, y, !y.m_negative);
     }
-    friend SoftExtended operator*(const SoftExtended &x, const SoftExtended &y);
-    friend SoftExtended operator/(const SoftExtended &x, const SoftExtended &y);
+    friend inline SoftExtended operator*(const SoftExtended &x, const SoftExtended &y);
+    friend inline SoftExtended operator/(const SoftExtended &x, const SoftExtended &y);
     friend SoftExtended operator-(const SoftExtended &x)
     {
         SoftExtended r = x;
@@ -77,18 +84,18 @@ public:
     }
     friend bool operator>=(const SoftExtended &x, const SoftExtended &y) { return y <= x; }
 
-    friend SoftExtended sqrt(const SoftExtended &x);
+    friend inline SoftExtended sqrt(const SoftExtended &x);
     friend bool isnan(const SoftExtended &x) { return x.m_kind == Nan; }
     friend bool isinf(const SoftExtended &x) { return x.m_kind == Infinite; }
     friend bool signbit(const SoftExtended &x) { return x.m_negative; }
 
     // The x87's store to a double: rounded once to nearest, subnormals included. A finite value
     // beyond the double range gives an infinity and raises the overflow flag.
-    double toDouble() const;
+    inline double toDouble() const;
     explicit operator double() const { return toDouble(); }
     // The x87's truncating store to a 64-bit integer: a NaN or a value whose truncation does not
     // fit gives the "integer indefinite" INT64_MIN and raises the invalid-operation flag.
-    std::int64_t truncate() const;
+    inline std::int64_t truncate() const;
 
     // The sticky status flags of the current thread, as the x87 keeps them.
     static constexpr unsigned kInvalid = 0x01;
@@ -108,7 +115,19 @@ private:
         r.m_negative = negative;
         return r;
     }
-    static SoftExtended add(const SoftExtended &x, const SoftExtended &y, bool yNegative);
+    // A regular value as the common case's operations take it, and back.
+    inline softdetail::Normal normal() const;
+    static inline SoftExtended fromNormal(const softdetail::Normal &value);
+    static inline SoftExtended add(const SoftExtended &x, const SoftExtended &y, bool yNegative);
+    // The operations for every operand, which the inline common case falls back on. They take
+    // their operands by value, in registers, so that the common case keeps its own there.
+    static SoftExtended widenedFull(double value);
+    static SoftExtended addFull(SoftExtended x, SoftExtended y, bool yNegative);
+    static SoftExtended multiplyFull(SoftExtended x, SoftExtended y);
+    static SoftExtended divideFull(SoftExtended x, SoftExtended y);
+    static SoftExtended sqrtFull(SoftExtended x);
+    static double toDoubleFull(SoftExtended x);
+    static std::int64_t truncateFull(SoftExtended x);
     // -1, 0, 1, or 2 for unordered.
     static int compare(const SoftExtended &x, const SoftExtended &y);
     friend struct SoftExtendedRounding;
@@ -122,6 +141,8 @@ private:
 };
 
 } // namespace konchoida
+
+#include "softfastpath.h"
 
 // The format's limits, as std::numeric_limits<long double> gives them on x86.
 template <> class std::numeric_limits<konchoida::SoftExtended>

@@ -14,23 +14,6 @@ namespace konchoida {
 
 namespace softdetail {
 
-using U128 = UInt128;
-
-constexpr std::int32_t kMaxExponent = 16383;        // of the largest finite value
-constexpr std::int32_t kMinNormalExponent = -16382; // of the least normal value
-constexpr std::uint64_t kTopBit = std::uint64_t(1) << 63;
-
-inline int leadingZeros(std::uint64_t v)
-{
-    return __builtin_clzll(v);
-}
-
-inline int leadingZeros(U128 v)
-{
-    const auto high = static_cast<std::uint64_t>(v >> 64);
-    return high ? leadingZeros(high) : 64 + leadingZeros(static_cast<std::uint64_t>(v));
-}
-
 // Whether a whole number whose discarded part is `rest` (of which `half` is one half) rounds
 // up to nearest with ties to even; `sticky` says that something non-zero lies below `rest`.
 template <class T> bool roundsUp(T rest, T half, bool sticky, bool odd)

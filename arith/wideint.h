@@ -134,9 +134,11 @@ inline std::uint64_t divideWide(std::uint64_t high, std::uint64_t low, std::uint
     asm("divq %4" : "=a"(quotient), "=d"(remainder) : "a"(low), "d"(high), "rm"(divisor));
     return quotient;
 #elif defined(__SIZEOF_INT128__)
+    // One division: the remainder is below the divisor, so its low 64 bits are all of it.
     const UInt128 dividend = (UInt128(high) << 64) | low;
-    remainder = static_cast<std::uint64_t>(dividend % divisor);
-    return static_cast<std::uint64_t>(dividend / divisor);
+    const auto quotient = static_cast<std::uint64_t>(dividend / divisor);
+    remainder = low - quotient * divisor;
+    return quotient;
 #else
     return divideWidePortable(high, low, divisor, remainder);
 #endif

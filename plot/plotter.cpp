@@ -13,6 +13,7 @@
 #include <cstring>
 #include <exception>
 #include <limits>
+#include <type_traits>
 
 namespace konchoida {
 
@@ -85,6 +86,13 @@ template <bool kFisttp>
                                              std::int32_t centreX, std::int32_t centreY,
                                              Pixel &pixel)
 {
+    if constexpr (std::is_same_v<Extended, SoftExtended>) {
+        std::int64_t ix, iy;
+        if (softCurveTruncated(t, state.a, state.b, ix, iy)) [[likely]] {
+            pixel = curvepoint::pixelFor(ix, iy, centreX, centreY);
+            return true;
+        }
+    }
     const CurveCoordinates<Extended> point = curveCoordinatesAs<Extended>(t, state.a, state.b);
     const std::int64_t ix = truncateOrIndefiniteWith<kFisttp>(point.x);
     const std::int64_t iy = truncateOrIndefiniteWith<kFisttp>(point.y);

@@ -510,6 +510,63 @@ TEST(BothBackEnds, AgreeOnRandomTicks)
     EXPECT_EQ(tickOf<Soft>({kMax, kInf, 0, 1}), tickOf<X87>({kMax, kInf, 0, 1}));
 }
 
+// Whole stretches of curves, walked as the tick walks them: every point and every step in both
+// back ends. Almost every one lies in the software model's common case, where the whole point
+// is computed without a question between its operations; the rows also cross into the cases
+// it leaves to the operations one by one (t = 0, a = 0, a subnormal b, the integer limit).
+struct CurveRow
+{
+    const char *name;
+    double tFrom;
+    std::int32_t a;
+    double b;
+    int steps; // in the quick run; ten times as many in the full one
+};
+
+class BothBackEndsOnCurves : public testing::TestWithParam<CurveRow>
+{
+};
+
+TEST_P(BothBackEndsOnCurves, TraceTheSamePointsAndSteps)
+{
+    const CurveRow &row = GetParam();
+    const auto pixelOf = [&](auto backEnd, double t) {
+        using E = decltype(backEnd);
+        return outcomeOf([&] { return curvePixelAs<E>(t, row.a, row.b, 272, 296); });
+    };
+    double t = row.tFrom;
+    int differences = 0;
+    const int steps = caseCount(row.steps);
+    for (int k = 0; k < steps && differences < 10; ++k) {
+        const auto hard = pixelOf(X87(), t), soft = pixelOf(Soft(), t);
+        const double hardNext = nextTAs<X87>(t), softNext = nextTAs<Soft>(t);
+        if (hard != soft || std::bit_cast<std::uint64_t>(hardNext) !=
+                                std::bit_cast<std::uint64_t>(softNext)) {
+            ADD_FAILURE() << std::hexfloat << "t = " << t << ": x87 " << describe(hard) << " then "
+                          << hardNext << ", soft " << describe(soft) << " then " << softNext;
+            ++differences;
+        }
+        t = hardNext;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Walks, BothBackEndsOnCurves,
+    testing::Values(CurveRow{"recommended", -1000, 1000, 50, 2001},
+                    CurveRow{"negativeA", -1000, -1000, 50, 2001},
+                    CurveRow{"wideFromItsStart", -1e6, 1000, 50, 20000},
+                    CurveRow{"wideAcrossZero", -10000, 1000, 50, 20001},
+                    CurveRow{"negativeB", -100, 500, -20, 201},
+                    CurveRow{"fractionalT", -2.3, 7, 0.75, 5},
+                    CurveRow{"tinyB", -50, 7, 1e-300, 101},
+                    CurveRow{"subnormalB", -50, 1000, 0x1p-1070, 101},
+                    CurveRow{"lineAZero", -20, 0, 1, 41},
+                    CurveRow{"largestA", -3000, kMaxA, 3.5, 6001},
+                    CurveRow{"smallestA", -3000, kMinA, -3.5, 6001},
+                    CurveRow{"nearTheIntegerLimit", 0x1p62, 1, 1, 1000},
+                    CurveRow{"pastTwoTo53", 0x1p53 - 8, 1000, 50, 20}),
+    RowName());
+
 // A real text of every shape the entry fields can get: numbers of every length and exponent,
 // the limits of the extended and double ranges, and texts broken anywhere.
 std::string randomText(std::mt19937_64 &random)
