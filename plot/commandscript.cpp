@@ -113,7 +113,7 @@ bool FrameTaker::handOver(bool atEnd)
 }
 
 bool replayScript(const CommandScript &script, std::int64_t frames, const FrameSink &sink,
-                  DrawingRecord *record, ReplayError *stopAtError)
+                  DrawingRecord *record, ReplayError *stopAtError, PlotObserver *observer)
 {
     OffscreenSurface image;
     TextField edit1, edit2, edit3;
@@ -123,6 +123,8 @@ bool replayScript(const CommandScript &script, std::int64_t frames, const FrameS
     RasterCanvas &canvas = image.canvas();
     canvas.setRecord(record);
     FrameTaker frameTaker(canvas, frames, script.totalTicks(), sink);
+    if (observer)
+        plotter.addObserver(observer);
     plotter.addObserver(&frameTaker);
 
     std::size_t graph = 0; // OK steps so far

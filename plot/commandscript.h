@@ -126,8 +126,10 @@ struct ReplayError
 // the replay goes on. When `record` is given (of the picture's size), the replay also records
 // what it draws there as vectors. When `stopAtError` is given, an error of a tick ends the
 // replay instead and is described there. Returns false when the sink or an error stopped it.
+// `observer`, when given, hears the replay's plotter before the frames are taken.
 bool replayScript(const CommandScript &script, std::int64_t frames, const FrameSink &sink,
-                  DrawingRecord *record = nullptr, ReplayError *stopAtError = nullptr);
+                  DrawingRecord *record = nullptr, ReplayError *stopAtError = nullptr,
+                  PlotObserver *observer = nullptr);
 
 // The picture the script draws, as vectors: what a vector file of the session holds.
 DrawingRecord recordScript(const CommandScript &script);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace konchoida {
 namespace {
@@ -174,6 +175,22 @@ Rect ConstructionView::update(const RasterCanvas &picture, const Rect &pictureCh
         drawConstruction(m_canvas, *figure);
     m_figureArea = m_canvas.takeDirtyRect();
     return united(restored, m_figureArea);
+}
+
+ConstructionFrames::ConstructionFrames(const ConstructionTracker &tracker, FrameSink sink)
+    : m_tracker(tracker), m_sink(std::move(sink))
+{
+}
+
+FrameSink ConstructionFrames::sink()
+{
+    return [this](const RasterCanvas &picture, const Rect &changed, std::int64_t index) {
+        if (!m_view)
+            m_view.emplace(picture.width(), picture.height());
+        const Rect shown =
+            m_view->update(picture, changed, m_tracker.figure(picture.width(), picture.height()));
+        return m_sink(m_view->canvas(), index == 0 ? changed : shown, index);
+    };
 }
 
 } // namespace konchoida

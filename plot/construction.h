@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "commandscript.h"
 #include "curvepoint.h"
 #include "drawingrecord.h"
 #include "plotobserver.h"
@@ -89,6 +90,21 @@ private:
     RasterCanvas m_canvas;
     Rect m_figureArea; // where the figure drawn last lies
     bool m_fresh = true;
+};
+
+// Hands an animation's frames on with the construction laid over each, where the tracker
+// stands at the frame's time: the tracker must hear the plotter whose picture the frames show.
+class ConstructionFrames
+{
+public:
+    ConstructionFrames(const ConstructionTracker &tracker, FrameSink sink);
+    // The sink that takes the picture's frames.
+    FrameSink sink();
+
+private:
+    const ConstructionTracker &m_tracker;
+    FrameSink m_sink;
+    std::optional<ConstructionView> m_view;
 };
 
 } // namespace konchoida

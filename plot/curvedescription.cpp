@@ -199,6 +199,13 @@ std::string roundedNumber(double value)
     return text == "-0" ? "0" : text;
 }
 
+std::string describedCurve(double tMax, std::int32_t a, double b)
+{
+    return texts::curveName(std::to_string(a), descriptionNumber(b), descriptionNumber(-tMax),
+                            descriptionNumber(tMax)) +
+           ": " + describeCurve(curveFacts(tMax, a, b), b) + ".";
+}
+
 CurveFacts curveFacts(double tMax, std::int32_t a, double b, int width, int height)
 {
     CurveFacts facts;

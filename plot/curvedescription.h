@@ -57,6 +57,10 @@ CurveFacts curveFacts(double tMax, std::int32_t a, double b, int width = kPictur
 // without a final full stop: "vnější větev, …; asymptota y = 50; …".
 std::string describeCurve(const CurveFacts &facts, double b);
 
+// The curve named by its values and described, as one sentence with its full stop: what the
+// tool prints and the window's and the page's list of the curves shows.
+std::string describedCurve(double tMax, std::int32_t a, double b);
+
 // A number of the description as the user types one: the shortest exact form, decimal point.
 std::string descriptionNumber(double value);
 // A number that the description rounds: at most two decimals, without trailing zeros.

@@ -231,6 +231,8 @@ struct OptionReader
         case OptionId::Ticks:
         case OptionId::MaxSegments:
         case OptionId::Density:
+        case OptionId::Construction:
+        case OptionId::Describe:
         case OptionId::Quiet:
             break;
         }
@@ -331,7 +333,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string> &args,
     if (positional.size() < 3 || positional.size() % 2 == 0)
         return usageError(texts::entriesWanted());
     // Like a compressor, the tool writes no binary data to a terminal unless told to.
-    if (standardOutputIsTerminal && !reader.force &&
+    if (standardOutputIsTerminal && !reader.force && !job.describe &&
         (job.animation ? *job.animation : job.output) == "-")
         return usageError(texts::binaryToTerminal());
 

@@ -25,6 +25,8 @@ enum class OptionId {
     Ticks,
     MaxSegments,
     Density,
+    Construction,
+    Describe,
     Force,
     Quiet,
     Help,
@@ -117,6 +119,10 @@ inline constexpr CommandLineOption kCommandLineOptions[] = {
      [](RenderJob &job, const OptionArgument &argument) {
          job.density = static_cast<int>(argument.count);
      }},
+    {OptionId::Construction, '\0', "--construction", OptionValue::None, 0, 0, nullptr,
+     [](RenderJob &job, const OptionArgument &) { job.construction = true; }},
+    {OptionId::Describe, '\0', "--describe", OptionValue::None, 0, 0, nullptr,
+     [](RenderJob &job, const OptionArgument &) { job.describe = true; }},
     {OptionId::Force, 'f', "--force", OptionValue::None},
     {OptionId::Quiet, 'q', "--quiet", OptionValue::None, 0, 0, nullptr,
      [](RenderJob &job, const OptionArgument &) { job.quiet = true; }},

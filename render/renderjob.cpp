@@ -3,6 +3,8 @@
 
 #include "renderjob.h"
 
+#include "construction.h"
+#include "curvedescription.h"
 #include "drawingrecord.h"
 #include "filewrite.h"
 #include "formats.h"
@@ -132,6 +134,8 @@ public:
             m_image.canvas().setRecord(&m_record);
         if (job.journal)
             m_plotter.addObserver(&m_journal.recorder);
+        if (job.construction)
+            m_plotter.addObserver(&m_construction);
     }
 
     // Traces every graph; an exit code when the job ends there.
@@ -141,6 +145,13 @@ public:
 
 private:
     std::optional<int> traceGraph(std::size_t graph);
+    // The construction a still picture shows at the end, if the job draws it and it stands.
+    std::optional<ConstructionFigure> stillFigure() const
+    {
+        if (!m_job.construction)
+            return std::nullopt;
+        return m_construction.figure(m_image.clientWidth(), m_image.clientHeight());
+    }
     void startAnimation(std::int64_t totalTicks);
 
     const RenderJob &m_job;
@@ -168,6 +179,10 @@ private:
     // An animation takes its frames from the trace as it goes on: the one trace of the job.
     std::optional<AnimationEncoding> m_animation;
     std::optional<FrameTaker> m_frameTaker;
+    // Where the construction stands, for a job that draws it; its frames lay it over the
+    // picture's.
+    ConstructionTracker m_construction;
+    std::optional<ConstructionFrames> m_constructionFrames;
     std::int64_t m_jobTicks = 0;
     std::int64_t m_ticksDone = 0;
 };
@@ -180,8 +195,13 @@ void JobRun::startAnimation(std::int64_t totalTicks)
                                               totalTicks);
                             return true;
                         },
-                        m_image.clientWidth(), m_image.clientHeight());
-    m_frameTaker.emplace(m_image.canvas(), m_animation->frames(), totalTicks, m_animation->sink());
+                        m_image.clientWidth(), m_image.clientHeight(), m_job.construction);
+    FrameSink sink = m_animation->sink();
+    if (m_job.construction) {
+        m_constructionFrames.emplace(m_construction, std::move(sink));
+        sink = m_constructionFrames->sink();
+    }
+    m_frameTaker.emplace(m_image.canvas(), m_animation->frames(), totalTicks, std::move(sink));
     m_plotter.addObserver(&*m_frameTaker);
 }
 
@@ -275,20 +295,67 @@ WriteResult JobRun::encode(Bytes &bytes)
         result = m_animation->finish(bytes);
         break;
     case FormatKind::Vector:
-        result = encodeVectorPicture(m_record, m_plan.format->name, bytes);
+        if (const auto figure = stillFigure()) {
+            DrawingRecord shown = m_record;
+            recordConstruction(shown, *figure);
+            result = encodeVectorPicture(shown, m_plan.format->name, bytes);
+        } else {
+            result = encodeVectorPicture(m_record, m_plan.format->name, bytes);
+        }
         break;
     case FormatKind::Raster:
-        result = encodeImage(m_image.canvas(), m_plan.format->name, bytes);
+        if (const auto figure = stillFigure()) {
+            RasterCanvas shown = m_image.canvas();
+            shown.setRecord(nullptr);
+            drawConstruction(shown, *figure);
+            result = encodeImage(shown, m_plan.format->name, bytes);
+        } else {
+            result = encodeImage(m_image.canvas(), m_plan.format->name, bytes);
+        }
         break;
     }
     m_progress.finish();
     return result.atPath(m_plan.path);
 }
 
+// --describe: every graph's values read as OK reads them, and its description printed.
+int describeGraphs(const RenderJob &job, std::ostream &err)
+{
+    OffscreenSurface image;
+    TextField edit1, edit2, edit3;
+    NullInfoBox infoBox;
+    Plotter plotter(image, edit1, edit2, edit3, infoBox);
+    edit1.setText(job.upperBound);
+    std::string text;
+    std::size_t graph = 0;
+    try {
+        for (; graph < job.graphs.size(); ++graph) {
+            if (graph > 0)
+                plotter.addGraph();
+            edit2.setText(job.graphs[graph].first);
+            edit3.setText(job.graphs[graph].second);
+            const RejectedEntry rejected = plotter.ok();
+            if (rejected != RejectedEntry::None) {
+                report(err, graph + 1, texts::entryName(rejected))
+                    << rejectionReason(rejected) << '\n';
+                return ExitRejected;
+            }
+            const PlotState &state = plotter.state();
+            text += describedCurve(state.tMax, state.a, state.b) + '\n';
+        }
+    } catch (const EMathError &e) {
+        report(err, graph + 1) << texts::mathError(e.kind()) << '\n';
+        return ExitArithmetic;
+    }
+    return printToStandardOutput(text, err);
+}
+
 } // namespace
 
 int runRenderJob(const RenderJob &job, std::ostream &err)
 {
+    if (job.describe)
+        return describeGraphs(job, err);
     JobPlan plan;
     if (const WriteResult planned = planOutput(job, plan); !planned.ok())
         return reportWriteFailure(err, planned);

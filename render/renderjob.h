@@ -34,6 +34,8 @@ struct RenderJob
     std::string output = "konchoida.png"; // "-": standard output
     std::string format;                   // empty: by the suffix of output, else PNG
     bool quiet = false;                   // -q: no progress line
+    bool construction = false;            // Nicomedes' construction over the picture
+    bool describe = false;                // print the curves' descriptions, write nothing
     bool showProgress = false;            // draw the progress line on err (a terminal)
     std::function<double()> clock;        // the progress line's seconds; empty: steady clock
     std::optional<std::string> animation; // write the growth here instead of the still

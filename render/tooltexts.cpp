@@ -128,6 +128,13 @@ OptionHelp optionHelp(OptionId option, const std::string &range, const std::stri
     case OptionId::Density:
         return {"DPI", "obrázek okna na obrazovce s hustotou DPI bodů na palec, " + range +
                            " (výchozí " + defaultValue + "); větší hustota zvětší obrázek"};
+    case OptionId::Construction:
+        return {"", "přes obrázek nakreslit Nicomédovu konstrukci posledního bodu křivky: pól, "
+                    "přímku y = b a tyč přes bod Q na přímce k bodu P křivky; v animaci se "
+                    "tyč otáčí s růstem křivky"};
+    case OptionId::Describe:
+        return {"", "místo obrázku vypsat popis každé křivky: větev, asymptotu, vrchol, jak "
+                    "potkává pól a kolik z ní ukazuje obrázek"};
     case OptionId::Force:
         return {"", "zapsat obrázek či animaci na standardní výstup, i když je to terminál"};
     case OptionId::Quiet:

@@ -3,6 +3,7 @@
 
 #include "animationfile.h"
 
+#include "construction.h"
 #include "plotter.h"
 
 #include <cmath>
@@ -53,7 +54,7 @@ std::int64_t frameEndMilliseconds(const AnimationTiming &timing, std::int64_t to
 
 AnimationEncoding::AnimationEncoding(AnimationEncoder encoder, const AnimationTiming &timing,
                                      std::int64_t totalTicks, AnimationProgress progress,
-                                     int width, int height)
+                                     int width, int height, bool constructionColours)
     : m_timing(timing), m_totalTicks(totalTicks), m_progress(std::move(progress))
 {
     // The callers refuse or fit a longer one before they get here.
@@ -64,6 +65,7 @@ AnimationEncoding::AnimationEncoding(AnimationEncoder encoder, const AnimationTi
     }
     m_encoder = encoder(width, height);
     m_encoder->knownEndMs = frameEndMilliseconds(timing, totalTicks, m_frames - 1, m_frames);
+    m_encoder->constructionColours = constructionColours;
 }
 
 AnimationEncoding::~AnimationEncoding() = default;
@@ -101,12 +103,20 @@ WriteResult AnimationEncoding::finish(Bytes &bytes)
 
 WriteResult encodeAnimation(const CommandScript &script, const AnimationTiming &timing,
                             AnimationEncoder encoder, Bytes &bytes,
-                            const AnimationProgress &progress)
+                            const AnimationProgress &progress, bool construction)
 {
-    AnimationEncoding encoding(encoder, timing, script.totalTicks(), progress);
+    AnimationEncoding encoding(encoder, timing, script.totalTicks(), progress, kPictureWidth,
+                               kPictureHeight, construction);
     if (!encoding.result().ok())
         return encoding.result();
-    replayScript(script, encoding.frames(), encoding.sink());
+    if (!construction) {
+        replayScript(script, encoding.frames(), encoding.sink());
+        return encoding.finish(bytes);
+    }
+    // A script starts on a white picture, where no construction stands yet.
+    ConstructionTracker tracker;
+    ConstructionFrames frames(tracker, encoding.sink());
+    replayScript(script, encoding.frames(), frames.sink(), nullptr, nullptr, &tracker);
     return encoding.finish(bytes);
 }
 

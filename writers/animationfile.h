@@ -59,9 +59,11 @@ class AnimationEncoding
 public:
     // `encoder` makes the format's frame encoder (the format table's entry) for frames of the
     // picture's size; result() tells when the animation cannot be made at all.
+    // `constructionColours`: the frames show the construction over the picture.
     AnimationEncoding(AnimationEncoder encoder, const AnimationTiming &timing,
                       std::int64_t totalTicks, AnimationProgress progress = {},
-                      int width = kPictureWidth, int height = kPictureHeight);
+                      int width = kPictureWidth, int height = kPictureHeight,
+                      bool constructionColours = false);
     ~AnimationEncoding();
 
     std::int64_t frames() const { return m_frames; }
@@ -90,8 +92,10 @@ private:
 // stores only the rectangle that changed since the previous one, and a frame that changes no
 // pixel lengthens the previous one instead. `encoder` is the format table's entry for GIF or
 // WebP.
+// With `construction`, every frame shows Nicomedes' construction of the curve point at the
+// frame's time over the picture.
 WriteResult encodeAnimation(const CommandScript &script, const AnimationTiming &timing,
                             AnimationEncoder encoder, Bytes &bytes,
-                            const AnimationProgress &progress = {});
+                            const AnimationProgress &progress = {}, bool construction = false);
 
 } // namespace konchoida

@@ -28,6 +28,9 @@ public:
     // When the whole animation ends, in milliseconds, if the caller knows it before the last
     // frame; an encoder that paces its frames then starts none too close to the end.
     std::int64_t knownEndMs = -1;
+    // The frames may hold the construction's colours beside the picture's, set before the first
+    // frame; an encoder with a palette makes room for them.
+    bool constructionColours = false;
 };
 
 // An encoder whose frames last no less than a format's least delay, in whole units of the

@@ -12,8 +12,13 @@ namespace konchoida {
 
 namespace {
 
-// The program draws in these colours only; the GIF's palette holds them all.
-constexpr Color kPalette[4] = {clWhite, clBlack, clYellow, clRed};
+// The program draws in these colours only; the GIF's palette holds them all. The construction's
+// colours come after them only in an animation that shows it, whose palette then has eight
+// entries, the last one free for the kept pixels.
+constexpr Color kPalette[7] = {clWhite,           clBlack,           clYellow,           clRed,
+                               clConstructionLine, clConstructionRod, clConstructionPoint};
+constexpr int kPictureColours = 4;
+constexpr int kConstructionColours = 7;
 
 int gifWrite(GifFileType *gif, const GifByteType *data, int length)
 {
@@ -31,29 +36,12 @@ class GifEncoder : public PacedFrameEncoder
 {
 public:
     GifEncoder(int width, int height)
-        : PacedFrameEncoder(width, height, 10, kMinDelayCs), m_width(width)
+        : PacedFrameEncoder(width, height, 10, kMinDelayCs), m_width(width), m_height(height)
     {
         int status = 0;
         m_gif = EGifOpen(&m_bytes, gifWrite, &status);
-        if (!m_gif) {
+        if (!m_gif)
             cannotStart(libraryFailure(status));
-            return;
-        }
-        EGifSetGifVersion(m_gif, true);
-        GifColorType colours[4];
-        for (int i = 0; i < 4; ++i)
-            colours[i] = {static_cast<GifByteType>(kPalette[i] >> 16),
-                          static_cast<GifByteType>(kPalette[i] >> 8),
-                          static_cast<GifByteType>(kPalette[i])};
-        ColorMapObject *map = GifMakeMapObject(4, colours);
-        const bool ok =
-            map && EGifPutScreenDesc(m_gif, width, height, 2, 0, map) == GIF_OK && putLoopForever();
-        GifFreeMapObject(map);
-        if (!ok) {
-            cannotStart(gifFailure());
-            EGifCloseFile(m_gif, nullptr);
-            m_gif = nullptr;
-        }
     }
     ~GifEncoder() override
     {
@@ -67,16 +55,40 @@ private:
     // A pixel of the pending frame that stays as the picture shows it.
     static constexpr GifPixelType kKept = 0xFF;
 
-    static int paletteIndex(std::uint32_t word)
+    int paletteIndex(std::uint32_t word) const
     {
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < m_colours; ++i)
             if (kPalette[i] == (word & 0xFFFFFF))
                 return i;
         return -1;
     }
 
+    // The screen and the palette, written before the first frame: by then the encoder knows
+    // whether the construction's colours are wanted.
+    bool begin()
+    {
+        m_begun = true;
+        m_colours = constructionColours ? kConstructionColours : kPictureColours;
+        const int entries = constructionColours ? 8 : 4;
+        EGifSetGifVersion(m_gif, true);
+        GifColorType colours[8] = {};
+        for (int i = 0; i < m_colours; ++i)
+            colours[i] = {static_cast<GifByteType>(kPalette[i] >> 16),
+                          static_cast<GifByteType>(kPalette[i] >> 8),
+                          static_cast<GifByteType>(kPalette[i])};
+        ColorMapObject *map = GifMakeMapObject(entries, colours);
+        const bool ok = map &&
+                        EGifPutScreenDesc(m_gif, m_width, m_height, entries == 8 ? 3 : 2, 0, map) ==
+                            GIF_OK &&
+                        putLoopForever();
+        GifFreeMapObject(map);
+        return ok;
+    }
+
     WriteResult take(const RasterCanvas &canvas, const Rect &area, bool merge) override
     {
+        if (!m_begun && (!m_gif || !begin()))
+            return gifFailure();
         const Rect frame = merge ? unite(m_area, area) : area;
         const int frameWidth = frame.right - frame.left;
         std::vector<GifPixelType> pixels(static_cast<std::size_t>(frameWidth) *
@@ -113,12 +125,13 @@ private:
     {
         // The kept pixels take an index the frame draws nothing with; when it draws with all
         // four colours, they are drawn again as they are.
-        bool used[5] = {};
+        const int entries = m_colours == kPictureColours ? 4 : 8;
+        bool used[9] = {};
         for (GifPixelType pixel : m_pixels)
-            used[pixel == kKept ? 4 : pixel] = true;
+            used[pixel == kKept ? entries : pixel] = true;
         int transparent = NO_TRANSPARENT_COLOR;
-        if (used[4]) {
-            for (int i = 3; i >= 0 && transparent == NO_TRANSPARENT_COLOR; --i)
+        if (used[entries]) {
+            for (int i = entries - 1; i >= 0 && transparent == NO_TRANSPARENT_COLOR; --i)
                 if (!used[i])
                     transparent = i;
             for (int y = m_area.top; y < m_area.bottom; ++y)
@@ -161,6 +174,8 @@ private:
 
     WriteResult close(Bytes &bytes) override
     {
+        if (!m_begun && m_gif && !begin())
+            return gifFailure();
         int status = 0;
         const int result = EGifCloseFile(m_gif, &status);
         m_gif = nullptr;
@@ -215,6 +230,9 @@ private:
     Bytes m_bytes;
     GifFileType *m_gif = nullptr;
     int m_width;
+    int m_height;
+    bool m_begun = false;
+    int m_colours = kPictureColours;
     // The frame whose delay is not known yet: its area and its palette indices, kKept where
     // it leaves the picture as it was.
     Rect m_area;
