@@ -3,15 +3,17 @@
 
 #include "filewrite.h"
 
+#include "filetarget.h"
+
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdint>
-#include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <memory>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,10 +26,11 @@ constexpr int kTerminatingSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 FileWriteTestHooks g_hooks;
 
-// The named temporary file of a write in progress, for the signal handler to remove. Set and
-// cleared only while those signals are blocked, so the handler never sees half a name.
-char g_pendingName[PATH_MAX];
-volatile std::sig_atomic_t g_pending = 0;
+// The named temporary file of a write in progress, for the signal handler to remove: its folder's
+// descriptor and its name there. Set and cleared only while those signals are blocked, so the
+// handler never sees half a name.
+char g_pendingName[NAME_MAX + 1];
+volatile std::sig_atomic_t g_pendingFolder = -1;
 
 // Blocks the terminating signals for its lifetime: what happens meanwhile happens whole.
 class TerminatingSignalsBlocked
@@ -56,6 +59,12 @@ void removePendingAndDie(int signal)
     std::raise(signal);
 }
 
+void atStep(FileWriteStep step)
+{
+    if (g_hooks.atStep)
+        g_hooks.atStep(step);
+}
+
 // fsync() on something that cannot be synced (a pipe, some special files) is no failure.
 int syncFile(int fd)
 {
@@ -71,29 +80,29 @@ int closeFile(int fd, int failure)
     return failure;
 }
 
-// The file a path names in the end: a link is followed, so that the link stays a link.
-std::string finalPath(const std::string &path, bool exists)
+// The name under /proc of an open descriptor, which opens the very file it holds.
+std::string descriptorPath(int fd)
 {
-    if (exists) {
-        const std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr),
-                                                               &std::free);
-        return real ? std::string(real.get()) : path;
-    }
-    // A dangling link: the new file goes where it points.
-    char target[PATH_MAX];
-    const ssize_t length = ::readlink(path.c_str(), target, sizeof target - 1);
-    if (length <= 0)
-        return path;
-    const std::string link(target, static_cast<std::size_t>(length));
-    if (link.front() == '/')
-        return link;
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? link : path.substr(0, slash + 1) + link;
+    return "/proc/self/fd/" + std::to_string(fd);
 }
 
-WriteResult writeDirectly(const std::string &path, const char *data, std::size_t size)
+// A device or a pipe, held open as `file` (O_PATH): written where it is, as a shell's redirection
+// would, never replaced. Opened again through the descriptor, so that it is the file looked at.
+WriteResult writeDirectly(const FileDescriptor &file, const struct stat &seen,
+                          const std::string &path, const char *data, std::size_t size)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    int fd = ::open(descriptorPath(file.get()).c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0 && errno == ENOENT) {
+        // Without /proc: by name, and only when it is still the same file.
+        fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        struct stat opened
+        {
+        };
+        if (fd >= 0 && (::fstat(fd, &opened) != 0 || !sameFile(opened, seen))) {
+            ::close(fd);
+            return WriteResult::creating(kTargetChanged);
+        }
+    }
     if (fd < 0)
         return WriteResult::creating(errno);
     const int failure = closeFile(fd, writeAll(fd, data, size).errnum());
@@ -101,12 +110,20 @@ WriteResult writeDirectly(const std::string &path, const char *data, std::size_t
 }
 
 // Overwrites the file without truncating it first, so that the old blocks are reused and a full
-// disk is met as late as possible; the tail is cut off at the end.
-WriteResult writeInPlace(const std::string &path, const char *data, std::size_t size)
+// disk is met as late as possible; the tail is cut off at the end. Only the file looked at.
+WriteResult writeInPlace(const FileTarget &target, const char *data, std::size_t size)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    const int fd = ::openat(target.folder.get(), target.name.c_str(),
+                            O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
-        return WriteResult::creating(errno);
+        return WriteResult::creating(errno == ELOOP ? kTargetChanged : errno);
+    struct stat opened
+    {
+    };
+    if (::fstat(fd, &opened) != 0 || !sameFile(opened, target.status)) {
+        ::close(fd);
+        return WriteResult::creating(kTargetChanged);
+    }
     int failure = writeAll(fd, data, size).errnum();
     if (failure == 0 && ::ftruncate(fd, static_cast<off_t>(size)) != 0)
         failure = errno;
@@ -116,25 +133,25 @@ WriteResult writeInPlace(const std::string &path, const char *data, std::size_t 
     return failure == 0 ? WriteResult() : WriteResult::writing(failure);
 }
 
-// A name in `folder` (ending in "/") for a temporary file beside the target; short, so that a
-// target whose name is just within the limit still gets one.
-std::string temporaryName(const std::string &folder)
+// A name for a temporary file beside the target; short, so that a target whose name is just
+// within the limit still gets one.
+std::string temporaryName()
 {
     static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     static std::minstd_rand generator(static_cast<std::uint_fast32_t>(
         std::random_device{}() ^ static_cast<unsigned>(::getpid())));
-    std::string name = folder + ".konchoida-";
-    for (int k = 0; k < 8; ++k)
+    std::string name = kTemporaryPrefix;
+    for (std::size_t k = 0; k < kTemporaryLetters; ++k)
         name += letters[generator() % (sizeof letters - 1)];
     return name;
 }
 
 // Tries new temporary names until `make` does not fail with EEXIST; `make` returns -1 and sets
 // errno on failure.
-template <typename Make> int withFreshName(const std::string &folder, std::string &name, Make make)
+template <typename Make> int withFreshName(std::string &name, Make make)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = temporaryName(folder);
+        name = temporaryName();
         const int result = make(name);
         if (result >= 0 || errno != EEXIST)
             return result;
@@ -143,23 +160,22 @@ template <typename Make> int withFreshName(const std::string &folder, std::strin
     return -1;
 }
 
-void registerPending(const std::string &name)
+// Called with the terminating signals blocked.
+void registerPending(int folder, const std::string &name)
 {
-    if (name.size() < sizeof g_pendingName) {
-        std::memcpy(g_pendingName, name.c_str(), name.size() + 1);
-        g_pending = 1;
-    }
+    std::memcpy(g_pendingName, name.c_str(), name.size() + 1);
+    g_pendingFolder = folder;
 }
 
-// Creates a new, empty file without a name in `folder`, with the permissions a new file gets
+// Creates a new, empty file without a name in the folder, with the permissions a new file gets
 // there (the umask applies), which no signal can leave behind; -1 when the file system cannot.
-int createUnnamed(const std::string &folder)
+int createUnnamed(int folder)
 {
     if (g_hooks.withoutUnnamedFiles) {
         errno = EOPNOTSUPP;
         return -1;
     }
-    return ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    return ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
 }
 
 // Whether a failure of O_TMPFILE says only that the file system does not offer it.
@@ -168,63 +184,144 @@ bool unnamedUnsupported(int errnum)
     return errnum == EOPNOTSUPP || errnum == EISDIR || errnum == EINVAL;
 }
 
-// Creates a new, empty temporary file of a name not yet taken in `folder`, as createUnnamed()
+// Creates a new, empty temporary file of a name not yet taken in the folder, as createUnnamed()
 // does, registered for the signal handler to remove; returns its descriptor or -1.
-int createNamed(const std::string &folder, std::string &name)
+int createNamed(int folder, std::string &name)
 {
     const TerminatingSignalsBlocked blocked;
-    const int fd = withFreshName(folder, name, [](const std::string &candidate) {
-        return ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    const int fd = withFreshName(name, [folder](const std::string &candidate) {
+        return ::openat(folder, candidate.c_str(),
+                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
     });
     if (fd >= 0)
-        registerPending(name);
+        registerPending(folder, name);
     return fd;
 }
 
-// Gives the unnamed file open as `fd` the name `to`; fails with EEXIST when it is taken.
-int linkUnnamed(int fd, const std::string &to)
+// Gives the unnamed file open as `fd` the name `to` in the folder; fails with EEXIST when it is
+// taken.
+int linkUnnamed(int fd, int folder, const std::string &to)
 {
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) == 0)
+    if (::linkat(AT_FDCWD, descriptorPath(fd).c_str(), folder, to.c_str(), AT_SYMLINK_FOLLOW) ==
+        0)
         return 0;
     // Without /proc, the descriptor itself; that needs a privilege on older kernels.
     if (errno != ENOENT)
         return -1;
-    return ::linkat(fd, "", AT_FDCWD, to.c_str(), AT_EMPTY_PATH);
+    return ::linkat(fd, "", folder, to.c_str(), AT_EMPTY_PATH);
 }
 
-// Puts the complete unnamed file in place of `target`: linked there when the name is free,
-// else linked beside it and renamed over it, the two with the signals blocked, so that no
-// signal leaves the temporary name behind.
-WriteResult placeUnnamed(int fd, const std::string &folder, const std::string &target)
+// Whether the entry `name` in the folder is the file `expected`, not following a link.
+bool entryIs(int folder, const std::string &name, const struct stat &expected)
 {
-    if (linkUnnamed(fd, target) == 0)
-        return {};
-    if (errno != EEXIST)
-        return WriteResult::creating(errno);
+    struct stat status
+    {
+    };
+    return ::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+           sameFile(status, expected);
+}
+
+// Whether what an exchange put under `name` may be removed: the file looked at, or a regular file
+// of the same owner and permissions, as another run writing the same file leaves it. A link, or
+// a file of anyone else, is someone's swap.
+bool displacedIsHarmless(int folder, const std::string &name, const struct stat &expected)
+{
+    struct stat status
+    {
+    };
+    if (::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    return sameFile(status, expected) ||
+           (S_ISREG(status.st_mode) && status.st_uid == expected.st_uid &&
+            status.st_gid == expected.st_gid &&
+            (status.st_mode & 07777) == (expected.st_mode & 07777) && status.st_nlink == 1);
+}
+
+// Puts the complete temporary file `temporary` over the existing file, with the signals blocked.
+// The two names are exchanged, so that what was displaced can be looked at: when it is not the
+// file looked at before (someone swapped it meanwhile, for a link perhaps), it goes back and the
+// write fails; else it is removed. Nothing but the two names in the folder is ever touched.
+int replaceExisting(const FileTarget &target, const std::string &temporary)
+{
+    const int folder = target.folder.get();
+    atStep(FileWriteStep::Placing);
+    if (::renameat2(folder, temporary.c_str(), folder, target.name.c_str(), RENAME_EXCHANGE) !=
+        0) {
+        if (errno != EINVAL && errno != ENOSYS)
+            return errno;
+        // A file system that cannot exchange: look once more, then rename over it.
+        if (!entryIs(folder, target.name, target.status))
+            return kTargetChanged;
+        return ::renameat(folder, temporary.c_str(), folder, target.name.c_str()) == 0 ? 0
+                                                                                       : errno;
+    }
+    if (displacedIsHarmless(folder, temporary, target.status)) {
+        ::unlinkat(folder, temporary.c_str(), 0);
+        return 0;
+    }
+    ::renameat2(folder, temporary.c_str(), folder, target.name.c_str(), RENAME_EXCHANGE);
+    return kTargetChanged;
+}
+
+// Puts the complete unnamed file in place: linked under the target's name when that is free,
+// else linked under a temporary name and exchanged with the existing file.
+WriteResult placeUnnamed(int fd, const FileTarget &target)
+{
+    const int folder = target.folder.get();
+    if (!target.exists) {
+        atStep(FileWriteStep::Placing);
+        // Never over a file that appeared meanwhile.
+        return linkUnnamed(fd, folder, target.name) == 0 ? WriteResult()
+                                                         : WriteResult::creating(errno);
+    }
     const TerminatingSignalsBlocked blocked;
     std::string temporary;
-    if (withFreshName(folder, temporary,
-                      [fd](const std::string &name) { return linkUnnamed(fd, name); }) != 0)
+    if (withFreshName(temporary, [fd, folder](const std::string &name) {
+            return linkUnnamed(fd, folder, name);
+        }) != 0)
         return WriteResult::creating(errno);
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        const int failure = errno;
-        ::unlink(temporary.c_str());
-        return WriteResult::creating(failure);
-    }
-    return {};
+    registerPending(folder, temporary);
+    const int failure = replaceExisting(target, temporary);
+    struct stat own
+    {
+    };
+    if (failure != 0 && ::fstat(fd, &own) == 0 && entryIs(folder, temporary, own))
+        ::unlinkat(folder, temporary.c_str(), 0);
+    g_pendingFolder = -1;
+    return failure == 0 ? WriteResult() : WriteResult::creating(failure);
 }
 
-// Renames the named temporary file over the target, or removes it after a failure, and
-// forgets it, with the signals blocked.
-WriteResult placeNamed(const std::string &temporary, const std::string &target, WriteResult result)
+// Puts the complete named temporary file in place, or removes it after a failure, and forgets
+// it, with the signals blocked.
+WriteResult placeNamed(int fd, const FileTarget &target, const std::string &temporary,
+                       WriteResult result)
 {
+    const int folder = target.folder.get();
     const TerminatingSignalsBlocked blocked;
-    if (result.ok() && ::rename(temporary.c_str(), target.c_str()) != 0)
-        result = WriteResult::creating(errno);
-    if (!result.ok())
-        ::unlink(temporary.c_str());
-    g_pending = 0;
+    if (result.ok()) {
+        int failure = 0;
+        if (target.exists) {
+            failure = replaceExisting(target, temporary);
+        } else {
+            atStep(FileWriteStep::Placing);
+            if (::renameat2(folder, temporary.c_str(), folder, target.name.c_str(),
+                            RENAME_NOREPLACE) != 0) {
+                failure = errno;
+                // A file system without the flag: a link, which never replaces either.
+                if ((failure == EINVAL || failure == ENOSYS) &&
+                    ::linkat(folder, temporary.c_str(), folder, target.name.c_str(), 0) == 0)
+                    failure = 0;
+            }
+        }
+        if (failure != 0)
+            result = WriteResult::creating(failure);
+    }
+    struct stat own
+    {
+    };
+    if (::fstat(fd, &own) == 0 && entryIs(folder, temporary, own))
+        ::unlinkat(folder, temporary.c_str(), 0);
+    g_pendingFolder = -1;
     return result;
 }
 
@@ -251,61 +348,86 @@ WriteResult writeFileSafely(const std::string &path, const char *data, std::size
 {
     if (path.empty())
         return WriteResult::creating(ENOENT);
-    struct stat status
+    // What the name reaches as the kernel follows it; a device or a pipe is written there.
+    const FileDescriptor named(::open(path.c_str(), O_PATH | O_CLOEXEC));
+    struct stat seen
     {
     };
-    const bool exists = ::stat(path.c_str(), &status) == 0;
-    if (!exists && errno != ENOENT)
+    if (named.valid()) {
+        if (::fstat(named.get(), &seen) != 0)
+            return WriteResult::creating(errno);
+        if (S_ISDIR(seen.st_mode))
+            return WriteResult::creating(EISDIR);
+        if (!S_ISREG(seen.st_mode))
+            return writeDirectly(named, seen, path, data, size);
+    } else if (errno != ENOENT) {
         return WriteResult::creating(errno);
-    if (exists && S_ISDIR(status.st_mode))
-        return WriteResult::creating(EISDIR);
-    if (exists && !S_ISREG(status.st_mode))
-        return writeDirectly(path, data, size);
-    // A file its owner made read-only stays as it is, as it would for any other writer.
-    if (exists && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
-        return WriteResult::creating(errno);
+    }
+    atStep(FileWriteStep::Opened);
 
-    const std::string target = finalPath(path, exists);
-    const std::size_t slash = target.find_last_of('/');
-    const std::string folder =
-        slash == std::string::npos ? std::string("./") : target.substr(0, slash + 1);
+    // A regular file or none: the folder and the name that the new file takes, found once.
+    FileDescriptor folder;
+    std::string name;
+    if (const int failure = openFolderOf(path, folder, name); failure != 0)
+        return WriteResult::creating(failure);
+    FileTarget target;
+    if (const int failure = resolveTarget(std::move(folder), name, target); failure != 0)
+        return WriteResult::creating(failure);
+    if (target.exists != named.valid() || (target.exists && !sameFile(target.status, seen)))
+        return WriteResult::creating(kTargetChanged);
+    // A file its owner made read-only stays as it is, as it would for any other writer.
+    if (target.exists &&
+        ::faccessat(target.folder.get(), target.name.c_str(), W_OK, AT_EACCESS) != 0)
+        return WriteResult::creating(errno);
+    atStep(FileWriteStep::Resolved);
+
+    removeStaleTemporaryFiles(target.folder.get(), g_hooks.staleAfterSeconds);
     // An unnamed file where the file system offers one, else a named one the handlers remove.
     std::string temporary;
-    int fd = createUnnamed(folder);
+    int fd = createUnnamed(target.folder.get());
     const bool unnamed = fd >= 0;
     if (!unnamed && unnamedUnsupported(errno))
-        fd = createNamed(folder, temporary);
+        fd = createNamed(target.folder.get(), temporary);
     if (fd < 0) {
         const int failure = errno;
         // A folder that takes no new file may still hold a file its user may write.
-        if (exists && (failure == EACCES || failure == EPERM))
+        if (target.exists && (failure == EACCES || failure == EPERM))
             return writeInPlace(target, data, size);
         return WriteResult::creating(failure);
     }
+    // Held until the file is in place, so that no other run takes it for one left behind.
+    ::flock(fd, LOCK_EX | LOCK_NB);
     WriteResult result;
-    // The replacement keeps the permissions of the file it replaces.
-    if (exists && ::fchmod(fd, status.st_mode & 07777) != 0)
+    // The replacement keeps the permissions of the file it replaces: the one looked at, which
+    // the placing below makes sure is the one replaced.
+    const struct stat &status = target.status;
+    if (target.exists && ::fchmod(fd, status.st_mode & 07777) != 0)
         result = WriteResult::creating(errno);
-    if (exists && result.ok() && (status.st_uid != ::geteuid() || status.st_gid != ::getegid()))
+    if (target.exists && result.ok() &&
+        (status.st_uid != ::geteuid() || status.st_gid != ::getegid()))
         (void)!::fchown(fd, status.st_uid, status.st_gid); // only root can, and only it needs to
     if (result.ok())
         result = writeAll(fd, data, size);
     if (result.ok() && g_hooks.beforeSync)
         g_hooks.beforeSync();
     if (result.ok())
+        atStep(FileWriteStep::Written);
+    if (result.ok())
         if (const int failure = syncFile(fd); failure != 0)
             result = WriteResult::writing(failure);
     if (unnamed && result.ok())
-        result = placeUnnamed(fd, folder, target);
+        result = placeUnnamed(fd, target);
+    if (!unnamed)
+        result = placeNamed(fd, target, temporary, result);
     if (const int failure = closeFile(fd, 0); failure != 0 && result.ok())
         result = WriteResult::writing(failure);
-    return unnamed ? result : placeNamed(temporary, target, result);
+    return result;
 }
 
 void removePendingTemporaryFile()
 {
-    if (g_pending)
-        ::unlink(g_pendingName);
+    if (g_pendingFolder >= 0)
+        ::unlinkat(g_pendingFolder, g_pendingName, 0);
 }
 
 void cleanUpOnTerminatingSignals()

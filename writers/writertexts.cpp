@@ -94,6 +94,9 @@ std::string systemErrorReason(int errnum)
         return "výstup teď zápis nepřijme";
     case EEXIST:
         return "soubor už existuje";
+    case ECANCELED:
+        // The safe writer's word for a file swapped for another while it was written.
+        return "soubor byl během zápisu nahrazen jiným";
     case EXDEV:
         return "soubor nelze přesunout na jiný systém souborů";
     case ESTALE:
