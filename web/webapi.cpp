@@ -12,6 +12,7 @@
 #include "scripttext.h"
 #include "stillencoders.h"
 #include "pagepicture.h"
+#include "pdfencoder.h"
 #include "session.h"
 #include "svgencoder.h"
 #include "writertexts.h"
@@ -396,6 +397,16 @@ int kc_export_svg(Handle *h)
         if (!h->picture.raster())
             return exported(h, WriteResult::encoding(EncodingProblem::EmptyPicture));
         return exported(h, encodeSvg(recordScript(h->session.script()), h->bytes));
+    });
+}
+
+int kc_export_pdf(Handle *h)
+{
+    return guarded(h, int(KC_REFUSED), int(KC_FAILED), [h] {
+        h->bytes.clear();
+        if (!h->picture.raster())
+            return exported(h, WriteResult::encoding(EncodingProblem::EmptyPicture));
+        return exported(h, encodePdf(recordScript(h->session.script()), h->bytes));
     });
 }
 

@@ -115,6 +115,8 @@ KC_API const char *kc_session_script(kc_session *session);
 KC_API int kc_export_png(kc_session *session);
 // The picture as konchoida-render's SVG.
 KC_API int kc_export_svg(kc_session *session);
+// The picture as konchoida-render's PDF.
+KC_API int kc_export_pdf(kc_session *session);
 // The growth of a session script (kc_session_script's text) as the window's GIF animation at
 // the window's pace, faster where that would exceed the frame limit. The module's
 // onExportProgress(fraction), if set, hears how far it got and stops it by returning false;

@@ -26,7 +26,8 @@ const menuState = (page) => page.$eval('#pictureMenu', (m) => ({
     focused: document.activeElement.closest('#pictureMenu') ? document.activeElement.textContent : null,
 }));
 
-const items = ['Stáhnout obrázek PNG', 'Stáhnout obrázek SVG', 'Stáhnout animaci GIF', 'Kopírovat obrázek'];
+const items = ['Stáhnout obrázek PNG', 'Stáhnout obrázek SVG', 'Stáhnout obrázek PDF',
+               'Stáhnout animaci GIF', 'Kopírovat obrázek'];
 
 test('Shift+F10 before any picture: the menu, its items unavailable; Escape goes back', async () => {
     const { page } = browser.session;
@@ -34,7 +35,7 @@ test('Shift+F10 before any picture: the menu, its items unavailable; Escape goes
     await press(page, 'F10', { shift: true });
     assert.deepEqual(await menuState(page), {
         open: true, role: 'menu', name: 'Nabídka obrázku', items,
-        disabled: ['true', 'true', 'true', 'true'], focused: items[0],
+        disabled: items.map(() => 'true'), focused: items[0],
     });
     await page.keyboard.press('Enter');
     assert.equal((await menuState(page)).open, true, 'an unavailable item does nothing');
@@ -51,9 +52,10 @@ test('the context-menu key and a right click on the picture; the arrow keys go r
     await page.keyboard.press('ContextMenu');
     let state = await menuState(page);
     assert.deepEqual([state.open, state.focused, state.disabled],
-                     [true, items[0], ['false', 'false', 'false', 'false']]);
-    const steps = [['ArrowDown', items[1]], ['ArrowDown', items[2]], ['ArrowDown', items[3]],
-                   ['ArrowDown', items[0]], ['ArrowUp', items[3]], ['Home', items[0]], ['End', items[3]]];
+                     [true, items[0], items.map(() => 'false')]);
+    const last = items.at(-1);
+    const steps = [...items.slice(1).map((item) => ['ArrowDown', item]),
+                   ['ArrowDown', items[0]], ['ArrowUp', last], ['Home', items[0]], ['End', last]];
     for (const [key, expected] of steps) {
         await page.keyboard.press(key);
         assert.equal((await menuState(page)).focused, expected, key);
@@ -80,7 +82,8 @@ test('the downloads, byte for byte as konchoida-render writes them', async () =>
     const rows = [
         ['PNG', 0, 'konchoida.png', render(['100', '1000', '50'], 'k.png')],
         ['SVG', 1, 'konchoida.svg', render(['100', '1000', '50'], 'k.svg')],
-        ['GIF', 2, 'konchoida.gif', render(['100', '1000', '50'], 'k.gif', { animate: true })],
+        ['PDF', 2, 'konchoida.pdf', render(['100', '1000', '50'], 'k.pdf')],
+        ['GIF', 3, 'konchoida.gif', render(['100', '1000', '50'], 'k.gif', { animate: true })],
     ];
     for (const [name, index, file, expected] of rows) {
         await choose(page, index);
@@ -127,7 +130,7 @@ test('a long animation: progress, the page responsive, and the cancel button', a
     await page.evaluate(() => window.konchoida.m_core.ticks(300000));
     await page.evaluate(holdWorkerMessages);
     const downloadsBefore = downloads.begun().length;
-    await choose(page, 2);
+    await choose(page, 3);
     await page.waitForSelector('#exportBox[open]');
     assert.equal(await focusedId(page), 'exportCancel');
     // The Worker encodes and tells its progress; the page takes in each figure as it comes.

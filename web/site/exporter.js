@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Konchoida developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The picture menu's work: the picture as PNG or SVG and the growth as a GIF animation, each
+// The picture menu's work: the picture as PNG, SVG or PDF and the growth as a GIF animation, each
 // from the core's own encoders, downloaded; or the picture copied. The animation replays the
 // session in a Worker, with a progress bar and a cancel button, so the page stays responsive.
 
@@ -37,6 +37,8 @@ export class Exporter {
                                       () => download(this.m_core.exportPng(), 'konchoida.png', 'image/png'));
         case 'svg': return this.guard(texts.pictureWhat,
                                       () => download(this.m_core.exportSvg(), 'konchoida.svg', 'image/svg+xml'));
+        case 'pdf': return this.guard(texts.pictureWhat,
+                                      () => download(this.m_core.exportPdf(), 'konchoida.pdf', 'application/pdf'));
         case 'gif': return this.animation();
         case 'copy': return this.copy();
         }

@@ -38,6 +38,7 @@ export const description =
 export const pictureMenuName = 'Nabídka obrázku';
 export const downloadPng = 'Stáhnout obrázek PNG';
 export const downloadSvg = 'Stáhnout obrázek SVG';
+export const downloadPdf = 'Stáhnout obrázek PDF';
 export const downloadGif = 'Stáhnout animaci GIF';
 export const copyPicture = 'Kopírovat obrázek';
 export const savingAnimation = 'Ukládám animaci…';

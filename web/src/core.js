@@ -49,6 +49,7 @@
 //                                     its own); throws an Error with the writers' words
 //   core.exportSvg()                  the picture as konchoida-render's SVG (a Uint8Array of
 //                                     its own); throws an Error with the writers' words
+//   core.exportPdf()                  the picture as konchoida-render's PDF, the same way
 //   core.exportGif(script, onProgress)
 //                                     the growth of a session script as the window's GIF
 //                                     animation (its pace; faster past the frame limit), for
@@ -151,6 +152,7 @@ export async function loadCore(moduleOptions = {}) {
         sessionScript: () => text(m._kc_session_script(h)),
         exportPng: () => takeBytes(m._kc_export_png(h)),
         exportSvg: () => takeBytes(m._kc_export_svg(h)),
+        exportPdf: () => takeBytes(m._kc_export_pdf(h)),
         exportGif(script, onProgress) {
             m.onExportProgress = onProgress;
             m.exportProgressError = undefined;

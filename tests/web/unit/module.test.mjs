@@ -123,7 +123,7 @@ const exports = [
 ];
 
 for (const c of exports) {
-    test(`the PNG, the SVG and the GIF equal the tool's byte for byte: ${c.name}`, async () => {
+    test(`the PNG, the SVG, the PDF and the GIF equal the tool's byte for byte: ${c.name}`, async () => {
         const core = await loadCore();
         const worker = await loadCore(); // the animation's own core, as in the page's worker
         try {
@@ -134,6 +134,9 @@ for (const c of exports) {
             const svg = core.exportSvg();
             assert.ok(Buffer.from(svg).equals(toolFile((out) => ['--format', 'svg', '-o', out],
                                                        c.graphs)), 'SVG');
+            const pdf = core.exportPdf();
+            assert.ok(Buffer.from(pdf).equals(toolFile((out) => ['--format', 'pdf', '-o', out],
+                                                       c.graphs)), 'PDF');
             const fractions = [];
             const gif = worker.exportGif(core.sessionScript(), (f) => { fractions.push(f); });
             assert.ok(Buffer.from(gif).equals(toolFile((out) => ['--animate', out, '--format', 'gif'],
