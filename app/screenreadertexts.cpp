@@ -4,39 +4,15 @@
 #include "screenreadertexts.h"
 
 #include "announcer.h"
-#include "windowtexts.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
-#include <QStringList>
 
-#include <cmath>
+#include <vector>
 
 namespace {
-
-QString number(double value)
-{
-    if (std::isinf(value))
-        return WindowTexts::infinity(value < 0);
-    // As the user types it: shortest exact form, decimal point.
-    return QLocale::c().toString(value, 'g', QLocale::FloatingPointShortest);
-}
-
-QString progressText(ScreenReaderTexts::Progress progress)
-{
-    switch (progress) {
-    case ScreenReaderTexts::Progress::Tracing:
-        return WindowTexts::curveTracing();
-    case ScreenReaderTexts::Progress::Finished:
-        return WindowTexts::curveFinished();
-    case ScreenReaderTexts::Progress::Stopped:
-        return WindowTexts::curveStopped();
-    }
-    return {};
-}
 
 // The picture is a graphic to a screen reader, not an empty pane.
 QAccessibleInterface *pictureInterface(const QString &className, QObject *object)
@@ -53,37 +29,7 @@ QAccessibleInterface *pictureInterface(const QString &className, QObject *object
 
 QString ScreenReaderTexts::pictureName()
 {
-    return WindowTexts::pictureName();
-}
-
-QString ScreenReaderTexts::pictureDescription(const QList<Curve> &curves)
-{
-    if (curves.isEmpty())
-        return WindowTexts::noCurveYet();
-    QStringList parts;
-    for (const Curve &curve : curves) {
-        parts.append(WindowTexts::curveDescription(WindowTexts::curveName(curve.a, number(curve.b),
-                                                                          number(-curve.tMax),
-                                                                          number(curve.tMax)),
-                                                   progressText(curve.progress)));
-    }
-    const QString heading = WindowTexts::curvesHeading(curves.size());
-    return heading + parts.join(QStringLiteral("; ")) + QLatin1Char('.');
-}
-
-QString ScreenReaderTexts::announcement(const Curve &curve)
-{
-    const QString name =
-        WindowTexts::curveName(curve.a, number(curve.b), number(-curve.tMax), number(curve.tMax));
-    switch (curve.progress) {
-    case Progress::Tracing:
-        return WindowTexts::announceTracing(name);
-    case Progress::Finished:
-        return WindowTexts::announceFinished(name);
-    case Progress::Stopped:
-        return WindowTexts::announceStopped(name);
-    }
-    return {};
+    return QString::fromStdString(konchoida::texts::kPictureName);
 }
 
 void ScreenReaderTexts::nameField(QLineEdit *field, QLabel *label, const QString &hint)
@@ -94,9 +40,9 @@ void ScreenReaderTexts::nameField(QLineEdit *field, QLabel *label, const QString
     field->setAccessibleDescription(hint);
 }
 
-ScreenReaderTexts::ScreenReaderTexts(QWidget *picture, Announcer *announcer)
-    : m_picture(picture), m_announcer(announcer),
-      m_log([this](const konchoida::CurveLog::Change &change) { m_changes.push_back(change); })
+ScreenReaderTexts::ScreenReaderTexts(QWidget *picture, Announcer *announcer,
+                                     konchoida::SpokenCurves &spoken)
+    : m_picture(picture), m_announcer(announcer), m_spoken(spoken)
 {
     static const bool installed = [] {
         QAccessible::installFactory(pictureInterface);
@@ -107,42 +53,37 @@ ScreenReaderTexts::ScreenReaderTexts(QWidget *picture, Announcer *announcer)
     describe();
 }
 
-void ScreenReaderTexts::commandFinished(konchoida::Command command,
-                                        const konchoida::CommandOutcome &outcome,
-                                        const konchoida::PlotState &before,
-                                        const konchoida::PlotState &after)
+void ScreenReaderTexts::commandFinished(konchoida::Command, const konchoida::CommandOutcome &,
+                                        const konchoida::PlotState &,
+                                        const konchoida::PlotState &)
 {
-    m_log.commandFinished(command, outcome, before, after);
     tellChanges();
 }
 
-void ScreenReaderTexts::ticked(const konchoida::TickOutcome &outcome,
-                               const konchoida::PlotState &before,
-                               const konchoida::PlotState &after)
+void ScreenReaderTexts::ticked(const konchoida::TickOutcome &, const konchoida::PlotState &,
+                               const konchoida::PlotState &)
 {
-    m_log.ticked(outcome, before, after);
     tellChanges();
 }
 
 void ScreenReaderTexts::tellChanges()
 {
     // A segment that only goes on with its curve changes nothing a screen reader is told.
-    if (m_changes.empty())
+    const std::vector<konchoida::SpokenCurves::Change> changes = m_spoken.takeChanges();
+    if (changes.empty())
         return;
-    for (const konchoida::CurveLog::Change &change : m_changes) {
+    for (const konchoida::SpokenCurves::Change &change : changes) {
         if (change.kind == konchoida::CurveLog::Change::Cleared)
             m_announcer->withdraw();
-        else if (change.announced)
-            m_announcer->announce(announcement(change.curve));
+        else if (!change.announcement.empty())
+            m_announcer->announce(QString::fromStdString(change.announcement));
     }
-    m_changes.clear();
     describe();
 }
 
 void ScreenReaderTexts::describe()
 {
-    const std::vector<Curve> &curves = m_log.curves();
-    const QString text = pictureDescription(QList<Curve>(curves.begin(), curves.end()));
+    const QString text = QString::fromStdString(m_spoken.description());
     ++m_descriptionsBuilt;
     // Told only when it changes, not at every segment.
     if (m_picture->accessibleDescription() != text)

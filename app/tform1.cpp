@@ -74,7 +74,8 @@ TForm1::TForm1(QWidget *parent, int density) : QWidget(parent), m_scale(density)
                                                         m_edit3Field.get()},
         m_infoBox.get());
     m_exporter = std::make_unique<PictureExporter>();
-    m_screenReaderTexts = std::make_unique<ScreenReaderTexts>(Image1, new Announcer(this));
+    m_screenReaderTexts = std::make_unique<ScreenReaderTexts>(Image1, new Announcer(this),
+                                                              m_session->spokenCurves());
     m_session->plotter().addObserver(m_exporter.get());
     m_session->plotter().addObserver(m_screenReaderTexts.get());
 

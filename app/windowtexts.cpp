@@ -121,39 +121,4 @@ QString saveDialogFilter(const QString &title, const QString &patterns, bool ani
         .arg(title, patterns);
 }
 
-QString infinity(bool negative)
-{
-    return negative ? QStringLiteral("minus nekonečno") : QStringLiteral("nekonečno");
-}
-QString curveTracing() { return QStringLiteral("kreslí se"); }
-QString curveFinished() { return QStringLiteral("dokončena"); }
-QString curveStopped() { return QStringLiteral("nedokončena"); }
-QString pictureName() { return QStringLiteral("Obrázek konchoidy"); }
-QString noCurveYet() { return QStringLiteral("Zatím není nakreslena žádná křivka."); }
-QString curveDescription(const QString &name, const QString &progress)
-{
-    return name + QStringLiteral(", ") + progress;
-}
-QString curvesHeading(qsizetype count)
-{
-    return count == 1 ? QStringLiteral("Nakreslená křivka: ")
-                      : QStringLiteral("Nakreslené křivky: ");
-}
-QString curveName(int a, const QString &b, const QString &from, const QString &to)
-{
-    return QStringLiteral("a = %1, b = %2, t od %3 do %4").arg(a).arg(b, from, to);
-}
-QString announceTracing(const QString &name)
-{
-    return QStringLiteral("Kreslí se křivka %1.").arg(name);
-}
-QString announceFinished(const QString &name)
-{
-    return QStringLiteral("Křivka %1 je dokončena.").arg(name);
-}
-QString announceStopped(const QString &name)
-{
-    return QStringLiteral("Kreslení křivky %1 se zastavilo.").arg(name);
-}
-
 } // namespace WindowTexts

@@ -72,18 +72,4 @@ QString cancelButton();
 // A type in a save dialog: its title and its patterns, "*.jpg *.jpeg".
 QString saveDialogFilter(const QString &title, const QString &patterns, bool animation);
 
-// The screen reader's texts.
-QString infinity(bool negative);
-QString curveTracing();
-QString curveFinished();
-QString curveStopped();
-QString pictureName();
-QString noCurveYet();
-QString curveDescription(const QString &name, const QString &progress);
-QString curvesHeading(qsizetype count);
-QString curveName(int a, const QString &b, const QString &from, const QString &to);
-QString announceTracing(const QString &name);
-QString announceFinished(const QString &name);
-QString announceStopped(const QString &name);
-
 } // namespace WindowTexts

@@ -25,18 +25,17 @@ std::array<EntryField *, 3> chosenFields(std::array<EntryField *, 3> given,
 Session::Session(DrawingSurface &picture, std::array<EntryField *, 3> fields, InfoBox *infoBox)
     : m_ownFields{Field(*this, 0), Field(*this, 1), Field(*this, 2)},
       m_fields(chosenFields(fields, {&m_ownFields[0], &m_ownFields[1], &m_ownFields[2]})),
-      m_box(infoBox), m_plotter(picture, *m_fields[0], *m_fields[1], *m_fields[2], m_box),
-      m_curveLog([this](const CurveLog::Change &change) { m_changes.push_back(change); })
+      m_box(infoBox), m_plotter(picture, *m_fields[0], *m_fields[1], *m_fields[2], m_box)
 {
     // The gate first: a box that a failed tick or command opens runs the timer by it.
     m_plotter.addObserver(&m_gateKeeper);
     m_plotter.addObserver(&m_recorder);
-    m_plotter.addObserver(&m_curveLog);
+    m_plotter.addObserver(&m_spoken);
 }
 
 Session::~Session()
 {
-    m_plotter.removeObserver(&m_curveLog);
+    m_plotter.removeObserver(&m_spoken);
     m_plotter.removeObserver(&m_recorder);
     m_plotter.removeObserver(&m_gateKeeper);
 }
@@ -100,11 +99,6 @@ Session::Report Session::tick()
     if (!timerRuns())
         return {};
     return guarded([this] { m_plotter.tick(); });
-}
-
-std::vector<CurveLog::Change> Session::takeChanges()
-{
-    return std::exchange(m_changes, {});
 }
 
 void Session::ReportingBox::showMessage(const std::string &text)

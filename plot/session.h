@@ -5,6 +5,7 @@
 
 #include "commandscript.h"
 #include "curvelog.h"
+#include "curvewording.h"
 #include "matherror.h"
 #include "plotter.h"
 #include "surfaces.h"
@@ -21,7 +22,7 @@ namespace konchoida {
 // What the user does and sees in one run of the program, whatever the front end: the plotter
 // over the front end's picture, the three entry fields and the information box; the timer's
 // gate; the record of the commands and ticks since the picture was last white; the curves for a
-// screen reader; and the catch that turns an error into a report. The window and the page only
+// screen reader, worded; and the catch that turns an error into a report. The window and the page only
 // show what it reports and run their timer as timerRuns() says.
 class Session
 {
@@ -64,9 +65,12 @@ public:
     bool timerRuns() const { return m_gate.mayTick(m_plotter.phase()); }
     bool tracing() const { return m_plotter.phase() == TracePhase::Tracing; }
 
-    // What happened to the curves since the last call, oldest first.
-    std::vector<CurveLog::Change> takeChanges();
-    const std::vector<CurveLog::Curve> &curves() const { return m_curveLog.curves(); }
+    // What happened to the curves since the last call, oldest first, worded for a screen
+    // reader; and the picture's description as they now stand.
+    std::vector<SpokenCurves::Change> takeChanges() { return m_spoken.takeChanges(); }
+    const std::string &pictureDescription() { return m_spoken.description(); }
+    const std::vector<CurveLog::Curve> &curves() const { return m_spoken.curves(); }
+    SpokenCurves &spokenCurves() { return m_spoken; }
 
     // The commands and ticks since the picture was last white.
     const CommandScript &script() const { return m_recorder.script(); }
@@ -123,8 +127,7 @@ private:
     TickGate m_gate;
     GateKeeper m_gateKeeper{m_gate};
     ScriptRecorder m_recorder;
-    std::vector<CurveLog::Change> m_changes;
-    CurveLog m_curveLog;
+    SpokenCurves m_spoken;
     int m_focusRequest = -1;
 };
 

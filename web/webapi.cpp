@@ -19,14 +19,13 @@
 
 #include <emscripten.h>
 
-#include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <exception>
 #include <memory>
 #include <new>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #ifndef KONCHOIDA_WEB_RELEASE
 #error "the build names the release: KONCHOIDA_WEB_RELEASE"
@@ -48,6 +47,7 @@ struct kc_session
     } report;
     std::int32_t dirty[4] = {};    // the last dirty rectangle: left, top, right, bottom
     Bytes bytes;                   // the last export
+    std::vector<SpokenCurves::Change> changes; // the last kc_take_changes
 };
 
 namespace {
@@ -126,49 +126,20 @@ const char *handOut(Handle *h, std::string text)
     return h->text.c_str();
 }
 
-// JSON has no infinity; a curve's numbers are finite, but the text must stay JSON whatever.
-std::string jsonNumber(double value)
-{
-    if (!std::isfinite(value))
-        return value > 0 ? "\"Infinity\"" : value < 0 ? "\"-Infinity\"" : "\"NaN\"";
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.17g", value);
-    return buffer;
-}
-
-const char *progressName(CurveLog::Progress progress)
-{
-    switch (progress) {
-    case CurveLog::Progress::Tracing:
-        return "tracing";
-    case CurveLog::Progress::Finished:
-        return "finished";
-    case CurveLog::Progress::Stopped:
-        return "stopped";
-    }
-    return "";
-}
-
-std::string curveJson(const CurveLog::Curve &curve)
-{
-    return "{\"tMax\":" + jsonNumber(curve.tMax) + ",\"a\":" + std::to_string(curve.a) +
-           ",\"b\":" + jsonNumber(curve.b) + ",\"progress\":\"" + progressName(curve.progress) +
-           "\"}";
-}
-
-const char *changeName(CurveLog::Change::Kind kind)
+// The change kinds as the page knows them.
+int changeKind(CurveLog::Change::Kind kind)
 {
     switch (kind) {
     case CurveLog::Change::Started:
-        return "started";
+        return KC_CHANGE_STARTED;
     case CurveLog::Change::Finished:
-        return "finished";
+        return KC_CHANGE_FINISHED;
     case CurveLog::Change::Stopped:
-        return "stopped";
+        return KC_CHANGE_STOPPED;
     case CurveLog::Change::Cleared:
-        return "cleared";
+        break;
     }
-    return "";
+    return KC_CHANGE_CLEARED;
 }
 
 // Words the session's report: an arithmetic error as the default error report shows it.
@@ -349,32 +320,41 @@ const std::int32_t *kc_take_dirty_rect(Handle *h)
                    });
 }
 
-const char *kc_take_changes(Handle *h)
+int kc_take_changes(Handle *h)
 {
-    return guarded(h, static_cast<const char *>(nullptr), "[]", [h] {
-        std::string out = "[";
-        for (const CurveLog::Change &change : h->session.takeChanges()) {
-            if (out.size() > 1)
-                out += ',';
-            out += std::string("{\"kind\":\"") + changeName(change.kind) + "\",\"announced\":" +
-                   (change.announced ? "true" : "false") + ",\"curve\":" +
-                   curveJson(change.curve) + '}';
-        }
-        return handOut(h, out + ']');
+    return guarded(h, int(KC_REFUSED), 0, [h] {
+        h->changes = h->session.takeChanges();
+        return static_cast<int>(h->changes.size());
     });
 }
 
-const char *kc_curves(Handle *h)
+int kc_change_kind(Handle *h, int index)
 {
-    return guarded(h, static_cast<const char *>(nullptr), "[]", [h] {
-        std::string out = "[";
-        for (const CurveLog::Curve &curve : h->session.curves()) {
-            if (out.size() > 1)
-                out += ',';
-            out += curveJson(curve);
-        }
-        return handOut(h, out + ']');
+    return guarded(h, int(KC_REFUSED), int(KC_REFUSED), [h, index] {
+        if (index < 0 || static_cast<std::size_t>(index) >= h->changes.size())
+            return int(KC_REFUSED);
+        return changeKind(h->changes[static_cast<std::size_t>(index)].kind);
     });
+}
+
+const char *kc_change_announcement(Handle *h, int index)
+{
+    return guarded(h, static_cast<const char *>(nullptr), "", [h, index]() -> const char * {
+        if (index < 0 || static_cast<std::size_t>(index) >= h->changes.size())
+            return nullptr;
+        return h->changes[static_cast<std::size_t>(index)].announcement.c_str();
+    });
+}
+
+const char *kc_picture_description(Handle *h)
+{
+    return guarded(h, static_cast<const char *>(nullptr), "",
+                   [h] { return h->session.pictureDescription().c_str(); });
+}
+
+const char *kc_picture_name(void)
+{
+    return texts::kPictureName.c_str();
 }
 
 int kc_export_png(Handle *h)

@@ -40,6 +40,14 @@ enum kc_report_flag {
     KC_REPORT_ERROR = 2,
 };
 
+// What a curve's change asks of a screen reader's live region.
+enum kc_change_kind {
+    KC_CHANGE_STARTED = 0,
+    KC_CHANGE_FINISHED = 1,
+    KC_CHANGE_STOPPED = 2,
+    KC_CHANGE_CLEARED = 3, // withdraws every announcement made
+};
+
 enum kc_status {
     KC_REFUSED = -2, // not a live session, or an argument out of range
     KC_FAILED = -1,  // the export failed: kc_report_error words why
@@ -100,11 +108,17 @@ KC_API const uint8_t *kc_rgba(kc_session *session);
 // int32_t, left, top, right, bottom (right and bottom exclusive), all zero when nothing changed.
 KC_API const int32_t *kc_take_dirty_rect(kc_session *session);
 
-// The curves' changes since the last call, as a JSON array of
-// {"kind", "announced", "curve": {"tMax", "a", "b", "progress"}}, oldest first.
-KC_API const char *kc_take_changes(kc_session *session);
-// The curves the picture holds, oldest first, as a JSON array of curves.
-KC_API const char *kc_curves(kc_session *session);
+// What happened to the curves since the last call: their number, oldest first, 0 when
+// nothing did; the picture's description changes only with them.
+KC_API int kc_take_changes(kc_session *session);
+// The kind (kc_change_kind) of change `index` of the last kc_take_changes.
+KC_API int kc_change_kind(kc_session *session, int index);
+// What a screen reader announces of change `index`; empty when it is only described.
+KC_API const char *kc_change_announcement(kc_session *session, int index);
+// The picture's description for a screen reader, from the curves it holds.
+KC_API const char *kc_picture_description(kc_session *session);
+// The picture's name for a screen reader.
+KC_API const char *kc_picture_name(void);
 
 // The session since the picture was last white, as text for the animation's worker.
 KC_API const char *kc_session_script(kc_session *session);

@@ -26,8 +26,6 @@ private slots:
 
     void screenReaderTexts_data();
     void screenReaderTexts();
-    void pictureDescription_data();
-    void pictureDescription();
     void pictureDescriptionFollowsTheCurves();
     void aTickCostsTheSameHoweverManyCurves();
     void announcements_data();
@@ -89,38 +87,6 @@ void TestScreenReaderTexts::screenReaderTexts()
     }
 }
 
-void TestScreenReaderTexts::pictureDescription_data()
-{
-    using Curve = ScreenReaderTexts::Curve;
-    using Progress = ScreenReaderTexts::Progress;
-    QTest::addColumn<QList<Curve>>("curves");
-    QTest::addColumn<QString>("description");
-
-    QTest::newRow("no curve") << QList<Curve>{} << "Zatím není nakreslena žádná křivka.";
-    QTest::newRow("one being traced")
-        << QList<Curve>{{1000.0, 1000, 50.0, Progress::Tracing}}
-        << "Nakreslená křivka: a = 1000, b = 50, t od -1000 do 1000, kreslí se.";
-    QTest::newRow("fractions and negatives")
-        << QList<Curve>{{2.5, -7, -0.125, Progress::Finished}}
-        << "Nakreslená křivka: a = -7, b = -0.125, t od -2.5 do 2.5, dokončena.";
-    QTest::newRow("unbounded")
-        << QList<Curve>{{qInf(), 1, 1e300, Progress::Stopped}}
-        << "Nakreslená křivka: a = 1, b = 1e+300, t od minus nekonečno do nekonečno, "
-           "nedokončena.";
-    QTest::newRow("two, oldest first")
-        << QList<Curve>{{3.0, 1000, 50.0, Progress::Finished},
-                        {1000.0, 500, -20.0, Progress::Stopped}}
-        << "Nakreslené křivky: a = 1000, b = 50, t od -3 do 3, dokončena; a = 500, b = -20, "
-           "t od -1000 do 1000, nedokončena.";
-}
-
-void TestScreenReaderTexts::pictureDescription()
-{
-    QFETCH(QList<ScreenReaderTexts::Curve>, curves);
-    QFETCH(QString, description);
-    QCOMPARE(ScreenReaderTexts::pictureDescription(curves), description);
-}
-
 void TestScreenReaderTexts::pictureDescriptionFollowsTheCurves()
 {
     const auto described = [this] {
@@ -165,7 +131,9 @@ void TestScreenReaderTexts::aTickCostsTheSameHoweverManyCurves()
     auto *picture = new QWidget(&window);
     konchoida::test::HeadlessPlot<> plot;
     konchoida::Plotter &plotter = plot.plotter;
-    ScreenReaderTexts texts(picture, new Announcer(&window));
+    konchoida::SpokenCurves spoken;
+    plotter.addObserver(&spoken);
+    ScreenReaderTexts texts(picture, new Announcer(&window), spoken);
     plotter.addObserver(&texts);
     const auto ok = [&](const char *t) { plot.ok(t, "1000", "50"); };
     QCOMPARE(texts.descriptionsBuilt(), 1); // the empty picture's
@@ -243,7 +211,9 @@ void TestScreenReaderTexts::announcements()
     QWidget window;
     auto *announcer = new Announcer(&window);
     konchoida::test::HeadlessPlot<> plot;
-    ScreenReaderTexts texts(new QWidget(&window), announcer);
+    konchoida::SpokenCurves spoken;
+    plot.plotter.addObserver(&spoken);
+    ScreenReaderTexts texts(new QWidget(&window), announcer, spoken);
     plot.plotter.addObserver(&texts);
     for (const QString &step : steps) {
         const QStringList words = step.split(u' ');

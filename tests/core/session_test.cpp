@@ -143,7 +143,7 @@ TEST(Session, FailingStateIsReportedOncePerCommand)
     EXPECT_FALSE(s.tick().error);
 }
 
-TEST(Session, ChangesAreTakenOnce)
+TEST(Session, ChangesAreTakenOnceWordedForAScreenReader)
 {
     PageLike page;
     Session &s = page.session;
@@ -152,11 +152,19 @@ TEST(Session, ChangesAreTakenOnce)
     s.tick();
     s.tick();
     const auto changes = s.takeChanges();
-    ASSERT_EQ(changes.size(), 2u);
-    EXPECT_EQ(changes[0].kind, CurveLog::Change::Started);
-    EXPECT_EQ(changes[1].kind, CurveLog::Change::Finished);
+    EXPECT_EQ(changes,
+              (std::vector<SpokenCurves::Change>{
+                  {CurveLog::Change::Started, "Kreslí se křivka a = 1000, b = 50, t od -1 do 1."},
+                  {CurveLog::Change::Finished,
+                   "Křivka a = 1000, b = 50, t od -1 do 1 je dokončena."}}));
     EXPECT_TRUE(s.takeChanges().empty());
     EXPECT_EQ(s.curves().size(), 1u);
+    EXPECT_EQ(s.pictureDescription(),
+              "Nakreslená křivka: a = 1000, b = 50, t od -1 do 1, dokončena.");
+    s.runCommand(Command::StartOver);
+    EXPECT_EQ(s.takeChanges(),
+              (std::vector<SpokenCurves::Change>{{CurveLog::Change::Cleared, ""}}));
+    EXPECT_EQ(s.pictureDescription(), texts::kNoCurveYet);
 }
 
 TEST(Session, ScriptRecordsWhatTheUserDid)

@@ -116,22 +116,3 @@ test('Nové zadání while tracing: stops, wipes and hides the picture, empties 
     await waitFinished(page);
     assert.equal(differingPixels(await canvasRgb(page), tool('5', '1', '-20').rgb), 0);
 });
-
-test('numbers in the screen reader\'s texts as the window writes them', async () => {
-    const { page } = browser.session;
-    // The window's own formatting (shortest digits, the shorter of the two forms).
-    const rows = [
-        ['whole', 1000, '1000'], ['negative', -2.5, '-2.5'], ['hundred thousand', 100000, '1e+05'],
-        ['six digits', 123456, '123456'], ['ten thousandth', 0.0001, '1e-04'],
-        ['tie keeps decimal', 0.000123, '0.000123'], ['large', 1e20, '1e+20'],
-        ['three exponent digits', 1.5e300, '1.5e+300'], ['subnormal', 1e-320, '1e-320'],
-        ['twenty digits', 12345678901234567000, '12345678901234567000'],
-        ['tenth', 0.1, '0.1'], ['infinity', Infinity, 'nekonečno'],
-        ['minus infinity', -Infinity, 'minus nekonečno'],
-    ];
-    const got = await page.evaluate(async (values) => {
-        const { numberText } = await import('./screenreader.js');
-        return values.map((v) => numberText(v === 'inf' ? Infinity : v === '-inf' ? -Infinity : v));
-    }, rows.map(([, v]) => (v === Infinity ? 'inf' : v === -Infinity ? '-inf' : v)));
-    rows.forEach(([name, , expected], i) => assert.equal(got[i], expected, name));
-});

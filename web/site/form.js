@@ -90,7 +90,8 @@ export class Form {
                 while (announcer.childElementCount > this.m_core.announcementsKept)
                     announcer.firstElementChild.remove();
             },
-            () => announcer.replaceChildren());
+            () => announcer.replaceChildren(),
+            this.m_core.pictureDescription());
         this.m_exporter = new Exporter(this.m_core);
         this.m_menu = new PictureMenu(this.m_document, this.Image1, this.m_exporter,
                                       () => this.m_picture.isShown() && !this.m_ended);
@@ -172,7 +173,8 @@ export class Form {
     }
 
     afterCoreChanged() {
-        this.m_screenReader.changed(this.m_core.takeEvents(), () => this.m_core.curves());
+        this.m_screenReader.changed(this.m_core.takeChanges(),
+                                    () => this.m_core.pictureDescription());
         this.m_picture.update();
         this.updateTimer();
     }

@@ -48,16 +48,4 @@ export const animationWhat = 'Animace';
 export const cannotSave = (what, reason) => `${what} nelze uložit: ${reason}`;
 export const copyRefused = 'prohlížeč nedovolil zápis do schránky';
 
-export const infinity = (negative) => (negative ? 'minus nekonečno' : 'nekonečno');
-export const curveTracing = 'kreslí se';
-export const curveFinished = 'dokončena';
-export const curveStopped = 'nedokončena';
 export const pictureName = 'Obrázek konchoidy';
-export const noCurveYet = 'Zatím není nakreslena žádná křivka.';
-export const curveDescription = (name, progress) => `${name}, ${progress}`;
-export const curvesHeading = (count) =>
-    count === 1 ? 'Nakreslená křivka: ' : 'Nakreslené křivky: ';
-export const curveName = (a, b, from, to) => `a = ${a}, b = ${b}, t od ${from} do ${to}`;
-export const announceTracing = (name) => `Kreslí se křivka ${name}.`;
-export const announceFinished = (name) => `Křivka ${name} je dokončena.`;
-export const announceStopped = (name) => `Kreslení křivky ${name} se zastavilo.`;

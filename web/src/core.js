@@ -34,15 +34,15 @@
 //   core.pixels()                     RGBA bytes of the picture, width*height*4, for ImageData;
 //                                     a view of the module's memory: use it at once
 //   core.imageData()                  an ImageData over pixels() (browsers only)
-//   core.takeEvents()                 what happened to the curves since the last call, oldest
-//                                     first: [{ kind: 'started'|'finished'|'stopped'|'cleared',
-//                                     announced, curve: { tMax, a, b, progress } }]; an
-//                                     announced event is one the window's screen reader says
-//                                     (a curve starts, finishes, or stops on an error), and
-//                                     'cleared' withdraws what was announced; the page words it
+//   core.takeChanges()                what happened to the curves since the last call, oldest
+//                                     first, worded by the core: [{ withdraws, announcement }];
+//                                     `announcement` is what the window's screen reader says
+//                                     (a curve starts, finishes, or stops on an error), or null,
+//                                     and `withdraws` (a start over) takes back what was said.
+//                                     An empty array, at no cost, when nothing happened
 //   core.announcementsKept            how many announcements stay readable, as in the window
-//   core.curves()                     the curves the picture holds, for its description:
-//                                     [{ tMax, a, b, progress: 'tracing'|'finished'|'stopped' }]
+//   core.pictureDescription()         the picture's description from the curves it holds
+//   core.pictureName                  the picture's name for a screen reader
 //   core.sessionScript()              the session since the picture was last white, as text,
 //                                     for the worker that encodes the animation
 //   core.exportPng()                  the picture as konchoida-render's PNG (a Uint8Array of
@@ -57,8 +57,6 @@
 //                                     is called as frames are encoded, and stops the export
 //                                     by returning false
 //   core.dispose()                    frees the core
-//
-// Numbers in curves are numbers, or the strings 'Infinity' / '-Infinity' should one be infinite.
 
 import createKonchoidaModule from './konchoida-core.js';
 
@@ -146,9 +144,20 @@ export async function loadCore(moduleOptions = {}) {
         imageData() {
             return new ImageData(this.pixels(), width, height);
         },
-        takeEvents: () => JSON.parse(text(m._kc_take_changes(h))),
+        takeChanges() {
+            const count = m._kc_take_changes(h);
+            const changes = [];
+            for (let i = 0; i < count; ++i) {
+                changes.push({
+                    withdraws: m._kc_change_kind(h, i) === KC_CHANGE_CLEARED,
+                    announcement: orNull(text(m._kc_change_announcement(h, i))),
+                });
+            }
+            return changes;
+        },
         announcementsKept: m._kc_announcements_kept(),
-        curves: () => JSON.parse(text(m._kc_curves(h))),
+        pictureDescription: () => text(m._kc_picture_description(h)),
+        pictureName: text(m._kc_picture_name()),
         sessionScript: () => text(m._kc_session_script(h)),
         exportPng: () => takeBytes(m._kc_export_png(h)),
         exportSvg: () => takeBytes(m._kc_export_svg(h)),

@@ -175,10 +175,17 @@ test('the module tells the page what to show, in the core\'s words', async () =>
         core.pressOk();
         assert.deepEqual(core.ticks(100), { ran: 2, error: null });
         // The curve that failed at once is one of the picture's, stopped, as the window says.
-        assert.deepEqual(core.takeEvents().map((e) => [e.kind, e.announced, e.curve.tMax]),
-                         [['stopped', true, 'Infinity'], ['started', true, 1], ['finished', true, 1]]);
-        assert.deepEqual(core.curves(), [{ tMax: 'Infinity', a: 1000, b: 50, progress: 'stopped' },
-                                         { tMax: 1, a: 1000, b: 50, progress: 'finished' }]);
+        assert.deepEqual(core.takeChanges(), [
+            { withdraws: false, announcement: 'Kreslení křivky a = 1000, b = 50, t od minus ' +
+                                              'nekonečno do nekonečno se zastavilo.' },
+            { withdraws: false, announcement: 'Kreslí se křivka a = 1000, b = 50, t od -1 do 1.' },
+            { withdraws: false, announcement: 'Křivka a = 1000, b = 50, t od -1 do 1 je dokončena.' },
+        ]);
+        assert.deepEqual(core.takeChanges(), [], 'taken once');
+        assert.equal(core.pictureDescription(),
+                     'Nakreslené křivky: a = 1000, b = 50, t od minus nekonečno do nekonečno, ' +
+                     'nedokončena; a = 1000, b = 50, t od -1 do 1, dokončena.');
+        assert.equal(core.pictureName, 'Obrázek konchoidy');
         assert.equal(core.announcementsKept, 4);
         assert.match(core.sessionScript(), /^konchoida-session 1\n/);
 
@@ -187,7 +194,8 @@ test('the module tells the page what to show, in the core\'s words', async () =>
         assert.equal(core.focusField(), null);
         assert.equal(core.pictureVisible(), false);
         assert.deepEqual([0, 1, 2].map((i) => core.fieldText(i)), ['', '', '']);
-        assert.deepEqual(core.takeEvents().map((e) => e.kind), ['cleared']);
+        assert.deepEqual(core.takeChanges(), [{ withdraws: true, announcement: null }]);
+        assert.equal(core.pictureDescription(), 'Zatím není nakreslena žádná křivka.');
     } finally {
         core.dispose();
     }
