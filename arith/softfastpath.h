@@ -106,7 +106,8 @@ struct Normal
 
 [[gnu::always_inline]] inline Normal widenedNormal(double value, bool &fits)
 {
-    const auto bits = std::bit_cast<std::uint64_t>(value);
+    // The compilers' own bit cast: the web build's library lacks std::bit_cast.
+    const auto bits = __builtin_bit_cast(std::uint64_t, value);
     const auto biased = static_cast<std::int32_t>((bits >> 52) & 0x7FF);
     fits &= static_cast<std::uint32_t>(biased - 1) < 0x7FEu; // neither zero, subnormal nor ∞
     return {(bits << 11) | kTopBit, biased - 1023, (bits >> 63) != 0};
@@ -230,7 +231,7 @@ struct Normal
     const std::uint64_t bits =
         (static_cast<std::uint64_t>(x.exponent + 1022) << 52) + kept + up;
     fits &= (bits >> 52) < 0x7FF;
-    return std::bit_cast<double>(bits | (std::uint64_t(x.negative) << 63));
+    return __builtin_bit_cast(double, bits | (std::uint64_t(x.negative) << 63));
 }
 
 // The truncation toward zero to a 64-bit integer.
