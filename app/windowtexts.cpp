@@ -5,6 +5,7 @@
 
 #include "messages.h"
 #include "version.h"
+#include "writertexts.h"
 
 namespace WindowTexts {
 
@@ -38,13 +39,16 @@ QString unknownException() { return QString::fromStdString(konchoida::kUnknownEx
 QString applicationError() { return QStringLiteral("Application Error"); }
 QString sessionManagerSilent(int milliseconds)
 {
-    return QStringLiteral("konchoida: the session manager did not answer within %1 ms; going on "
-                          "without it")
+    return QStringLiteral("konchoida: správce sezení neodpověděl do %1 ms; program pokračuje bez "
+                          "něj")
         .arg(milliseconds);
 }
+
 QString noSessionManager(const QString &reason)
 {
-    return QStringLiteral("konchoida: no session manager: %1").arg(reason);
+    // The reason is libSM's, and may carry what the manager sent: shown as any outside text.
+    return QStringLiteral("konchoida: bez správce sezení: %1")
+        .arg(QString::fromStdString(konchoida::texts::shown(reason.toStdString())));
 }
 
 QString windowTitle() { return QStringLiteral("Konchoida Nicomédova"); }

@@ -28,16 +28,20 @@ void CommandScript::addGraph()
     m_steps.push_back({ScriptStep::AddGraph, {}, {}, {}, 0});
 }
 
-void CommandScript::addTicks(std::int64_t count)
+bool CommandScript::addTicks(std::int64_t count)
 {
     if (count <= 0)
-        return;
+        return true;
+    // Never past the limit, so that neither sum below can overflow.
+    if (count > kMaxScriptTicks - m_totalTicks)
+        return false;
     m_totalTicks += count;
     if (!m_steps.empty() && m_steps.back().kind == ScriptStep::Ticks) {
         m_steps.back().ticks += count;
-        return;
+        return true;
     }
     m_steps.push_back({ScriptStep::Ticks, {}, {}, {}, count});
+    return true;
 }
 
 std::int64_t ticksShownByFrame(std::int64_t index, std::int64_t frames, std::int64_t totalTicks)
@@ -77,8 +81,9 @@ void ScriptRecorder::commandFinished(Command command, const CommandOutcome &, co
 
 void ScriptRecorder::ticked(const TickOutcome &outcome, const PlotState &, const PlotState &)
 {
+    // A session at the limit (millions of years of ticks) records no more.
     if (outcome.kind != TickOutcome::Idle)
-        m_script.addTicks(1);
+        (void)m_script.addTicks(1);
 }
 
 FrameTaker::FrameTaker(RasterCanvas &canvas, std::int64_t frames, std::int64_t totalTicks,

@@ -29,6 +29,11 @@ struct ScriptStep
     bool operator==(const ScriptStep &) const = default;
 };
 
+// The most ticks a script holds: 2^53, exact as a double (the progress of a replay is a
+// fraction of them) and ten milliseconds each far within 64 bits; at the window's hundred ticks a
+// second, nearly three million years.
+constexpr std::int64_t kMaxScriptTicks = std::int64_t{1} << 53;
+
 // What happened to the picture since it was last white: the plot state at that moment and
 // every step since. The core is deterministic, so replaying the steps draws the same picture.
 class CommandScript
@@ -38,8 +43,9 @@ public:
     void restart(const PlotState &state);
     void addOk(const std::string &edit1, const std::string &edit2, const std::string &edit3);
     void addGraph();
-    // Counts one more tick; consecutive ticks share one step.
-    void addTicks(std::int64_t count = 1);
+    // Counts one more tick; consecutive ticks share one step. Refuses (false, nothing added) a
+    // count that takes the total beyond kMaxScriptTicks; a count below 1 adds nothing.
+    bool addTicks(std::int64_t count = 1);
 
     const PlotState &start() const { return m_start; }
     const std::vector<ScriptStep> &steps() const { return m_steps; }

@@ -5,6 +5,7 @@
 #include "filewrite.h"
 #include "renderjob.h"
 
+#include <csignal>
 #include <fcntl.h>
 #include <iostream>
 #include <unistd.h>
@@ -27,6 +28,9 @@ void holdClosedStandardDescriptors()
 int main(int argc, char *argv[])
 {
     holdClosedStandardDescriptors();
+    // A reader that goes early (`| head -c 10`) is a failed write, told in Czech with status 74,
+    // not a silent death by SIGPIPE. The tool starts no other program, which would inherit it.
+    std::signal(SIGPIPE, SIG_IGN);
     // A signal during the final write leaves no temporary file beside the output.
     konchoida::cleanUpOnTerminatingSignals();
     const std::vector<std::string> args(argv + 1, argv + argc);

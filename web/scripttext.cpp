@@ -158,9 +158,9 @@ std::optional<CommandScript> scriptFromText(const std::string &text)
             script.addGraph();
         } else if (in.literal("ticks ")) {
             const auto count = in.integer();
-            if (!count || *count < 1)
+            // Beyond the limit, alone or added up, it is no session of the module.
+            if (!count || *count < 1 || !script.addTicks(*count))
                 return std::nullopt;
-            script.addTicks(*count);
         } else {
             return std::nullopt;
         }

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace konchoida::texts {
@@ -22,21 +23,89 @@ std::string documentTitle()
     return "Konchoida Nicomédova";
 }
 
+namespace {
+
+// The character that a valid UTF-8 sequence at `k` encodes, with its length; 0 for a byte that
+// starts none (a stray continuation byte, an overlong form, a surrogate, beyond U+10FFFF).
+std::size_t decodeUtf8(const std::string &text, std::size_t k, char32_t &character)
+{
+    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
+    const unsigned char lead = byte(k);
+    std::size_t length = 0;
+    char32_t least = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        least = 0x80;
+        character = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        least = 0x800;
+        character = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        least = 0x10000;
+        character = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (k + length > text.size())
+        return 0;
+    for (std::size_t n = 1; n < length; ++n) {
+        if ((byte(k + n) & 0xC0) != 0x80)
+            return 0;
+        character = (character << 6) | (byte(k + n) & 0x3F);
+    }
+    if (character < least || character > 0x10FFFF || (character >= 0xD800 && character <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+// Characters that act on a terminal or on the order or lines of the text around them: the C1
+// controls, the bidirectional embeddings, overrides and isolates, the line and paragraph
+// separators.
+bool drivesTheText(char32_t character)
+{
+    return (character >= 0x80 && character <= 0x9F) || (character >= 0x202A && character <= 0x202E) ||
+           (character >= 0x2066 && character <= 0x2069) || character == 0x2028 ||
+           character == 0x2029;
+}
+
+} // namespace
+
 std::string shown(const std::string &text)
 {
     static const char hex[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(text.size());
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\n')
-            out += "\\n";
-        else if (c == '\t')
-            out += "\\t";
-        else if (byte < 0x20 || byte == 0x7F)
+    for (std::size_t k = 0; k < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[k]);
+        if (byte < 0x80) {
+            if (byte == '\n')
+                out += "\\n";
+            else if (byte == '\t')
+                out += "\\t";
+            else if (byte < 0x20 || byte == 0x7F)
+                out += std::string("\\x") + hex[byte >> 4] + hex[byte & 0xF];
+            else
+                out += text[k];
+            ++k;
+            continue;
+        }
+        char32_t character = 0;
+        const std::size_t length = decodeUtf8(text, k, character);
+        if (length == 0) {
+            // Not UTF-8: the byte by its value, so that the message stays valid UTF-8.
             out += std::string("\\x") + hex[byte >> 4] + hex[byte & 0xF];
-        else
-            out += c;
+            ++k;
+        } else if (drivesTheText(character)) {
+            char number[16];
+            std::snprintf(number, sizeof number, "%X", static_cast<unsigned>(character));
+            out += std::string("\\u{") + number + "}";
+            k += length;
+        } else {
+            out.append(text, k, length);
+            k += length;
+        }
     }
     return out;
 }

@@ -16,7 +16,9 @@ namespace konchoida::texts {
 // --- Outside text in a message --------------------------------------------------------------
 
 // Text from the command line or the file system as a message shows it: control characters as
-// \n, \t or \xHH, so that a message stays on one line and shows what was typed.
+// \n, \t or \xHH, the C1 controls, the bidirectional overrides and isolates and the line
+// separators as \u{XXXX}, and every byte that is not UTF-8 as \xHH, so that a message stays
+// one line of valid UTF-8 that no terminal acts on, and shows what was typed.
 std::string shown(const std::string &text);
 
 // The title an SVG or PDF file carries: the window's.

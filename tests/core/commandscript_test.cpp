@@ -156,6 +156,40 @@ INSTANTIATE_TEST_SUITE_P(
         ReplayCase{"NothingAtAll", {}, {}}),
     RowName());
 
+// The total never overflows: a count that would take it past the limit is refused whole,
+// whether alone, joined to the ticks before it, or in a step of its own.
+TEST(CommandScript, RefusesTicksBeyondTheLimit)
+{
+    const struct
+    {
+        const char *name;
+        std::vector<std::int64_t> counts;
+        bool lastAdded;
+        std::int64_t total;
+    } rows[] = {
+        {"justTheLimit", {kMaxScriptTicks}, true, kMaxScriptTicks},
+        {"oneMore", {kMaxScriptTicks, 1}, false, kMaxScriptTicks},
+        {"nearTwoToThe63", {INT64_MAX}, false, 0},
+        {"twoHalvesOfTwoToThe63", {INT64_MAX / 2 + 1, INT64_MAX / 2 + 1}, false, 0},
+        {"upToTheLimitInParts", {kMaxScriptTicks - 5, 5}, true, kMaxScriptTicks},
+        {"pastItInParts", {kMaxScriptTicks - 5, 6}, false, kMaxScriptTicks - 5},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        CommandScript script;
+        script.addOk("1000", "1000", "50");
+        bool added = true;
+        for (const std::int64_t count : row.counts)
+            added = script.addTicks(count);
+        EXPECT_EQ(added, row.lastAdded);
+        EXPECT_EQ(script.totalTicks(), row.total);
+        std::int64_t inSteps = 0;
+        for (const ScriptStep &step : script.steps())
+            inSteps += step.ticks;
+        EXPECT_EQ(inSteps, row.total);
+    }
+}
+
 TEST(Replay, StopsWhenTheSinkSaysSo)
 {
     CommandScript script;

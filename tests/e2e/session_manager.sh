@@ -272,10 +272,10 @@ while True:
     wid=$(find_window "$app") || fail "no window with a silent session manager"
     close_request_asks "close request with a silent session manager"
     for _ in $(seq 1 50); do
-        grep -q 'did not answer' "$out/konchoida.log" && break
+        grep -q 'neodpověděl' "$out/konchoida.log" && break
         sleep 0.1
     done
-    [ "$(grep -c . "$out/konchoida.log")" -eq 1 ] && grep -q 'session manager did not answer' "$out/konchoida.log" ||
+    [ "$(grep -c . "$out/konchoida.log")" -eq 1 ] && grep -q 'správce sezení neodpověděl' "$out/konchoida.log" ||
         fail "expected one warning line, got: $(cat "$out/konchoida.log")"
     kill "$app"
     wait "$app" 2>/dev/null || true

@@ -73,12 +73,12 @@ protected:
     RunResult run(const std::vector<std::string> &args, const std::string &stdoutTo = {},
                   const std::vector<std::string> &prefix = {})
     {
-        return konchoida::test::runRenderTool(m_dir, args, {stdoutTo, prefix, false, m_tool});
+        return konchoida::test::runRenderTool(m_dir, args, {stdoutTo, prefix, false, m_tool, {}});
     }
     // Runs the tool with standard output on a pipe nobody reads, SIGPIPE ignored.
     RunResult runIntoClosedPipe(const std::vector<std::string> &args)
     {
-        return konchoida::test::runRenderTool(m_dir, args, {{}, {}, true, m_tool});
+        return konchoida::test::runRenderTool(m_dir, args, {{}, {}, true, m_tool, {}});
     }
     fs::path file(const std::string &name) const { return m_dir / name; }
     bool writtenNothing() const { return fs::is_empty(m_dir); }

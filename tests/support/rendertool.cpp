@@ -4,6 +4,7 @@
 #include "rendertool.h"
 
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -55,6 +56,21 @@ int runIntoClosedPipe(const std::string &command)
     return status;
 }
 
+// Runs a bash command with SIGPIPE at its default, whatever the test's own disposition.
+int runWithDefaultSigpipe(const std::string &command)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::signal(SIGPIPE, SIG_DFL);
+        ::execl("/bin/bash", "bash", "-c", command.c_str(), static_cast<char *>(nullptr));
+        ::_exit(127);
+    }
+    int status = -1;
+    if (child > 0)
+        ::waitpid(child, &status, 0);
+    return status;
+}
+
 } // namespace
 
 std::string shellQuoted(const std::string &text)
@@ -92,15 +108,19 @@ ToolRun runRenderTool(const fs::path &dir, const std::vector<std::string> &args,
     command += " " + shellQuoted(options.tool.empty() ? renderToolFile() : options.tool);
     for (const std::string &arg : args)
         command += " " + shellQuoted(arg);
-    if (!options.closedPipe)
+    const bool piped = !options.pipeTo.empty();
+    if (!options.closedPipe && !piped)
         command += " >" + (options.stdoutTo.empty() ? shellQuoted(out.string()) : options.stdoutTo);
     command += " 2>" + shellQuoted(err.string()) + " </dev/null";
+    if (piped)
+        command += " | " + options.pipeTo + " >/dev/null; exit ${PIPESTATUS[0]}";
 
-    const int status =
-        options.closedPipe ? runIntoClosedPipe(command) : std::system(command.c_str());
+    const int status = options.closedPipe ? runIntoClosedPipe(command)
+                       : piped            ? runWithDefaultSigpipe(command)
+                                          : std::system(command.c_str());
     ToolRun run;
     run.exitCode = exitCodeOf(status);
-    if (!options.closedPipe && options.stdoutTo.empty())
+    if (!options.closedPipe && !piped && options.stdoutTo.empty())
         run.out = readAndRemove(out);
     run.err = readAndRemove(err);
     return run;

@@ -31,6 +31,9 @@ struct ToolOptions
     bool closedPipe = false;
     // Another copy of the tool to run; empty: the built one.
     std::string tool;
+    // A command that reads standard output through a pipe, as `head -c 10`, with SIGPIPE as a
+    // shell leaves it; the exit code is the tool's (141 when SIGPIPE ended it).
+    std::string pipeTo;
 };
 
 // The built tool's file.

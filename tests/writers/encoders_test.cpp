@@ -37,6 +37,27 @@ TEST(Encoders, AGifAnimationIsCompleteWithoutQt)
     EXPECT_EQ(gif.back(), 0x3B); // the trailer
 }
 
+// A session of a billion ticks, as the page hands one over, fitted to the frame limit: the
+// progress is told from the first frames on, and stopping there cancels the export at once.
+TEST(Encoders, AHugeSessionReportsProgressFromItsFirstFrames)
+{
+    CommandScript script;
+    script.addOk("1000", "1000", "50");
+    ASSERT_TRUE(script.addTicks(1'000'000'000));
+    const AnimationTiming timing = fitAnimationTiming({}, script.totalTicks());
+    Bytes gif;
+    std::int64_t calls = 0;
+    std::int64_t lastTotal = 0;
+    const WriteResult result =
+        encodeAnimation(script, timing, newGifEncoder, gif, [&](std::int64_t, std::int64_t total) {
+            lastTotal = total;
+            return ++calls < 3;
+        });
+    EXPECT_EQ(result.failure(), WriteFailure::Cancelled);
+    EXPECT_EQ(calls, 3);
+    EXPECT_GT(lastTotal, 0);
+}
+
 TEST(Encoders, FailuresAreTypedAndWordedOnce)
 {
     const struct

@@ -99,6 +99,10 @@ INSTANTIATE_TEST_SUITE_P(
                     BadText{"TwoTextsOnly", kHead + "ok 1:1 1:2\n"},
                     BadText{"NoTicks", kHead + "ticks 0\n"},
                     BadText{"NegativeTicks", kHead + "ticks -5\n"},
+                    BadText{"TicksNearTwoToThe63", kHead + "ticks 9223372036854775807\n"},
+                    BadText{"TicksBeyondTwoToThe63", kHead + "ticks 9223372036854775808\n"},
+                    BadText{"TicksBeyondTheLimitTogether",
+                            kHead + "ticks 9007199254740991\nok 0: 0: 0:\nticks 2\n"},
                     BadText{"UnknownStep", kHead + "wipe\n"},
                     BadText{"NoLineBreakAtTheEnd", kHead + "addgraph"}),
     RowName());
