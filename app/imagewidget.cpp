@@ -41,7 +41,18 @@ QRect ImageWidget::takeChangedArea()
 {
     if (!hasRaster())
         return {};
-    const konchoida::Rect dirty = canvas().takeDirtyRect();
+    konchoida::Rect dirty = canvas().takeDirtyRect();
+    if (m_construction &&
+        (!m_view || !dirty.isEmpty() || m_construction->changes() != m_constructionShown)) {
+        const bool fresh = !m_view;
+        if (fresh)
+            m_view.emplace(clientWidth(), clientHeight());
+        m_constructionShown = m_construction->changes();
+        dirty = m_view->update(canvas(), dirty,
+                               m_construction->figure(clientWidth(), clientHeight()));
+        if (fresh)
+            dirty = {0, 0, clientWidth(), clientHeight()};
+    }
     if (!m_rasterOnScreen) {
         // Until now the background showed here: the whole raster is new on the screen.
         m_rasterOnScreen = true;
@@ -51,6 +62,27 @@ QRect ImageWidget::takeChangedArea()
     if (dirty.isEmpty())
         return {};
     return QRect(QPoint(dirty.left, dirty.top), QPoint(dirty.right - 1, dirty.bottom - 1));
+}
+
+void ImageWidget::showConstruction(const konchoida::ConstructionTracker *tracker)
+{
+    if (tracker == m_construction)
+        return;
+    m_construction = tracker;
+    m_view.reset();
+    if (m_rasterOnScreen)
+        update();
+    updateChangedArea();
+}
+
+QImage ImageWidget::shownPicture() const
+{
+    if (!m_view)
+        return picture();
+    const konchoida::RasterCanvas &shown = m_view->canvas();
+    return QImage(reinterpret_cast<const uchar *>(shown.bits()), shown.width(), shown.height(),
+                  qsizetype(shown.width()) * 4, QImage::Format_RGB32)
+        .copy();
 }
 
 bool ImageWidget::hasPicture() const
@@ -74,7 +106,12 @@ QImage ImageWidget::rasterImage() const
 
 void ImageWidget::paintEvent(QPaintEvent *event)
 {
-    const QImage image = rasterImage();
+    QImage image = rasterImage();
+    if (m_view && !image.isNull()) {
+        const konchoida::RasterCanvas &shown = m_view->canvas();
+        image = QImage(reinterpret_cast<const uchar *>(shown.bits()), shown.width(),
+                       shown.height(), qsizetype(shown.width()) * 4, QImage::Format_RGB32);
+    }
     if (image.isNull())
         return;
     QPainter painter(this);

@@ -3,10 +3,14 @@
 
 #pragma once
 
+#include "construction.h"
 #include "surfaces.h"
 
 #include <QImage>
 #include <QWidget>
+
+#include <cstdint>
+#include <optional>
 
 // The picture: shows the plotter's raster, or nothing (the window's background) until the
 // raster exists. Only what changed in the raster is repainted.
@@ -32,6 +36,14 @@ public:
     // Schedules a repaint of what changed since the last call; Qt merges the requests.
     void updateChangedArea();
 
+    // Lays the construction where the tracker stands over the picture on the screen, or takes
+    // it away for null. The raster, and so what is saved and copied, stays as it is.
+    void showConstruction(const konchoida::ConstructionTracker *tracker);
+    bool showsConstruction() const { return m_construction != nullptr; }
+    // The picture as the screen shows it, the construction included; a null image while there
+    // is no raster.
+    QImage shownPicture() const;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
@@ -41,4 +53,8 @@ private:
     QImage rasterImage() const;
 
     bool m_rasterOnScreen = false;
+    const konchoida::ConstructionTracker *m_construction = nullptr;
+    // The picture with the construction over it, while it is shown.
+    std::optional<konchoida::ConstructionView> m_view;
+    std::uint64_t m_constructionShown = 0; // the tracker's changes the view shows
 };

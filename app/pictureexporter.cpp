@@ -28,7 +28,8 @@ konchoida::WriteResult wrongSuffix(konchoida::FormatKind kind, const std::string
 } // namespace
 
 konchoida::WriteResult PictureExporter::saveAnimation(const QString &path, QWidget *parent,
-                                                      const konchoida::AnimationTiming &timing)
+                                                      const konchoida::AnimationTiming &timing,
+                                                      bool construction)
 {
     const std::string name = QFile::encodeName(path).toStdString();
     const konchoida::FileFormat *format =
@@ -60,7 +61,8 @@ konchoida::WriteResult PictureExporter::saveAnimation(const QString &path, QWidg
                                    [&](std::int64_t done, std::int64_t total) {
                                        progress.setValue(static_cast<int>(done * 100 / total));
                                        return !progress.wasCanceled();
-                                   });
+                                   },
+                                   construction);
     progress.reset();
     if (!encoded.ok())
         return encoded.atPath(name);
@@ -85,7 +87,7 @@ konchoida::WriteResult PictureExporter::saveVectors(const QString &path,
     return konchoida::writeFileBytes(bytes, name);
 }
 
-void PictureExporter::askAndSaveAnimation(QWidget *parent)
+void PictureExporter::askAndSaveAnimation(QWidget *parent, bool construction)
 {
     const DialogFormats formats{konchoida::FormatKind::Animation};
     const SaveFileName::Writable writable = [](const QString &path) {
@@ -95,8 +97,9 @@ void PictureExporter::askAndSaveAnimation(QWidget *parent)
     };
     SaveDialog(parent, WindowTexts::saveAnimationTitle(), QStringLiteral("SaveAnimationDialog"),
                formats)
-        .run(writable, WindowTexts::animationWhat(), {}, [this, parent](const QString &path) {
-            const konchoida::WriteResult saved = saveAnimation(path, parent);
+        .run(writable, WindowTexts::animationWhat(), {},
+             [this, parent, construction](const QString &path) {
+            const konchoida::WriteResult saved = saveAnimation(path, parent, {}, construction);
             if (!saved.ok())
                 CentredMessageBox::saveFailed(parent, WindowTexts::animationWhat(), saved);
             return saved.ok();

@@ -22,12 +22,14 @@ public:
     // Writes the animation of everything since the last wipe to `path` (GIF or WebP, by
     // suffix), showing a cancellable progress dialog over `parent` while it takes long. Nothing
     // is written when it fails or is cancelled.
+    // With `construction`, every frame shows Nicomedes' construction over the picture.
     konchoida::WriteResult saveAnimation(const QString &path, QWidget *parent,
-                                         const konchoida::AnimationTiming &timing = {});
+                                         const konchoida::AnimationTiming &timing = {},
+                                         bool construction = false);
     // Writes the picture as SVG or PDF to `path`, in `format` or else by the suffix.
     konchoida::WriteResult saveVectors(const QString &path,
                                        const QString &format = QString()) const;
 
     // The dialogs of the window's menu: ask for a file, write it, report a failure.
-    void askAndSaveAnimation(QWidget *parent);
+    void askAndSaveAnimation(QWidget *parent, bool construction = false);
 };

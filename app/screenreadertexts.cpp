@@ -4,6 +4,7 @@
 #include "screenreadertexts.h"
 
 #include "announcer.h"
+#include "curvedescription.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -76,14 +77,34 @@ void ScreenReaderTexts::tellChanges()
         if (change.kind == konchoida::CurveLog::Change::Cleared)
             m_announcer->withdraw();
         else if (!change.announcement.empty())
-            m_announcer->announce(QString::fromStdString(change.announcement));
+            m_announcer->announce(
+                m_curveFacts && change.kind == konchoida::CurveLog::Change::Finished &&
+                        !m_spoken.curves().empty()
+                    ? QString::fromStdString(change.announcement) + QLatin1Char(' ') +
+                          curveFacts(m_spoken.curves().back())
+                    : QString::fromStdString(change.announcement));
     }
+    describe();
+}
+
+QString ScreenReaderTexts::curveFacts(const konchoida::CurveLog::Curve &curve) const
+{
+    return QString::fromStdString(konchoida::describedCurve(
+        curve.tMax, curve.a, curve.b, m_picture->width(), m_picture->height()));
+}
+
+void ScreenReaderTexts::tellCurveFacts(bool told)
+{
+    m_curveFacts = told;
     describe();
 }
 
 void ScreenReaderTexts::describe()
 {
-    const QString text = QString::fromStdString(m_spoken.description());
+    QString text = QString::fromStdString(m_spoken.description());
+    if (m_curveFacts)
+        for (const konchoida::CurveLog::Curve &curve : m_spoken.curves())
+            text += QLatin1Char(' ') + curveFacts(curve);
     ++m_descriptionsBuilt;
     // Told only when it changes, not at every segment.
     if (m_picture->accessibleDescription() != text)

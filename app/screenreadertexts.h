@@ -42,12 +42,20 @@ public:
     // How often the picture's description has been given, for its cost to be checked.
     int descriptionsBuilt() const { return m_descriptionsBuilt; }
 
+    // While the construction is shown, the picture's description ends with each curve's
+    // description (branch, asymptote, vertex, pole, what the picture shows of it), and a
+    // finished curve's announcement with its own.
+    void tellCurveFacts(bool told);
+
 private:
     void tellChanges();
     void describe();
+    // The curve named and described, as "Popis křivek" lists it.
+    QString curveFacts(const konchoida::CurveLog::Curve &curve) const;
 
     QWidget *m_picture;
     Announcer *m_announcer;
     konchoida::SpokenCurves &m_spoken;
     int m_descriptionsBuilt = 0;
+    bool m_curveFacts = false;
 };

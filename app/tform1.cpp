@@ -93,6 +93,7 @@ TForm1::TForm1(QWidget *parent, int density) : QWidget(parent), m_scale(density)
         });
     saveAnimation->setObjectName(QStringLiteral("SaveAnimationAction"));
     PictureMenu::needsPicture(saveAnimation);
+    addConstructionActions();
     m_closeGuard = new CloseGuard(this, [this] {
         bool CanClose = true;
         if (!runGuarded([this, &CanClose] { FormCloseQuery(CanClose); }))
@@ -112,6 +113,39 @@ TForm1::~TForm1()
     // The plotter outlives none of its observers: they go before it does.
     m_session->plotter().removeObserver(m_screenReaderTexts.get());
     m_session->plotter().removeObserver(m_exporter.get());
+}
+
+void TForm1::addConstructionActions()
+{
+    QMenu *menu = m_pictureMenu->menu();
+    // Off at every start: the picture looks as it always did until the user asks.
+    QAction *show = menu->addAction(WindowTexts::showConstructionAction());
+    show->setObjectName(QStringLiteral("ShowConstructionAction"));
+    show->setCheckable(true);
+    PictureMenu::needsPicture(show);
+    QAction *saveWith = menu->addAction(WindowTexts::saveAnimationWithConstructionAction(), this,
+                                        [this] {
+                                            prepareForBox();
+                                            m_exporter->askAndSaveAnimation(this, true);
+                                        });
+    saveWith->setObjectName(QStringLiteral("SaveAnimationWithConstructionAction"));
+    saveWith->setVisible(false);
+    PictureMenu::needsPicture(saveWith);
+    connect(show, &QAction::toggled, this, [this, saveWith](bool shown) {
+        Image1->showConstruction(shown ? &m_session->construction() : nullptr);
+        m_screenReaderTexts->tellCurveFacts(shown);
+        saveWith->setVisible(shown);
+    });
+    QAction *describe = menu->addAction(WindowTexts::describeCurvesAction(), this, [this] {
+        const std::vector<std::string> descriptions = m_session->curveDescriptions();
+        std::string text;
+        for (const std::string &description : descriptions)
+            text += (text.empty() ? "" : "\n\n") + description;
+        m_infoBox->showMessage(descriptions.empty() ? konchoida::texts::kNoCurveYet
+                                                    : text);
+    });
+    describe->setObjectName(QStringLiteral("DescribeCurvesAction"));
+    PictureMenu::needsPicture(describe);
 }
 
 void TForm1::createControls()

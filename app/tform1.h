@@ -79,6 +79,7 @@ private:
     void Button4Click();
 
     void createControls();
+    void addConstructionActions();
     void runCommand(konchoida::Command command);
     bool runGuarded(const std::function<void()> &handler);
     bool report(const konchoida::Session::Report &report);

@@ -87,6 +87,12 @@ QString pictureMenuKeys()
 QString savePictureAction() { return QStringLiteral("Uložit obrázek jako…"); }
 QString copyPictureAction() { return QStringLiteral("Kopírovat obrázek"); }
 QString saveAnimationAction() { return QStringLiteral("Uložit animaci…"); }
+QString showConstructionAction() { return QStringLiteral("Ukázat konstrukci"); }
+QString saveAnimationWithConstructionAction()
+{
+    return QStringLiteral("Uložit animaci s konstrukcí…");
+}
+QString describeCurvesAction() { return QStringLiteral("Popis křivek"); }
 QString savePictureTitle() { return QStringLiteral("Uložit obrázek jako"); }
 QString saveAnimationTitle() { return QStringLiteral("Uložit animaci"); }
 QString pictureWhat() { return QStringLiteral("Obrázek"); }

@@ -56,6 +56,11 @@ QString pictureMenuKeys();
 QString savePictureAction();
 QString copyPictureAction();
 QString saveAnimationAction();
+// Nicomedes' construction over the picture, a check item; the animation saved with it, offered
+// while it is shown; and the curves' descriptions in the information box.
+QString showConstructionAction();
+QString saveAnimationWithConstructionAction();
+QString describeCurvesAction();
 QString savePictureTitle();
 QString saveAnimationTitle();
 QString pictureWhat();

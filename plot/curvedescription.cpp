@@ -4,6 +4,7 @@
 #include "curvedescription.h"
 
 #include "curvepoint.h"
+#include "curvewording.h"
 #include "extended.h"
 #include "numbertext.h"
 
@@ -199,11 +200,11 @@ std::string roundedNumber(double value)
     return text == "-0" ? "0" : text;
 }
 
-std::string describedCurve(double tMax, std::int32_t a, double b)
+std::string describedCurve(double tMax, std::int32_t a, double b, int width, int height)
 {
-    return texts::curveName(std::to_string(a), descriptionNumber(b), descriptionNumber(-tMax),
+    return texts::curveName(a, descriptionNumber(b), descriptionNumber(-tMax),
                             descriptionNumber(tMax)) +
-           ": " + describeCurve(curveFacts(tMax, a, b), b) + ".";
+           ": " + describeCurve(curveFacts(tMax, a, b, width, height), b) + ".";
 }
 
 CurveFacts curveFacts(double tMax, std::int32_t a, double b, int width, int height)

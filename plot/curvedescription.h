@@ -59,7 +59,8 @@ std::string describeCurve(const CurveFacts &facts, double b);
 
 // The curve named by its values and described, as one sentence with its full stop: what the
 // tool prints and the window's and the page's list of the curves shows.
-std::string describedCurve(double tMax, std::int32_t a, double b);
+std::string describedCurve(double tMax, std::int32_t a, double b, int width = kPictureWidth,
+                           int height = kPictureHeight);
 
 // A number of the description as the user types one: the shortest exact form, decimal point.
 std::string descriptionNumber(double value);

@@ -57,12 +57,6 @@ const char *edgeName(PictureEdge edge)
 
 } // namespace
 
-std::string curveName(const std::string &a, const std::string &b, const std::string &from,
-                      const std::string &to)
-{
-    return "a = " + a + ", b = " + b + ", t od " + from + " do " + to;
-}
-
 std::string lineItself(const std::string &b)
 {
     return "přímka y = " + b + " sama (a = 0)";

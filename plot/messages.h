@@ -42,10 +42,6 @@ namespace konchoida::texts {
 
 enum class PictureEdge { Left, Right, Top, Bottom };
 
-// A curve by its values, as the descriptions name it.
-std::string curveName(const std::string &a, const std::string &b, const std::string &from,
-                      const std::string &to);
-
 // Which branch the curve is: a > 0, a < 0, a = 0.
 inline const std::string kBranchBeyond = "vnější větev, za přímkou dál od pólu";
 inline const std::string kBranchTowardPole = "vnitřní větev, od přímky k pólu";

@@ -3,6 +3,8 @@
 
 #include "session.h"
 
+#include "curvedescription.h"
+
 #include <exception>
 #include <utility>
 
@@ -25,16 +27,19 @@ std::array<EntryField *, 3> chosenFields(std::array<EntryField *, 3> given,
 Session::Session(DrawingSurface &picture, std::array<EntryField *, 3> fields, InfoBox *infoBox)
     : m_ownFields{Field(*this, 0), Field(*this, 1), Field(*this, 2)},
       m_fields(chosenFields(fields, {&m_ownFields[0], &m_ownFields[1], &m_ownFields[2]})),
-      m_box(infoBox), m_plotter(picture, *m_fields[0], *m_fields[1], *m_fields[2], m_box)
+      m_box(infoBox), m_plotter(picture, *m_fields[0], *m_fields[1], *m_fields[2], m_box),
+      m_picture(picture)
 {
     // The gate first: a box that a failed tick or command opens runs the timer by it.
     m_plotter.addObserver(&m_gateKeeper);
     m_plotter.addObserver(&m_recorder);
     m_plotter.addObserver(&m_spoken);
+    m_plotter.addObserver(&m_construction);
 }
 
 Session::~Session()
 {
+    m_plotter.removeObserver(&m_construction);
     m_plotter.removeObserver(&m_spoken);
     m_plotter.removeObserver(&m_recorder);
     m_plotter.removeObserver(&m_gateKeeper);
@@ -124,6 +129,15 @@ void Session::GateKeeper::ticked(const TickOutcome &outcome, const PlotState &,
                                  const PlotState &after)
 {
     m_gate = m_gate.afterTick(outcome, tracePhase(after));
+}
+
+std::vector<std::string> Session::curveDescriptions() const
+{
+    std::vector<std::string> descriptions;
+    for (const CurveLog::Curve &curve : curves())
+        descriptions.push_back(describedCurve(curve.tMax, curve.a, curve.b,
+                                              m_picture.clientWidth(), m_picture.clientHeight()));
+    return descriptions;
 }
 
 } // namespace konchoida

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "commandscript.h"
+#include "construction.h"
 #include "curvelog.h"
 #include "curvewording.h"
 #include "matherror.h"
@@ -72,6 +73,11 @@ public:
     const std::vector<CurveLog::Curve> &curves() const { return m_spoken.curves(); }
     SpokenCurves &spokenCurves() { return m_spoken; }
 
+    // Where Nicomedes' construction stands, for a front end that lays it over the picture.
+    const ConstructionTracker &construction() const { return m_construction; }
+    // Each curve of the picture named and described, oldest first: what "Popis křivek" lists.
+    std::vector<std::string> curveDescriptions() const;
+
     // The commands and ticks since the picture was last white.
     const CommandScript &script() const { return m_recorder.script(); }
     const PlotState &state() const { return m_plotter.state(); }
@@ -128,7 +134,9 @@ private:
     GateKeeper m_gateKeeper{m_gate};
     ScriptRecorder m_recorder;
     SpokenCurves m_spoken;
+    ConstructionTracker m_construction;
     int m_focusRequest = -1;
+    DrawingSurface &m_picture;
 };
 
 } // namespace konchoida

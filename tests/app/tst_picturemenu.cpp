@@ -159,10 +159,14 @@ void TestPictureMenu::pictureMenu()
     QTRY_VERIFY(menu->isVisible());
     QStringList texts;
     for (QAction *action : menu->actions()) {
+        if (!action->isVisible())
+            continue; // a hidden action is never enabled
         texts.append(action->text());
         QCOMPARE(action->isEnabled(), opens == "picture");
     }
-    QCOMPARE(texts, (QStringList{"Uložit obrázek jako…", "Kopírovat obrázek", "Uložit animaci…"}));
+    // The animation with the construction is offered only while the construction is shown.
+    QCOMPARE(texts, (QStringList{"Uložit obrázek jako…", "Kopírovat obrázek", "Uložit animaci…",
+                                 "Ukázat konstrukci", "Popis křivek"}));
     // From the keyboard, the first item that can be chosen is selected.
     if (how != "right click")
         QTRY_COMPARE(menu->activeAction(), opens == "picture" ? menu->actions().constFirst()
