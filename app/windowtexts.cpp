@@ -44,6 +44,14 @@ QString sessionManagerSilent(int milliseconds)
         .arg(milliseconds);
 }
 
+QString settingsFileLeftAlone(const QString &path)
+{
+    return QStringLiteral("konchoida: soubor nastavení %1 není obyčejný soubor do 4 KiB; program "
+                          "ho nečte ani nepřepisuje a složku posledního uložení si pamatuje jen "
+                          "do konce běhu")
+        .arg(QString::fromStdString(konchoida::texts::quotedPath(path.toStdString())));
+}
+
 QString noSessionManager(const QString &reason)
 {
     // The reason is libSM's, and may carry what the manager sent: shown as any outside text.

@@ -28,6 +28,8 @@ QString applicationError();
 // The warnings of the session-manager client, on standard error.
 QString sessionManagerSilent(int milliseconds);
 QString noSessionManager(const QString &reason);
+// The warning for a settings file that is not a small regular file, on standard error.
+QString settingsFileLeftAlone(const QString &path);
 
 // The window and its controls.
 QString windowTitle();
