@@ -3,10 +3,12 @@
 
 // The window's tracing tick with the screen-reader texts listening, with one curve and with
 // thousands of curves on the picture, beside its floor (the same tick with nobody listening)
-// and beside one description of all those curves, which every tick used to build.
+// and beside one description of all those curves worded from scratch, which every tick used
+// to build.
 // Usage: screenreader_tick [curves]
 
 #include "announcer.h"
+#include "curvewording.h"
 #include "plotter.h"
 #include "screenreadertexts.h"
 
@@ -16,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -37,9 +40,12 @@ double tickNanoseconds(int curves, bool listened)
     konchoida::TextField edit1, edit2, edit3;
     konchoida::NullInfoBox box;
     konchoida::Plotter plotter(image, edit1, edit2, edit3, box);
-    ScreenReaderTexts texts(picture, new Announcer(&window));
-    if (listened)
+    konchoida::SpokenCurves spoken;
+    ScreenReaderTexts texts(picture, new Announcer(&window), spoken);
+    if (listened) {
+        plotter.addObserver(&spoken);
         plotter.addObserver(&texts);
+    }
     const auto ok = [&](const char *t) {
         edit1.setText(t);
         edit2.setText("1000");
@@ -73,12 +79,14 @@ int main(int argc, char *argv[])
     const double floor = tickNanoseconds(1, false);
     const double one = tickNanoseconds(1, true);
     const double lots = tickNanoseconds(many, true);
-    QList<ScreenReaderTexts::Curve> curves(many,
-                                           {3, 1000, 50, ScreenReaderTexts::Progress::Finished});
+    const std::vector<konchoida::CurveLog::Curve> curves(
+        many, {3, 1000, 50, konchoida::CurveLog::Progress::Finished});
     constexpr int kDescriptions = 200;
     const double description = secondsFor([&] {
-                                   for (int k = 0; k < kDescriptions; ++k)
-                                       (void)ScreenReaderTexts::pictureDescription(curves);
+                                   for (int k = 0; k < kDescriptions; ++k) {
+                                       konchoida::PictureDescription fresh;
+                                       fresh.follow(curves);
+                                   }
                                }) *
                                1e9 / kDescriptions;
     std::printf("floor, nobody listening:      %8.0f ns per tick\n", floor);
