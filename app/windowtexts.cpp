@@ -5,7 +5,19 @@
 
 #include "messages.h"
 #include "version.h"
+#include "windowtextstable.h"
 #include "writertexts.h"
+
+namespace {
+
+// The shared texts as UTF-8, each under its name.
+namespace table {
+#define KONCHOIDA_DEFINE_TEXT(name, text) constexpr const char *name = text;
+KONCHOIDA_WINDOW_TEXTS(KONCHOIDA_DEFINE_TEXT)
+#undef KONCHOIDA_DEFINE_TEXT
+} // namespace table
+
+} // namespace
 
 namespace WindowTexts {
 
@@ -27,10 +39,10 @@ const char *const kHelp =
     "\n"
     "Jiné argumenty program nepoužívá.\n";
 
-QString applicationName() { return QStringLiteral("konchoida"); }
+QString applicationName() { return QString::fromUtf8(table::applicationName); }
 QString desktopFileName() { return QStringLiteral(KONCHOIDA_APP_ID); }
 
-QString confirmTitle() { return QStringLiteral("Confirm"); }
+QString confirmTitle() { return QString::fromUtf8(table::confirmTitle); }
 QString mathError(konchoida::MathError error)
 {
     return QString::fromUtf8(konchoida::mathErrorText(error));
@@ -59,41 +71,34 @@ QString noSessionManager(const QString &reason)
         .arg(QString::fromStdString(konchoida::texts::shown(reason.toStdString())));
 }
 
-QString windowTitle() { return QStringLiteral("Konchoida Nicomédova"); }
-QString equationsHeading()
-{
-    return QStringLiteral("Rovnice Nicomédovy konchoidy jsou dány parametricky");
-}
-QString equationX() { return QStringLiteral("x = t + a*t/sqrt(b^2 + t^2),"); }
-QString equationY() { return QStringLiteral("y  = b + a*b/sqrt(b^2 + t^2)"); }
-QString copyright() { return QStringLiteral("© 2026 Konchoida – projekt otevřeného softwaru"); }
-QString recommendedValues()
-{
-    return QStringLiteral("Hodnoty uvedené v hranatých závorkách jsou pouze "
-                          "doporučené pro první kreslení.");
-}
+QString windowTitle() { return QString::fromUtf8(table::windowTitle); }
+QString equationsHeading() { return QString::fromUtf8(table::equationsHeading); }
+QString equationX() { return QString::fromUtf8(table::equationX); }
+QString equationY() { return QString::fromUtf8(table::equationY); }
+QString copyright() { return QString::fromUtf8(table::copyright); }
+QString recommendedValues() { return QString::fromUtf8(table::recommendedValues); }
 // The group box is captioned with the window's title.
 QString groupTitle() { return windowTitle(); }
-QString upperBoundLabel() { return QStringLiteral("Zadejte horní hodnotu parametru  t [1000] "); }
-QString aLabel() { return QStringLiteral("Zadejte a [1000]"); }
-QString bLabel() { return QStringLiteral("Zadejte b [50]"); }
-QString bNonZero() { return QStringLiteral("Vše funguje pro b<>0."); }
-QString okButton() { return QStringLiteral("OK"); }
-QString startOverButton() { return QStringLiteral("Nové zadání"); }
-QString addGraphButton() { return QStringLiteral("Přidat další graf"); }
-QString quitButton() { return QStringLiteral("Konec"); }
-QString quitQuestion() { return QStringLiteral("Opravdu chcete skončit?"); }
-QString yesButton() { return QStringLiteral("&Yes"); }
-QString noButton() { return QStringLiteral("&No"); }
+QString upperBoundLabel() { return QString::fromUtf8(table::upperBoundLabel); }
+QString aLabel() { return QString::fromUtf8(table::aLabel); }
+QString bLabel() { return QString::fromUtf8(table::bLabel); }
+QString bNonZero() { return QString::fromUtf8(table::bNonZero); }
+QString okButton() { return QString::fromUtf8(table::okButton); }
+QString startOverButton() { return QString::fromUtf8(table::startOverButton); }
+QString addGraphButton() { return QString::fromUtf8(table::addGraphButton); }
+QString quitButton() { return QString::fromUtf8(table::quitButton); }
+QString quitQuestion() { return QString::fromUtf8(table::quitQuestion); }
+QString yesButton() { return QString::fromUtf8(table::yesButton); }
+QString noButton() { return QString::fromUtf8(table::noButton); }
 
-QString pictureMenuName() { return QStringLiteral("Nabídka obrázku"); }
+QString pictureMenuName() { return QString::fromUtf8(table::pictureMenuName); }
 QString pictureMenuKeys()
 {
     return QStringLiteral("Nabídka obrázku: klávesa F10 kdekoli v okně, na tlačítku také "
                           "klávesa Menu nebo Shift+F10, na obrázku pravé tlačítko myši.");
 }
 QString savePictureAction() { return QStringLiteral("Uložit obrázek jako…"); }
-QString copyPictureAction() { return QStringLiteral("Kopírovat obrázek"); }
+QString copyPictureAction() { return QString::fromUtf8(table::copyPictureAction); }
 QString saveAnimationAction() { return QStringLiteral("Uložit animaci…"); }
 QString showConstructionAction() { return QStringLiteral("Ukázat konstrukci"); }
 QString saveAnimationWithConstructionAction()
@@ -103,11 +108,11 @@ QString saveAnimationWithConstructionAction()
 QString describeCurvesAction() { return QStringLiteral("Popis křivek"); }
 QString savePictureTitle() { return QStringLiteral("Uložit obrázek jako"); }
 QString saveAnimationTitle() { return QStringLiteral("Uložit animaci"); }
-QString pictureWhat() { return QStringLiteral("Obrázek"); }
-QString animationWhat() { return QStringLiteral("Animaci"); }
+QString pictureWhat() { return QString::fromUtf8(table::pictureWhat); }
+QString animationWhat() { return QString::fromUtf8(table::animationWhat); }
 QString cannotSave(const QString &what, const QString &reason)
 {
-    return what + QStringLiteral(" nelze uložit: ") + reason;
+    return QString::fromUtf8(table::cannotSave).arg(what, reason);
 }
 QString cannotSaveTo(const QString &what, const QString &quotedPath, const QString &reason)
 {
@@ -124,7 +129,7 @@ QString unknownSuffixRefusal(const QString &suffix, const QString &offered)
                           "zvolte %2")
         .arg(suffix, offered);
 }
-QString savingAnimation() { return QStringLiteral("Ukládám animaci…"); }
+QString savingAnimation() { return QString::fromUtf8(table::savingAnimation); }
 QString animationFaster(const QString &chosen, const QString &asked, int maxFrames)
 {
     return QStringLiteral("\n\nKreslení bylo na animaci příliš dlouhé, proto v ní křivka "
@@ -132,7 +137,7 @@ QString animationFaster(const QString &chosen, const QString &asked, int maxFram
         .arg(chosen, asked)
         .arg(maxFrames);
 }
-QString cancelButton() { return QStringLiteral("Zrušit"); }
+QString cancelButton() { return QString::fromUtf8(table::cancelButton); }
 QString saveDialogFilter(const QString &title, const QString &patterns, bool animation)
 {
     return (animation ? QStringLiteral("Animace %1 (%2)") : QStringLiteral("%1 (%2)"))

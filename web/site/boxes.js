@@ -26,7 +26,7 @@ function openModal(dialog, focusTarget) {
 
 function okBox(iconClass, iconText, text) {
     const dialog = document.getElementById('infoBox');
-    dialog.querySelector('#infoTitle').textContent = texts.applicationTitle;
+    dialog.querySelector('#infoTitle').textContent = texts.applicationName;
     dialog.querySelector('#infoText').textContent = text;
     const icon = dialog.querySelector('.box-icon');
     icon.className = 'box-icon ' + iconClass;

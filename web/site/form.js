@@ -79,6 +79,8 @@ export class Form {
         this.m_core = await loadCore();
         performance.mark('konchoida-core');
         this.m_picture = new Picture(this.Image1, this.m_core);
+        // The picture's name is the core's, as the window's is.
+        this.Image1.setAttribute('aria-label', this.m_core.pictureName);
         const description = this.m_document.getElementById('pictureDescription');
         const announcer = this.m_document.getElementById('announcer');
         this.m_screenReader = new ScreenReaderTexts(

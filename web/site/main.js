@@ -9,7 +9,6 @@ import * as texts from './texts.js';
 for (const element of document.querySelectorAll('[data-text]'))
     element.textContent = texts[element.dataset.text];
 document.title = texts.windowTitle;
-document.getElementById('Image1').setAttribute('aria-label', texts.pictureName);
 document.getElementById('pictureMenu').setAttribute('aria-label', texts.pictureMenuName);
 
 // The window's first activation: the focus goes to the first field, once (the field's

@@ -7,7 +7,7 @@
 const kCache = 'konchoida-site-v1';
 const kSite = [
     './', 'index.html', 'style.css', 'manifest.webmanifest',
-    'main.js', 'form.js', 'texts.js', 'boxes.js', 'picture.js', 'picturemenu.js',
+    'main.js', 'form.js', 'texts.js', 'windowtexts.js', 'boxes.js', 'picture.js', 'picturemenu.js',
     'screenreader.js', 'exporter.js', 'gif-worker.js', 'core.js', 'konchoida-core.js',
     'icons/konchoida.svg', 'icons/konchoida-128.png', 'icons/konchoida-256.png',
 ];
