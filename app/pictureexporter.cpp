@@ -16,26 +16,16 @@
 #include <QFile>
 #include <QProgressDialog>
 
-namespace {
-
-// A file name whose suffix names no format of the kind.
-konchoida::WriteResult wrongSuffix(konchoida::FormatKind kind, const std::string &name)
-{
-    return konchoida::WriteResult::wrongSuffix(kind, konchoida::formatSuffixes({kind}, "."))
-        .atPath(name);
-}
-
-} // namespace
-
-konchoida::WriteResult PictureExporter::saveAnimation(const QString &path, QWidget *parent,
+konchoida::WriteResult PictureExporter::saveAnimation(const QString &path,
+                                                      const konchoida::FileFormat &format,
+                                                      QWidget *parent,
                                                       const konchoida::AnimationTiming &timing,
                                                       bool construction)
 {
     const std::string name = QFile::encodeName(path).toStdString();
-    const konchoida::FileFormat *format =
-        konchoida::formatForPath(name, konchoida::FormatKind::Animation);
-    if (!format)
-        return wrongSuffix(konchoida::FormatKind::Animation, name);
+    if (format.kind != konchoida::FormatKind::Animation)
+        return konchoida::WriteResult::unknownFormat(konchoida::FormatKind::Animation, format.name)
+            .atPath(name);
     // The ticks go on while the dialog runs the event loop: replay the session as it is now.
     const konchoida::CommandScript snapshot = script();
     // A session too long for the frame limit grows faster instead of being refused.
@@ -56,13 +46,13 @@ konchoida::WriteResult PictureExporter::saveAnimation(const QString &path, QWidg
     progress.setMinimumDuration(chosen.duration != timing.duration ? 0 : 500);
     progress.setValue(0);
     konchoida::Bytes bytes;
-    konchoida::WriteResult encoded =
-        konchoida::encodeAnimation(snapshot, chosen, format->writer.animation, bytes,
-                                   [&](std::int64_t done, std::int64_t total) {
-                                       progress.setValue(static_cast<int>(done * 100 / total));
-                                       return !progress.wasCanceled();
-                                   },
-                                   construction);
+    konchoida::WriteResult encoded = konchoida::encodeAnimation(
+        snapshot, chosen, format.writer.animation, bytes,
+        [&](std::int64_t done, std::int64_t total) {
+            progress.setValue(static_cast<int>(done * 100 / total));
+            return !progress.wasCanceled();
+        },
+        construction);
     progress.reset();
     if (!encoded.ok())
         return encoded.atPath(name);
@@ -70,18 +60,13 @@ konchoida::WriteResult PictureExporter::saveAnimation(const QString &path, QWidg
 }
 
 konchoida::WriteResult PictureExporter::saveVectors(const QString &path,
-                                                    const QString &chosen) const
+                                                    const konchoida::FileFormat &format) const
 {
     const std::string name = QFile::encodeName(path).toStdString();
-    const std::optional<std::string> format =
-        chosen.isEmpty() ? konchoida::formatSuffixForPath(konchoida::FormatKind::Vector, name)
-                         : std::optional<std::string>(chosen.toStdString());
-    if (!format || !konchoida::isFormat(konchoida::FormatKind::Vector, *format))
-        return wrongSuffix(konchoida::FormatKind::Vector, name);
     // The replay draws the same picture and records it as vectors on the way.
     konchoida::Bytes bytes;
     konchoida::WriteResult encoded =
-        konchoida::encodeVectorPicture(konchoida::recordScript(script()), *format, bytes);
+        konchoida::encodeVectorPicture(konchoida::recordScript(script()), format, bytes);
     if (!encoded.ok())
         return encoded.atPath(name);
     return konchoida::writeFileBytes(bytes, name);
@@ -90,18 +75,19 @@ konchoida::WriteResult PictureExporter::saveVectors(const QString &path,
 void PictureExporter::askAndSaveAnimation(QWidget *parent, bool construction)
 {
     const DialogFormats formats{konchoida::FormatKind::Animation};
-    const SaveFileName::Writable writable = [](const QString &path) {
-        return konchoida::formatSuffixForPath(konchoida::FormatKind::Animation,
-                                              QFile::encodeName(path).toStdString())
-            .has_value();
+    const SaveFileName::FormatOf formatOf = [](const QString &path) {
+        return konchoida::formatForPath(QFile::encodeName(path).toStdString(),
+                                        konchoida::FormatKind::Animation);
     };
     SaveDialog(parent, WindowTexts::saveAnimationTitle(), QStringLiteral("SaveAnimationDialog"),
                formats)
-        .run(writable, WindowTexts::animationWhat(), {},
-             [this, parent, construction](const QString &path) {
-            const konchoida::WriteResult saved = saveAnimation(path, parent, {}, construction);
-            if (!saved.ok())
-                CentredMessageBox::saveFailed(parent, WindowTexts::animationWhat(), saved);
-            return saved.ok();
-        });
+        .run(
+            formatOf, WindowTexts::animationWhat(), {},
+            [this, parent, construction](const QString &path, const konchoida::FileFormat &format) {
+                const konchoida::WriteResult saved =
+                    saveAnimation(path, format, parent, {}, construction);
+                if (!saved.ok())
+                    CentredMessageBox::saveFailed(parent, WindowTexts::animationWhat(), saved);
+                return saved.ok();
+            });
 }

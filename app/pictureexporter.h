@@ -5,6 +5,7 @@
 
 #include "animationfile.h"
 #include "commandscript.h"
+#include "formats.h"
 
 #include <QString>
 
@@ -19,16 +20,17 @@ class QWidget;
 class PictureExporter : public konchoida::ScriptRecorder
 {
 public:
-    // Writes the animation of everything since the last wipe to `path` (GIF or WebP, by
-    // suffix), showing a cancellable progress dialog over `parent` while it takes long. Nothing
-    // is written when it fails or is cancelled.
+    // Writes the animation of everything since the last wipe to `path` in an animation format
+    // (GIF or WebP), showing a cancellable progress dialog over `parent` while it takes long.
+    // Nothing is written when it fails or is cancelled.
     // With `construction`, every frame shows Nicomedes' construction over the picture.
-    konchoida::WriteResult saveAnimation(const QString &path, QWidget *parent,
+    konchoida::WriteResult saveAnimation(const QString &path, const konchoida::FileFormat &format,
+                                         QWidget *parent,
                                          const konchoida::AnimationTiming &timing = {},
                                          bool construction = false);
-    // Writes the picture as SVG or PDF to `path`, in `format` or else by the suffix.
+    // Writes the picture to `path` in a vector format (SVG or PDF).
     konchoida::WriteResult saveVectors(const QString &path,
-                                       const QString &format = QString()) const;
+                                       const konchoida::FileFormat &format) const;
 
     // The dialogs of the window's menu: ask for a file, write it, report a failure.
     void askAndSaveAnimation(QWidget *parent, bool construction = false);

@@ -178,35 +178,31 @@ void PictureMenu::savePictureAs()
     const DialogFormats formats = m_vectorWriter
                                       ? DialogFormats{FormatKind::Raster, FormatKind::Vector}
                                       : DialogFormats{FormatKind::Raster};
-    const SaveFileName::Writable writable = [this](const QString &path) {
+    // The suffix decides the type, found once here and handed to the save.
+    const SaveFileName::FormatOf formatOf = [this](const QString &path) {
         const std::string name = QFile::encodeName(path).toStdString();
-        return konchoida::formatSuffixForPath(konchoida::FormatKind::Raster, name) ||
-               (m_vectorWriter &&
-                konchoida::formatSuffixForPath(konchoida::FormatKind::Vector, name));
+        const konchoida::FileFormat *format = konchoida::formatForPath(name, FormatKind::Raster);
+        if (!format && m_vectorWriter)
+            format = konchoida::formatForPath(name, FormatKind::Vector);
+        return format;
     };
-    // The suffix decides the type.
     SaveDialog(m_window, WindowTexts::savePictureTitle(), QStringLiteral("SavePictureDialog"),
                formats)
-        .run(writable, WindowTexts::pictureWhat(), m_prepareForBox,
-             [this](const QString &path) { return savePicture(path); });
+        .run(formatOf, WindowTexts::pictureWhat(), m_prepareForBox,
+             [this](const QString &path, const konchoida::FileFormat &format) {
+                 return savePicture(path, format);
+             });
 }
 
-bool PictureMenu::savePicture(const QString &path, const QString &format)
+bool PictureMenu::savePicture(const QString &path, const konchoida::FileFormat &format)
 {
     const konchoida::RasterCanvas *canvas = m_picture->raster();
     if (!canvas)
         return false;
-    const std::string name = QFile::encodeName(path).toStdString();
-    const std::string vectors =
-        format.isEmpty() ? konchoida::formatSuffixForPath(konchoida::FormatKind::Vector, name)
-                               .value_or(std::string())
-                         : (konchoida::isFormat(konchoida::FormatKind::Vector, format.toStdString())
-                                ? format.toStdString()
-                                : std::string());
     const konchoida::WriteResult saved =
-        !vectors.empty() && m_vectorWriter
-            ? m_vectorWriter(path, QString::fromStdString(vectors))
-            : konchoida::writeImageFile(*canvas, name, format.toStdString());
+        format.kind == konchoida::FormatKind::Vector && m_vectorWriter
+            ? m_vectorWriter(path, format)
+            : konchoida::writeImageFile(*canvas, QFile::encodeName(path).toStdString(), format);
     if (saved.ok())
         return true;
     m_prepareForBox();

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "formats.h"
 #include "writeresult.h"
 
 #include <QObject>
@@ -42,16 +43,16 @@ public:
 
     // Asks for a file name and writes the picture there.
     void savePictureAs();
-    // Writes the picture to `path` in `format` (empty: by the suffix, PNG when it names none);
-    // a failure is reported in a box and leaves any earlier file as it was.
-    bool savePicture(const QString &path, const QString &format = QString());
+    // Writes the picture to `path` in a raster or vector format of the table, as the save
+    // dialog found it; a failure is reported in a box and leaves any earlier file as it was.
+    bool savePicture(const QString &path, const konchoida::FileFormat &format);
     // Puts the picture on the clipboard.
     void copyPicture();
 
-    // Writes the picture as vectors to a path in a format ("svg" or "pdf"); without it the
+    // Writes the picture as vectors to a path in a vector format (SVG or PDF); without it the
     // menu offers no vector formats.
-    using VectorWriter =
-        std::function<konchoida::WriteResult(const QString &path, const QString &format)>;
+    using VectorWriter = std::function<konchoida::WriteResult(const QString &path,
+                                                              const konchoida::FileFormat &format)>;
     void setVectorWriter(VectorWriter writer) { m_vectorWriter = std::move(writer); }
 
 protected:

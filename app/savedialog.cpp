@@ -14,7 +14,7 @@ SaveDialog::SaveDialog(QWidget *parent, const QString &title, const QString &obj
 {
 }
 
-void SaveDialog::run(const SaveFileName::Writable &writable, const QString &what,
+void SaveDialog::run(const SaveFileName::FormatOf &formatOf, const QString &what,
                      const std::function<void()> &beforeBox, const Save &save)
 {
     QFileDialog dialog(m_parent, m_title);
@@ -33,17 +33,17 @@ void SaveDialog::run(const SaveFileName::Writable &writable, const QString &what
     // A refused name brings the dialog back, as the user left it.
     while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
         QString refusal;
-        const QString path = SaveFileName::checked(
+        const SaveFileName::Accepted accepted = SaveFileName::checked(
             dialog.selectedFiles().constFirst(),
-            m_formats.formatOfFilter(dialog.selectedNameFilter()), writable, offered, &refusal);
-        if (path.isEmpty()) {
+            m_formats.formatOfFilter(dialog.selectedNameFilter()), formatOf, offered, &refusal);
+        if (!accepted.format) {
             if (beforeBox)
                 beforeBox();
             CentredMessageBox::saveFailed(m_parent, what, refusal);
             continue;
         }
-        if (save(path))
-            SaveFolder::remember(path);
+        if (save(accepted.path, *accepted.format))
+            SaveFolder::remember(accepted.path);
         return;
     }
 }

@@ -18,15 +18,16 @@ class QWidget;
 class SaveDialog
 {
 public:
-    // Writes to the accepted name; true when it was written, so the folder is remembered.
-    using Save = std::function<bool(const QString &path)>;
+    // Writes to the accepted name in the format the dialog found for it; true when it was
+    // written, so the folder is remembered.
+    using Save = std::function<bool(const QString &path, const konchoida::FileFormat &format)>;
 
     SaveDialog(QWidget *parent, const QString &title, const QString &objectName,
                const DialogFormats &formats);
 
     // Runs the dialog until a name is accepted and saved to, or the dialog is cancelled.
     // `what` names the thing saved in a refusal ("Obrázek"); `beforeBox` runs before that box.
-    void run(const SaveFileName::Writable &writable, const QString &what,
+    void run(const SaveFileName::FormatOf &formatOf, const QString &what,
              const std::function<void()> &beforeBox, const Save &save);
 
 private:

@@ -7,8 +7,9 @@
 
 #include <QFileInfo>
 
-QString SaveFileName::checked(const QString &path, const QString &chosenSuffix,
-                              const Writable &writable, const QString &offered, QString *refusal)
+SaveFileName::Accepted SaveFileName::checked(const QString &path, const QString &chosenSuffix,
+                                             const FormatOf &formatOf, const QString &offered,
+                                             QString *refusal)
 {
     const QFileInfo file(path);
     const QString name = file.fileName();
@@ -20,10 +21,11 @@ QString SaveFileName::checked(const QString &path, const QString &chosenSuffix,
     QString result = path;
     if (file.suffix().isEmpty())
         result += QLatin1Char('.') + chosenSuffix;
-    if (!writable(result)) {
+    const konchoida::FileFormat *format = formatOf(result);
+    if (!format) {
         *refusal = WindowTexts::unknownSuffixRefusal(QFileInfo(result).suffix(), offered);
         return {};
     }
     refusal->clear();
-    return result;
+    return {result, format};
 }

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "formats.h"
+
 #include <QString>
 
 #include <functional>
@@ -14,11 +16,20 @@
 class SaveFileName
 {
 public:
-    // Whether the dialog writes files with this name (judged by its suffix).
-    using Writable = std::function<bool(const QString &path)>;
+    // The format the dialog writes a file of this name in, judged by its suffix once; nullptr
+    // when it writes none.
+    using FormatOf = std::function<const konchoida::FileFormat *(const QString &path)>;
 
-    // The name to write, or an empty text with the Czech reason in `refusal`, to follow
-    // "… nelze uložit: ". `offered` names the dialog's types for it, e.g. "PNG, BMP nebo PPM".
-    static QString checked(const QString &path, const QString &chosenSuffix,
-                           const Writable &writable, const QString &offered, QString *refusal);
+    // The name to write and its format, which the save then takes as found here.
+    struct Accepted
+    {
+        QString path; // empty: refused
+        const konchoida::FileFormat *format = nullptr;
+    };
+
+    // The name to write with its format, or an empty path with the Czech reason in `refusal`,
+    // to follow "… nelze uložit: ". `offered` names the dialog's types for it, e.g.
+    // "PNG, BMP nebo PPM".
+    static Accepted checked(const QString &path, const QString &chosenSuffix,
+                            const FormatOf &formatOf, const QString &offered, QString *refusal);
 };

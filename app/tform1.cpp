@@ -83,7 +83,7 @@ TForm1::TForm1(QWidget *parent, int density) : QWidget(parent), m_scale(density)
     new ScreenFit(this);
     m_pictureMenu = new PictureMenu(Image1, this, [this] { prepareForBox(); });
     m_pictureMenu->setVectorWriter(
-        [this](const QString &path, const QString &format) {
+        [this](const QString &path, const konchoida::FileFormat &format) {
             return m_exporter->saveVectors(path, format);
         });
     QAction *saveAnimation =

@@ -52,8 +52,9 @@ void writeFile(benchmark::State &state, const char *suffix)
                               ("konchoida-bench-" + std::to_string(::getpid()) + suffix))
                                  .string();
     const RasterCanvas &canvas = recommendedPicture();
+    const FileFormat &format = *formatForPath(path, FormatKind::Raster);
     for (auto _ : state) {
-        const WriteResult written = writeImageFile(canvas, path, {});
+        const WriteResult written = writeImageFile(canvas, path, format);
         if (!written.ok())
             state.SkipWithError(texts::cannotWrite(written).c_str());
     }

@@ -130,6 +130,10 @@ std::optional<std::string> readValue(const CommandLineOption &option, const std:
 // fail is still traced, because its error comes first, as the window would show it first.
 void markNeedlessTracing(RenderJob &job)
 {
+    // A lone graph has no later one to be refused: whatever its entries, nothing can be
+    // skipped, and the second plotter and its picture would cost as much as a short job.
+    if (job.graphs.size() < 2)
+        return;
     const LayoutRect picture = DensityScale(job.density).picture();
     OffscreenSurface image(picture.width, picture.height);
     TextField edit1, edit2, edit3;
@@ -154,40 +158,45 @@ void markNeedlessTracing(RenderJob &job)
         job.untraced = std::move(cannotFail);
 }
 
-// The job's format from --format, else from the file's suffix; an error text when it does
-// not fit.
-std::optional<std::string> settleFormat(RenderJob &job)
+// Finds the job's format in the table, once: the one --format names (`asked`, lower case), else
+// the one the file's suffix names; an error text when it does not fit.
+std::optional<std::string> settleFormat(RenderJob &job, const std::string &asked)
 {
+    using enum FormatKind;
     if (job.animation) {
         // WebP is a still format too; with --animate it means the animated kind.
-        if (job.format.empty() && *job.animation != "-") {
-            const std::optional<std::string> format =
-                formatSuffixForPath(FormatKind::Animation, *job.animation);
-            if (!format)
+        if (!asked.empty()) {
+            job.format = findFormat(asked, Animation);
+            if (!job.format)
+                return texts::animationFormatOnly(asked);
+        } else if (*job.animation != "-") {
+            job.format = formatForPath(*job.animation, Animation);
+            if (!job.format)
                 return texts::unknownAnimationSuffix(*job.animation);
-            job.format = *format;
+        } else {
+            job.format = &defaultFormat(Animation);
         }
-        if (job.format.empty())
-            job.format = defaultFormat(FormatKind::Animation).name;
-        if (!isFormat(FormatKind::Animation, job.format))
-            return texts::animationFormatOnly(job.format);
+        return std::nullopt;
+    }
+    if (!asked.empty()) {
+        job.format = findFormat(asked, Raster);
+        if (!job.format)
+            job.format = findFormat(asked, Vector);
+        if (!job.format)
+            return texts::stillFormatOnlyAnimated(asked);
         return std::nullopt;
     }
     // Without --format the suffix decides; a name without one gets PNG, but an unknown suffix
     // is more likely a slip than a wish for PNG under another name.
-    if (job.format.empty() && job.output != "-") {
-        const std::string suffix = fileSuffix(job.output);
-        std::optional<std::string> format = formatSuffixForPath(FormatKind::Raster, job.output);
-        if (!format)
-            format = formatSuffixForPath(FormatKind::Vector, job.output);
-        if (!suffix.empty() && !format)
+    if (job.output != "-") {
+        job.format = formatForPath(job.output, Raster);
+        if (!job.format)
+            job.format = formatForPath(job.output, Vector);
+        if (!job.format && !fileSuffix(job.output).empty())
             return texts::unknownFileSuffix(job.output, formatList("."));
-        job.format = format.value_or(defaultFormat(FormatKind::Raster).name);
     }
-    if (job.format.empty())
-        job.format = defaultFormat(FormatKind::Raster).name;
-    if (!isFormat(FormatKind::Raster, job.format) && !isFormat(FormatKind::Vector, job.format))
-        return texts::stillFormatOnlyAnimated(job.format);
+    if (!job.format)
+        job.format = &defaultFormat(Raster);
     return std::nullopt;
 }
 
@@ -198,6 +207,7 @@ struct OptionReader
     bool outputGiven = false;
     bool force = false;
     std::string animationOption; // the first option given that needs --animate
+    std::string format;          // --format's name, found in the table once --animate is known
 
     // Takes one option, named as written; a result ends the reading: help, version or an
     // error.
@@ -224,6 +234,8 @@ struct OptionReader
             outputGiven = true;
             break;
         case OptionId::Format:
+            format = argument.text;
+            break;
         case OptionId::Animate:
         case OptionId::Fps:
         case OptionId::Duration:
@@ -328,7 +340,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string> &args,
         for (std::size_t k = 1; k < positional.size(); ++k)
             if (isMisplacedOption(positional[k]))
                 return usageError(texts::optionAfterT(positional[k]));
-    if (const std::optional<std::string> error = settleFormat(job))
+    if (const std::optional<std::string> error = settleFormat(job, reader.format))
         return usageError(*error);
     if (positional.size() < 3 || positional.size() % 2 == 0)
         return usageError(texts::entriesWanted());

@@ -62,7 +62,8 @@ struct CommandLineOption
     // text says what happens without the option.
     std::string (*defaultShown)(const RenderJob &defaults) = nullptr;
     // What the option sets in the job; nullptr for the options that act at once (--help,
-    // --version) or that the reading keeps to itself (--force).
+    // --version) or that the reading keeps to itself (--force, and --format until --animate
+    // tells which kind of format it names).
     void (*set)(RenderJob &job, const OptionArgument &argument) = nullptr;
     // Only with --animate.
     bool animationOnly = false;
@@ -90,8 +91,7 @@ inline constexpr CommandLineOption kCommandLineOptions[] = {
     {OptionId::Output, 'o', "--output", OptionValue::FileName, 0, 0,
      [](const RenderJob &defaults) { return defaults.output; },
      [](RenderJob &job, const OptionArgument &argument) { job.output = argument.text; }},
-    {OptionId::Format, '\0', "--format", OptionValue::Format, 0, 0, nullptr,
-     [](RenderJob &job, const OptionArgument &argument) { job.format = argument.text; }},
+    {OptionId::Format, '\0', "--format", OptionValue::Format},
     {OptionId::Animate, '\0', "--animate", OptionValue::FileName, 0, 0, nullptr,
      [](RenderJob &job, const OptionArgument &argument) { job.animation = argument.text; }},
     {OptionId::Fps, '\0', "--fps", OptionValue::Count, 1, kMaxFramesPerSecond,

@@ -95,25 +95,28 @@ struct JobPlan
     const FileFormat *format = nullptr;
 };
 
-// An empty format means the one the file's suffix names, else the first of the kind (PNG,
-// GIF); a still picture may be raster or vectors.
+// The job's format as it came (the command line's, found once), else the one the file's
+// suffix names, else the first of the kind (PNG, GIF); a still picture may be raster or
+// vectors.
 WriteResult planOutput(const RenderJob &job, JobPlan &plan)
 {
     plan.path = job.animation ? *job.animation : job.output;
+    if (job.format) {
+        if ((job.format->kind == FormatKind::Animation) != job.animation.has_value())
+            return WriteResult::unknownFormat(
+                       job.animation ? FormatKind::Animation : FormatKind::Raster, job.format->name)
+                .atPath(plan.path);
+        plan.format = job.format;
+        return {};
+    }
     const std::vector<FormatKind> kinds =
         job.animation ? std::vector<FormatKind>{FormatKind::Animation}
                       : std::vector<FormatKind>{FormatKind::Raster, FormatKind::Vector};
-    for (const FormatKind kind : kinds) {
-        plan.format =
-            job.format.empty() ? formatForPath(plan.path, kind) : findFormat(job.format, kind);
-        if (plan.format)
+    for (const FormatKind kind : kinds)
+        if ((plan.format = formatForPath(plan.path, kind)))
             return {};
-    }
-    if (job.format.empty()) {
-        plan.format = &defaultFormat(kinds.front());
-        return {};
-    }
-    return WriteResult::unknownFormat(kinds.front(), job.format).atPath(plan.path);
+    plan.format = &defaultFormat(kinds.front());
+    return {};
 }
 
 // One run of a job: the plotter, its picture and what records the trace on the way.
@@ -298,9 +301,9 @@ WriteResult JobRun::encode(Bytes &bytes)
         if (const auto figure = stillFigure()) {
             DrawingRecord shown = m_record;
             recordConstruction(shown, *figure);
-            result = encodeVectorPicture(shown, m_plan.format->name, bytes);
+            result = encodeVectorPicture(shown, *m_plan.format, bytes);
         } else {
-            result = encodeVectorPicture(m_record, m_plan.format->name, bytes);
+            result = encodeVectorPicture(m_record, *m_plan.format, bytes);
         }
         break;
     case FormatKind::Raster:
@@ -308,9 +311,9 @@ WriteResult JobRun::encode(Bytes &bytes)
             RasterCanvas shown = m_image.canvas();
             shown.setRecord(nullptr);
             drawConstruction(shown, *figure);
-            result = encodeImage(shown, m_plan.format->name, bytes);
+            result = encodeImage(shown, *m_plan.format, bytes);
         } else {
-            result = encodeImage(m_image.canvas(), m_plan.format->name, bytes);
+            result = encodeImage(m_image.canvas(), *m_plan.format, bytes);
         }
         break;
     }

@@ -6,6 +6,7 @@
 #include "animationfile.h"
 #include "commandscript.h"
 #include "density.h"
+#include "formats.h"
 
 #include <cstdint>
 #include <functional>
@@ -32,7 +33,10 @@ enum ExitCode : int {
 struct RenderJob
 {
     std::string output = "konchoida.png"; // "-": standard output
-    std::string format;                   // empty: by the suffix of output, else PNG
+    // The format, found in the writers' table once: a still's raster or vector format, an
+    // animation's animated one. nullptr: the one the file's suffix names, else the first of
+    // the kind (PNG, GIF).
+    const FileFormat *format = nullptr;
     bool quiet = false;                   // -q: no progress line
     bool construction = false;            // Nicomedes' construction over the picture
     bool describe = false;                // print the curves' descriptions, write nothing

@@ -14,41 +14,30 @@ std::vector<std::string> imageFormats()
     return formatSuffixes({FormatKind::Raster});
 }
 
-std::string imageFormatFor(const std::string &path, const std::string &format)
+WriteResult encodeImage(const RasterCanvas &canvas, const FileFormat &format, Bytes &bytes)
 {
-    if (!format.empty())
-        return format;
-    return formatSuffixForPath(FormatKind::Raster, path)
-        .value_or(defaultFormat(FormatKind::Raster).name);
-}
-
-WriteResult encodeImage(const RasterCanvas &canvas, const std::string &format, Bytes &bytes)
-{
-    const FileFormat *type = findFormat(format, FormatKind::Raster);
-    if (!type)
-        return WriteResult::unknownFormat(FormatKind::Raster, format);
+    if (format.kind != FormatKind::Raster)
+        return WriteResult::unknownFormat(FormatKind::Raster, format.name);
     if (canvas.width() <= 0 || canvas.height() <= 0)
         return WriteResult::encoding(EncodingProblem::EmptyPicture);
-    return type->writer.raster(canvas, bytes);
+    return format.writer.raster(canvas, bytes);
 }
 
-WriteResult encodeVectorPicture(const DrawingRecord &record, const std::string &format,
-                                Bytes &bytes)
+WriteResult encodeVectorPicture(const DrawingRecord &record, const FileFormat &format, Bytes &bytes)
 {
-    const FileFormat *type = findFormat(format, FormatKind::Vector);
-    if (!type)
-        return WriteResult::unknownFormat(FormatKind::Vector, format);
-    WriteResult result = type->writer.vector(record, bytes);
+    if (format.kind != FormatKind::Vector)
+        return WriteResult::unknownFormat(FormatKind::Vector, format.name);
+    WriteResult result = format.writer.vector(record, bytes);
     if (result.ok() && bytes.empty())
         return WriteResult::encoding(EncodingProblem::EmptyOutput);
     return result;
 }
 
 WriteResult writeImageFile(const RasterCanvas &canvas, const std::string &path,
-                           const std::string &format)
+                           const FileFormat &format)
 {
     Bytes bytes;
-    WriteResult result = encodeImage(canvas, imageFormatFor(path, format), bytes);
+    WriteResult result = encodeImage(canvas, format, bytes);
     if (!result.ok())
         return result.atPath(path);
     return writeFileBytes(bytes, path);

@@ -17,22 +17,20 @@ namespace konchoida {
 // The names a raster format goes by, lower case: png, bmp, ppm, jpg, jpeg and webp.
 std::vector<std::string> imageFormats();
 
-// The raster format a file is written in: `format` when given, else the one its suffix names,
-// else the first of the table (PNG).
-std::string imageFormatFor(const std::string &path, const std::string &format);
+// The encoders and writers take the format as the caller found it in the table (formats.h),
+// once: the tool as it reads its command line, the window as its dialog accepts a name.
 
-// Encodes the canvas in the raster format `format` names.
-WriteResult encodeImage(const RasterCanvas &canvas, const std::string &format, Bytes &bytes);
+// Encodes the canvas in a raster format.
+WriteResult encodeImage(const RasterCanvas &canvas, const FileFormat &format, Bytes &bytes);
 
-// Encodes the record in the vector format `format` names (SVG or PDF), a page of the picture's
-// size, one pixel to one unit.
-WriteResult encodeVectorPicture(const DrawingRecord &record, const std::string &format,
+// Encodes the record in a vector format (SVG or PDF), a page of the picture's size, one pixel
+// to one unit.
+WriteResult encodeVectorPicture(const DrawingRecord &record, const FileFormat &format,
                                 Bytes &bytes);
 
-// Writes the canvas to `path` in `format` (empty: imageFormatFor()), as writeFileBytes() writes
-// bytes.
+// Writes the canvas to `path` in a raster format, as writeFileBytes() writes bytes.
 WriteResult writeImageFile(const RasterCanvas &canvas, const std::string &path,
-                           const std::string &format);
+                           const FileFormat &format);
 
 // Writes the bytes to `path`, or to standard output for "-". A file is written through a
 // temporary file beside it that replaces it only once complete, a device or a pipe directly,

@@ -36,14 +36,6 @@ WriteResult WriteResult::unknownFormat(FormatKind kind, std::string name)
     return result;
 }
 
-WriteResult WriteResult::wrongSuffix(FormatKind kind, std::vector<std::string> offered)
-{
-    WriteResult result(WriteFailure::UnknownFormat);
-    result.m_formatKind = kind;
-    result.m_offered = std::move(offered);
-    return result;
-}
-
 WriteResult WriteResult::encoding(EncodingProblem problem, std::string detail, int code)
 {
     WriteResult result(WriteFailure::Encoding);

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace konchoida {
 
@@ -15,7 +14,7 @@ namespace konchoida {
 // writers' texts word it (texts::writeFailureReason()).
 enum class WriteFailure {
     None,
-    UnknownFormat, // no format of that name, or a file name whose suffix names none
+    UnknownFormat, // no format of that name, or one of another kind
     Encoding,      // the picture could not be encoded, before any system call
     Cancelled,     // the user stopped it
     Creating,      // the file could not be created or replaced
@@ -43,8 +42,6 @@ public:
     WriteResult() = default; // success
 
     static WriteResult unknownFormat(FormatKind kind, std::string name);
-    // The path's suffix names none of `offered` (suffixes with their dot).
-    static WriteResult wrongSuffix(FormatKind kind, std::vector<std::string> offered);
     static WriteResult encoding(EncodingProblem problem, std::string detail = {}, int code = 0);
     static WriteResult tooManyFrames(std::int64_t frames, std::int64_t limit);
     static WriteResult cancelled();
@@ -62,7 +59,6 @@ public:
     // The format's name, or the library's own message.
     const std::string &detail() const { return m_detail; }
     int code() const { return m_code; }
-    const std::vector<std::string> &offered() const { return m_offered; }
     std::int64_t frames() const { return m_frames; }
     std::int64_t limit() const { return m_limit; }
     // The file it is about; "-" is standard output; empty until a writer names it.
@@ -78,7 +74,6 @@ private:
     FormatKind m_formatKind = FormatKind::Raster;
     std::string m_detail;
     int m_code = 0;
-    std::vector<std::string> m_offered;
     std::int64_t m_frames = 0;
     std::int64_t m_limit = 0;
     std::string m_path;

@@ -187,8 +187,6 @@ std::string writeFailureReason(const WriteResult &result)
     case WriteFailure::None:
         return {};
     case WriteFailure::UnknownFormat:
-        if (!result.offered().empty())
-            return "přípona musí být " + alternatives(result.offered());
         switch (result.formatKind()) {
         case FormatKind::Raster:
             return "neznámý formát obrázku „" + shown(result.detail()) + "“";

@@ -240,8 +240,10 @@ void TestConstruction::savesTheAnimationWithIt()
     QTemporaryDir dir;
     const QString with = dir.filePath("with.gif");
     const QString without = dir.filePath("without.gif");
-    QVERIFY(m_form->exporter().saveAnimation(with, m_form.get(), {}, true).ok());
-    QVERIFY(m_form->exporter().saveAnimation(without, m_form.get()).ok());
+    const konchoida::FileFormat &gif =
+        *konchoida::findFormat("gif", konchoida::FormatKind::Animation);
+    QVERIFY(m_form->exporter().saveAnimation(with, gif, m_form.get(), {}, true).ok());
+    QVERIFY(m_form->exporter().saveAnimation(without, gif, m_form.get()).ok());
     const auto lastFrame = [](const QString &path) {
         QImageReader reader(path);
         QImage last;

@@ -36,6 +36,17 @@ namespace {
 // A tick that drew, as the recorder hears it.
 const konchoida::TickOutcome kDrew{konchoida::TickOutcome::Drew, {}, true};
 
+// The formats as the save dialogs find them in the table.
+const konchoida::FileFormat &animationFormat(const QString &name)
+{
+    return *konchoida::findFormat(name.toStdString(), konchoida::FormatKind::Animation);
+}
+
+const konchoida::FileFormat &vectorFormat(const QString &name)
+{
+    return *konchoida::findFormat(name.toStdString(), konchoida::FormatKind::Vector);
+}
+
 QImage rasterImage(const ImageWidget *image)
 {
     const konchoida::RasterCanvas *canvas = image->raster();
@@ -195,8 +206,8 @@ void TestPictureExporter::lastFrameIsThePicture()
     runSession(session);
     const QImage onScreen = rasterImage(control<ImageWidget>("Image1"));
     const QString path = m_dir.filePath("growth." + suffix);
-    const konchoida::WriteResult saved =
-        m_form->exporter().saveAnimation(path, m_form.get(), {25, 1.0, 0.0});
+    const konchoida::WriteResult saved = m_form->exporter().saveAnimation(
+        path, animationFormat(suffix), m_form.get(), {25, 1.0, 0.0});
     QVERIFY2(saved.ok(), konchoida::texts::cannotWrite(saved).c_str());
     QCOMPARE(lastFrame(path), onScreen);
 }
@@ -206,7 +217,7 @@ void TestPictureExporter::vectorsFollowThePicture()
     runSession("rejected a traced behind its box");
     const QImage onScreen = rasterImage(control<ImageWidget>("Image1"));
     const QString path = m_dir.filePath("picture.svg");
-    const konchoida::WriteResult saved = m_form->exporter().saveVectors(path);
+    const konchoida::WriteResult saved = m_form->exporter().saveVectors(path, vectorFormat("svg"));
     QVERIFY2(saved.ok(), konchoida::texts::cannotWrite(saved).c_str());
 
     // Drawn at its size without smoothing, as it asks, the SVG is the picture on screen.
@@ -225,16 +236,13 @@ void TestPictureExporter::vectorsFollowThePicture()
         }
     QVERIFY(black > 150); // both curves
     QCOMPARE(differing, 0);
-    const konchoida::WriteResult refused =
-        m_form->exporter().saveVectors(m_dir.filePath("picture.txt"));
-    QCOMPARE(refused.failure(), konchoida::WriteFailure::UnknownFormat);
-    QCOMPARE(konchoida::texts::writeFailureReason(refused), "přípona musí být .svg nebo .pdf");
 
-    // The picture's menu writes the same vectors, by suffix or by the chosen type.
+    // The picture's menu writes the same vectors in the type its dialog found, whatever the
+    // name.
     auto *menu = m_form->findChild<PictureMenu *>();
     QVERIFY(menu);
-    QVERIFY(menu->savePicture(m_dir.filePath("menu.svg")));
-    QVERIFY(menu->savePicture(m_dir.filePath("menu.drawing"), "pdf"));
+    QVERIFY(menu->savePicture(m_dir.filePath("menu.svg"), vectorFormat("svg")));
+    QVERIFY(menu->savePicture(m_dir.filePath("menu.drawing"), vectorFormat("pdf")));
     QFile svgFile(m_dir.filePath("menu.svg")), pdfFile(m_dir.filePath("menu.drawing"));
     QVERIFY(svgFile.open(QIODevice::ReadOnly) && pdfFile.open(QIODevice::ReadOnly));
     QVERIFY(svgFile.readAll().contains("<svg"));
@@ -256,8 +264,8 @@ void TestPictureExporter::cancelLeavesNothing()
         ModalDialog::next<QProgressDialog>([](QProgressDialog *progress) { progress->cancel(); });
     const QTemporaryDir dir;
     const QString path = dir.filePath("cancelled.webp");
-    const konchoida::WriteResult saved =
-        m_form->exporter().saveAnimation(path, m_form.get(), {100, 300.0, 0.0});
+    const konchoida::WriteResult saved = m_form->exporter().saveAnimation(
+        path, animationFormat("webp"), m_form.get(), {100, 300.0, 0.0});
     QCOMPARE(cancel->acted(), 1);
     QCOMPARE(saved.failure(), konchoida::WriteFailure::Cancelled);
     QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
@@ -314,8 +322,8 @@ void TestPictureExporter::longSessionsAreNeverRefused()
     });
     poll.start(5);
     const QString path = m_dir.filePath("long.gif");
-    const konchoida::WriteResult saved =
-        exporter.saveAnimation(path, m_form.get(), {fps, std::nullopt, 2.0});
+    const konchoida::WriteResult saved = exporter.saveAnimation(
+        path, animationFormat("gif"), m_form.get(), {fps, std::nullopt, 2.0});
     QVERIFY2(saved.ok(), konchoida::texts::cannotWrite(saved).c_str());
     poll.stop();
 

@@ -264,7 +264,8 @@ void TestPictureMenu::failedSaveKeepsTheFile()
     {
         const WithoutPermissionOverride closedToUs;
         QVERIFY(closedToUs.isActive());
-        saved = m_form->findChild<PictureMenu *>()->savePicture(path);
+        saved = m_form->findChild<PictureMenu *>()->savePicture(
+            path, konchoida::defaultFormat(konchoida::FormatKind::Raster));
     }
     ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
 

@@ -6,6 +6,7 @@
 #include "savefilename.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 class TestSaveFileName : public QObject
@@ -52,16 +53,20 @@ void TestSaveFileName::checked()
     QFETCH(QString, refusal);
 
     // The picture's own rule for which suffixes it writes, narrowed to two types.
-    const SaveFileName::Writable writable = [](const QString &path) {
-        const std::optional<std::string> format = konchoida::formatSuffixForPath(
-            konchoida::FormatKind::Raster, QFile::encodeName(path).toStdString());
-        return format == "png" || format == "bmp";
+    const SaveFileName::FormatOf formatOf = [](const QString &path) {
+        const konchoida::FileFormat *format = konchoida::formatForPath(
+            QFile::encodeName(path).toStdString(), konchoida::FormatKind::Raster);
+        return format && (format->name == "png" || format->name == "bmp") ? format : nullptr;
     };
     QString reason = QStringLiteral("stale");
-    QCOMPARE(SaveFileName::checked(typed, QStringLiteral("png"), writable,
-                                   QStringLiteral("PNG nebo BMP"), &reason),
-             written);
+    const SaveFileName::Accepted accepted = SaveFileName::checked(
+        typed, QStringLiteral("png"), formatOf, QStringLiteral("PNG nebo BMP"), &reason);
+    QCOMPARE(accepted.path, written);
     QCOMPARE(reason, refusal);
+    // The format found for the name goes with it: the one its suffix names, the chosen type's
+    // for a name without one.
+    const QString suffix = QFileInfo(written).suffix().toLower();
+    QCOMPARE(accepted.format ? QString::fromStdString(accepted.format->name) : QString(), suffix);
 }
 
 QTEST_GUILESS_MAIN(TestSaveFileName)

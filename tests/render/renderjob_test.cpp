@@ -38,7 +38,7 @@ TEST_F(RenderJobTest, OneProgressLineCoversTracingAndEncoding)
 {
     RenderJob job;
     job.animation = (m_dir / "growth.gif").string();
-    job.format = "gif";
+    job.format = findFormat("gif", FormatKind::Animation);
     job.upperBound = "100000"; // 200000 ticks: four steps of the trace's progress
     job.timing.duration = 20;
     job.graphs = {{"1000", "50"}};
@@ -179,8 +179,8 @@ std::string formatOfContent(const std::string &bytes)
     return "unknown";
 }
 
-// A job's format: the one asked for, else the one the file's suffix names, else the first of
-// its kind; for a still picture raster and vectors alike.
+// A job's format: the one it carries, else the one the file's suffix names, else the first of
+// its kind; for a still picture raster and vectors alike. One of the other kind is refused.
 TEST_F(RenderJobTest, FormatComesFromTheOptionElseTheSuffixElseTheDefault)
 {
     const struct
@@ -201,17 +201,21 @@ TEST_F(RenderJobTest, FormatComesFromTheOptionElseTheSuffixElseTheDefault)
         {"the option wins", "x.bmp", "ppm", false, ExitWritten, "ppm"},
         {"webp animation by suffix", "x.webp", "", true, ExitWritten, "webp"},
         {"gif when the suffix names none", "x.png", "", true, ExitWritten, "gif"},
-        {"unknown format", "x.png", "tiff", false, ExitCannotWrite,
-         "“: neznámý formát obrázku „tiff“\n"},
-        {"unknown animation format", "x.gif", "pdf", true, ExitCannotWrite,
+        {"vectors for an animation", "x.gif", "pdf", true, ExitCannotWrite,
          "“: neznámý formát animace „pdf“\n"},
+        {"an animation for a still", "x.png", "gif", false, ExitCannotWrite,
+         "“: neznámý formát obrázku „gif“\n"},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
         const std::filesystem::path path = m_dir / row.file;
         RenderJob job;
         (row.animation ? job.animation.emplace() : job.output) = path.string();
-        job.format = row.format;
+        // The format as the table has it, of whatever kind the name is.
+        for (const FormatKind kind :
+             {FormatKind::Raster, FormatKind::Vector, FormatKind::Animation})
+            if (!job.format && *row.format)
+                job.format = findFormat(row.format, kind);
         job.timing.duration = 0.1;
         job.upperBound = "100";
         job.graphs = {{"100", "5"}};

@@ -71,8 +71,6 @@ TEST(Encoders, FailuresAreTypedAndWordedOnce)
          WriteFailure::Encoding, "kodér selhal: Out of memory (chyba 7)"},
         {"too many frames", WriteResult::tooManyFrames(400'000, 360'000), WriteFailure::Encoding,
          "animace by měla 400000 snímků, víc než 360000"},
-        {"suffix", WriteResult::wrongSuffix(FormatKind::Animation, {".gif", ".webp"}),
-         WriteFailure::UnknownFormat, "přípona musí být .gif nebo .webp"},
         {"format name shown on one line", WriteResult::unknownFormat(FormatKind::Vector, "s\nvg"),
          WriteFailure::UnknownFormat, "neznámý vektorový formát „s\\nvg“"},
         {"cancelled", WriteResult::cancelled(), WriteFailure::Cancelled, "zrušeno"},

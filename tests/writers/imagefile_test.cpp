@@ -126,6 +126,18 @@ protected:
     }
 };
 
+// The format a name stands for in the table, of whichever kind has it (a test may hand a
+// writer a format of another kind); else, for an empty name, the one the file's suffix names.
+const FileFormat *formatNamed(const std::string &name, const std::string &path)
+{
+    if (name.empty())
+        return formatForPath(path, FormatKind::Raster);
+    for (const FormatKind kind : {FormatKind::Raster, FormatKind::Vector, FormatKind::Animation})
+        if (const FileFormat *format = findFormat(name, kind))
+            return format;
+    return nullptr;
+}
+
 struct FormatCase
 {
     const char *name;
@@ -150,7 +162,9 @@ TEST_P(WrittenFile, HoldsTheCanvasPixels)
     if (!isFormat(FormatKind::Raster, c.written == std::string("jpeg") ? "jpg" : c.written))
         GTEST_SKIP() << c.written << " cannot be written here";
     const RasterCanvas canvas = samplePicture();
-    const WriteResult written = writeImageFile(canvas, file(c.fileName), c.format);
+    const FileFormat *asked = formatNamed(c.format, c.fileName);
+    ASSERT_TRUE(asked);
+    const WriteResult written = writeImageFile(canvas, file(c.fileName), *asked);
     ASSERT_TRUE(written.ok()) << texts::cannotWrite(written);
 
     QFile in(QString::fromStdString(file(c.fileName)));
@@ -171,8 +185,6 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{"ppm", "picture.ppm", "", "ppm", 0},
                     FormatCase{"webpIsLossless", "picture.webp", "", "webp", 0},
                     FormatCase{"mixedCaseSuffix", "picture.PnG", "", "png", 0},
-                    FormatCase{"noSuffixGivesPng", "picture", "", "png", 0},
-                    FormatCase{"unknownSuffixGivesPng", "picture.txt", "", "png", 0},
                     FormatCase{"formatOverridesTheSuffix", "picture.png", "bmp", "bmp", 0},
                     // JPEG is lossy and shares colour between neighbouring pixels, so for
                     // one-pixel patches only the format and the size are checked.
@@ -184,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
 QByteArray encoded(const RasterCanvas &canvas, const std::string &format)
 {
     Bytes bytes;
-    const WriteResult result = encodeImage(canvas, format, bytes);
+    const WriteResult result = encodeImage(canvas, *findFormat(format, FormatKind::Raster), bytes);
     EXPECT_TRUE(result.ok()) << texts::writeFailureReason(result);
     return QByteArray(reinterpret_cast<const char *>(bytes.data()),
                       static_cast<qsizetype>(bytes.size()));
@@ -193,10 +205,13 @@ QByteArray encoded(const RasterCanvas &canvas, const std::string &format)
 TEST(ImageFile, RefusesWhatCannotBeEncoded)
 {
     Bytes bytes;
-    const WriteResult unknown = encodeImage(samplePicture(), "gif", bytes);
+    // A format of another kind is none of the pictures'.
+    const WriteResult unknown =
+        encodeImage(samplePicture(), *findFormat("gif", FormatKind::Animation), bytes);
     EXPECT_EQ(unknown.failure(), WriteFailure::UnknownFormat);
     EXPECT_EQ(texts::writeFailureReason(unknown), "neznámý formát obrázku „gif“");
-    const WriteResult empty = encodeImage(RasterCanvas(0, 3), "png", bytes);
+    const WriteResult empty =
+        encodeImage(RasterCanvas(0, 3), defaultFormat(FormatKind::Raster), bytes);
     EXPECT_EQ(empty.failure(), WriteFailure::Encoding);
     EXPECT_EQ(empty.problem(), EncodingProblem::EmptyPicture);
 }
@@ -360,7 +375,7 @@ TEST_P(FailedWrite, ReportsWhyAndLeavesEverythingAsItWas)
     writeFile(m_dir / "keep.png", "the user's own file");
     const std::string path = file(c.fileName);
 
-    const WriteResult result = writeImageFile(samplePicture(), path, c.format);
+    const WriteResult result = writeImageFile(samplePicture(), path, *formatNamed(c.format, path));
     EXPECT_EQ(result.failure(), c.failure);
     EXPECT_EQ(result.errnum(), c.expectedErrno);
     EXPECT_EQ(result.path(), path);
@@ -388,6 +403,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureCase{"linkToAFullDevice", "full.bmp", "", WriteFailure::NoSpace, ENOSPC,
                                 "na disku není volné místo"}),
     [](const testing::TestParamInfo<FailureCase> &row) { return std::string(row.param.name); });
+
+const FileFormat &kPpm = *findFormat("ppm", FormatKind::Raster);
 
 // Lets files grow to at most `bytes` while it lives: a write beyond fails part-way with EFBIG,
 // as on a disk that fills up.
@@ -426,7 +443,7 @@ TEST_F(ImageFileTest, AWriteFailingPartWayLeavesTheTargetByteIdentical)
         WriteResult result;
         {
             const FileSizeLimit limit(64 * 1024);
-            result = writeImageFile(canvas, file(name), {});
+            result = writeImageFile(canvas, file(name), kPpm);
         }
         EXPECT_EQ(result.failure(), WriteFailure::Writing) << name;
         EXPECT_EQ(result.errnum(), EFBIG) << name;
@@ -443,7 +460,7 @@ TEST_F(ImageFileTest, ASuccessfulWriteReplacesTheTargetAndKeepsLinks)
     fs::permissions(m_dir / "old.ppm", fs::perms::owner_read | fs::perms::owner_write);
     fs::create_symlink("old.ppm", m_dir / "link.ppm");
 
-    ASSERT_TRUE(writeImageFile(canvas, file("link.ppm"), {}).ok());
+    ASSERT_TRUE(writeImageFile(canvas, file("link.ppm"), kPpm).ok());
     EXPECT_TRUE(fs::is_symlink(m_dir / "link.ppm"));
     EXPECT_EQ(readFile(m_dir / "old.ppm").substr(0, 11), "P6\n5 3\n255\n");
     EXPECT_EQ(fs::file_size(m_dir / "old.ppm"), 11u + 5 * 3 * 3);
@@ -452,7 +469,7 @@ TEST_F(ImageFileTest, ASuccessfulWriteReplacesTheTargetAndKeepsLinks)
 
     // A new file gets the permissions any new file gets, not those of a private temporary one.
     const mode_t mask = ::umask(027);
-    const WriteResult written = writeImageFile(canvas, file("new.ppm"), {});
+    const WriteResult written = writeImageFile(canvas, file("new.ppm"), kPpm);
     ::umask(mask);
     ASSERT_TRUE(written.ok()) << texts::cannotWrite(written);
     EXPECT_EQ(fs::status(m_dir / "new.ppm").permissions() & fs::perms::all,
@@ -461,7 +478,7 @@ TEST_F(ImageFileTest, ASuccessfulWriteReplacesTheTargetAndKeepsLinks)
 
     // A link to a file not yet there: the picture goes where it points.
     fs::create_symlink("made.ppm", m_dir / "ahead.ppm");
-    ASSERT_TRUE(writeImageFile(canvas, file("ahead.ppm"), {}).ok());
+    ASSERT_TRUE(writeImageFile(canvas, file("ahead.ppm"), kPpm).ok());
     EXPECT_TRUE(fs::is_symlink(m_dir / "ahead.ppm"));
     EXPECT_EQ(fs::file_size(m_dir / "made.ppm"), 11u + 5 * 3 * 3);
     EXPECT_TRUE(strayFiles({"old.ppm", "link.ppm", "ahead.ppm", "made.ppm"}).empty());
