@@ -6,6 +6,7 @@
 #include "matherror.h"
 #include "muldiv.h"
 
+#include <limits>
 #include <utility>
 
 namespace konchoida {
@@ -48,7 +49,10 @@ std::int64_t ticksShownByFrame(std::int64_t index, std::int64_t frames, std::int
 {
     if (frames <= 1 || index >= frames - 1)
         return totalTicks;
-    // Exact for any tick count times any frame count.
+    // Most products fit 64 bits, where one division of them is exact; the rest needs 128.
+    std::int64_t product;
+    if (!__builtin_mul_overflow(totalTicks, index, &product) && product >= 0)
+        return product / (frames - 1);
     return floorMulAddDiv(totalTicks, index, 0, frames - 1);
 }
 
@@ -91,28 +95,24 @@ FrameTaker::FrameTaker(RasterCanvas &canvas, std::int64_t frames, std::int64_t t
     : m_canvas(canvas), m_frames(frames < 1 ? 1 : frames), m_total(totalTicks),
       m_sink(std::move(sink))
 {
+    findNextDue();
 }
 
-void FrameTaker::tickStarting(const PlotState &)
+void FrameTaker::findNextDue()
 {
-    emitDue();
-}
-
-void FrameTaker::ticked(const TickOutcome &outcome, const PlotState &, const PlotState &)
-{
-    if (outcome.kind != TickOutcome::Idle)
-        ++m_done;
+    m_nextDue = m_stopped || m_next >= m_frames ? std::numeric_limits<std::int64_t>::max()
+                                                : ticksShownByFrame(m_next, m_frames, m_total);
 }
 
 bool FrameTaker::handOver(bool atEnd)
 {
-    while (!m_stopped && m_next < m_frames &&
-           (atEnd || ticksShownByFrame(m_next, m_frames, m_total) <= m_done)) {
+    while (!m_stopped && m_next < m_frames && (atEnd || m_nextDue <= m_done)) {
         Rect changed = m_canvas.takeDirtyRect();
         if (m_next == 0)
             changed = {0, 0, m_canvas.width(), m_canvas.height()};
         if (!m_sink(m_canvas, changed, m_next++))
             m_stopped = true;
+        findNextDue();
     }
     return !m_stopped;
 }
@@ -130,7 +130,6 @@ bool replayScript(const CommandScript &script, std::int64_t frames, const FrameS
     FrameTaker frameTaker(canvas, frames, script.totalTicks(), sink);
     if (observer)
         plotter.addObserver(observer);
-    plotter.addObserver(&frameTaker);
 
     std::size_t graph = 0; // OK steps so far
     for (const ScriptStep &step : script.steps()) {
@@ -154,7 +153,7 @@ bool replayScript(const CommandScript &script, std::int64_t frames, const FrameS
         }
         for (std::int64_t k = 0; k < step.ticks; ++k) {
             // A stopped sink stops the replay before the tick.
-            if (!frameTaker.emitDue())
+            if (!frameTaker.tickComing(plotter.phase() != TracePhase::Idle))
                 return false;
             try {
                 plotter.tick();

@@ -88,32 +88,47 @@ using FrameSink =
 // first frame) to all of them (the last); a single frame shows the end.
 std::int64_t ticksShownByFrame(std::int64_t index, std::int64_t frames, std::int64_t totalTicks);
 
-// Takes the frames of an animation from a plotter it observes while that plotter traces
-// `totalTicks` counted ticks (counted as ScriptRecorder counts them): frame k shows the
-// picture after ticksShownByFrame(k) of them and every command before the next tick.
-class FrameTaker : public PlotObserver
+// Takes the frames of an animation from a plotter's canvas while the caller runs `totalTicks`
+// counted ticks (counted as ScriptRecorder counts them: those whose state traces or is
+// finished): frame k shows the picture after ticksShownByFrame(k) of them and every command
+// before the next tick. The caller tells it of each tick, so that the plotter traces with
+// nobody observing it, at the pace of a still picture.
+class FrameTaker
 {
 public:
     FrameTaker(RasterCanvas &canvas, std::int64_t frames, std::int64_t totalTicks, FrameSink sink);
 
+    // Before a tick: hands over every frame due and counts the tick if `counted`; false once
+    // the sink has stopped. It only compares until a frame falls due.
+    bool tickComing(bool counted)
+    {
+        const bool goesOn = emitDue();
+        m_done += counted ? 1 : 0;
+        return goesOn;
+    }
     // Hands over every frame due before the next tick; false once the sink has stopped.
-    bool emitDue() { return handOver(false); }
+    bool emitDue()
+    {
+        if (m_nextDue > m_done) [[likely]]
+            return !m_stopped;
+        return handOver(false);
+    }
     // Hands over the frames left, which show the picture as it is now.
     bool finish() { return handOver(true); }
     bool stopped() const { return m_stopped; }
 
-    void tickStarting(const PlotState &before) override;
-    void ticked(const TickOutcome &outcome, const PlotState &before,
-                const PlotState &after) override;
-
 private:
     bool handOver(bool atEnd);
+    void findNextDue();
 
     RasterCanvas &m_canvas;
     std::int64_t m_frames;
     std::int64_t m_total;
     FrameSink m_sink;
     std::int64_t m_next = 0; // the next frame to hand over
+    // The ticks counted before it falls due, found once a frame: a frame past the last or a
+    // stopped sink never falls due.
+    std::int64_t m_nextDue = 0;
     std::int64_t m_done = 0; // ticks counted so far
     bool m_stopped = false;
 };

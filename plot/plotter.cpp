@@ -9,6 +9,7 @@
 #include "parse.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -51,11 +52,12 @@ void Plotter::removeObserver(PlotObserver *observer)
                       m_observers.end());
 }
 
-bool Plotter::curveGoesOn() const
+// Inline: the observed tick asks at every segment.
+inline bool Plotter::curveGoesOn() const
 {
     // Bitwise alike, so that -0 and 0 count as a change, as the arithmetic sees one.
-    const auto same = [](const auto &x, const auto &y) {
-        return std::memcmp(&x, &y, sizeof x) == 0;
+    const auto same = [](double x, double y) {
+        return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y);
     };
     return same(m_state.t, m_lastSegmentEnd.t) && same(m_state.tMax, m_lastSegmentEnd.tMax) &&
            m_state.a == m_lastSegmentEnd.a && same(m_state.b, m_lastSegmentEnd.b);

@@ -205,7 +205,6 @@ void JobRun::startAnimation(std::int64_t totalTicks)
         sink = m_constructionFrames->sink();
     }
     m_frameTaker.emplace(m_image.canvas(), m_animation->frames(), totalTicks, std::move(sink));
-    m_plotter.addObserver(&*m_frameTaker);
 }
 
 std::optional<int> JobRun::trace()
@@ -272,8 +271,10 @@ std::optional<int> JobRun::traceGraph(std::size_t graph)
             startAnimation(m_jobTicks);
         // All the graph's ticks, the finished ones too, as a replay of them would run; none
         // once the encoding has failed, whose report waits for the commands.
-        for (std::int64_t k = 0; k < *limit && !m_frameTaker->stopped(); ++k)
+        for (std::int64_t k = 0; k < *limit && !m_frameTaker->stopped(); ++k) {
+            m_frameTaker->tickComing(m_plotter.phase() != TracePhase::Idle);
             m_plotter.tick();
+        }
         return std::nullopt;
     }
     std::int64_t k = 0;

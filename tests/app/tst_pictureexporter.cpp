@@ -254,8 +254,9 @@ void TestPictureExporter::cancelLeavesNothing()
     enter("50000000", "1000", "50");
     click("Button1");
     waitTicks(10);
-    // A long session, so the replay takes long enough for the progress dialog to show: frames
-    // that change nothing cost next to nothing, so many frames alone would not do.
+    // A session too long for the frame limit at the window's pace: its faster growth is said
+    // at once, so the progress dialog shows on the first frame, however fast the replay goes,
+    // and its 360000 frames leave the cancel time to land.
     for (int tick = 0; tick < 40'000'000; ++tick)
         m_form->exporter().ticked(kDrew, {}, {});
     click("Button4");
@@ -265,7 +266,7 @@ void TestPictureExporter::cancelLeavesNothing()
     const QTemporaryDir dir;
     const QString path = dir.filePath("cancelled.webp");
     const konchoida::WriteResult saved = m_form->exporter().saveAnimation(
-        path, animationFormat("webp"), m_form.get(), {100, 300.0, 0.0});
+        path, animationFormat("webp"), m_form.get(), {100, std::nullopt, 0.0});
     QCOMPARE(cancel->acted(), 1);
     QCOMPARE(saved.failure(), konchoida::WriteFailure::Cancelled);
     QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
