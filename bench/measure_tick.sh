@@ -5,10 +5,16 @@
 # calls) over `konchoida-render 1e6 1000 50`, where almost every segment misses the picture,
 # and over `1000 1000 50`, where every one is drawn; beside each its floor from tick_floor (the
 # same points and the same 2-pixel lines drawn into a byte buffer, off-picture segments rejected
-# before stepping), the loose floor before it, and the tick's ratio to the floor. With a second
-# build folder of the software back end (KONCHOIDA_ARITHMETIC=soft) it also counts that back
-# end's tick, over `1e4 1000 50` (the same work per tick, a hundredth of the ticks), and times
-# it natively.
+# before stepping), the loose floor before it, and the tick's ratio to the floor. Then the
+# tracing of a still against that of an animation, per segment of `1e6 1000 50`: the whole job
+# less the picture's encoding (still), less the frames' encoding (animation, `--fps 18`), so
+# that only the start-up, a few hundred thousand instructions, is left spread over two million
+# segments; budget 1.3x. With a second build folder of the software back end
+# (KONCHOIDA_ARITHMETIC=soft) it also counts that back end's tick over `1e6 1000 50` (budget
+# 1,000 instructions and 6x the x87's) and times both natively: the CPU time of the whole run
+# less that of the same run stopped after one tick (`--ticks 1`), so without start-up and PNG,
+# the best of five.
+# The tick floor needs the benchmarks (-DKONCHOIDA_BUILD_BENCH=ON) in the first build folder.
 # Usage: bench/measure_tick.sh [build folder] [soft build folder]
 set -euo pipefail
 build=${1:-build}
@@ -16,10 +22,18 @@ soft=${2:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+for tool in "$build/render/konchoida-render" "$build/bench/tick_floor"; do
+    if [ ! -x "$tool" ]; then
+        echo "measure_tick.sh: $tool is missing (configure $build with -DKONCHOIDA_BUILD_BENCH=ON)" >&2
+        exit 1
+    fi
+done
+
 # Instructions counted inside the function named $1 (and all it calls) in a run of the rest.
 instructions() {
     local function=$1
     shift
+    rm -f "$work/out"
     valgrind --tool=callgrind --callgrind-out-file="$work/out" --collect-atstart=no \
         --toggle-collect="$function" "$@" >/dev/null 2>"$work/log"
     callgrind_annotate "$work/out" | awk '/PROGRAM TOTALS/ { gsub(",", "", $1); print $1 }'
@@ -35,7 +49,7 @@ compare() {
         "$build/render/konchoida-render" -q -o "$work/c.png" "$bound" 1000 50)
     floor=$(instructions 'konchoidaFloorTick' "$build/bench/tick_floor" "$bound")
     loose=$(instructions 'konchoidaLooseFloorTick' "$build/bench/tick_floor" "$bound" loose)
-    x87_tick=$tick x87_ticks=$ticks
+    x87_tick=$tick x87_ticks=$ticks floor_1e6=$floor
     awk -v t="$tick" -v f="$floor" -v l="$loose" -v n="$ticks" -v c="$bound 1000 50" 'BEGIN {
         printf "%s: x87 tick %.1f, floor %.1f (loose floor %.1f) instructions per tick, ratio %.2f\n",
             c, t / n, f / n, l / n, t / f
@@ -45,19 +59,61 @@ compare() {
 compare 1000
 compare 1e6
 
+# The whole job's instructions less those of the functions named after the first argument
+# (inclusive costs, each called outside the others), for the rest of the arguments.
+jobLess() {
+    local less=$1
+    shift
+    rm -f "$work/job"
+    valgrind --tool=callgrind --callgrind-out-file="$work/job" --collect-atstart=no \
+        --toggle-collect='konchoida::runRenderJob*' "$@" >/dev/null 2>"$work/log"
+    callgrind_annotate --inclusive=yes --threshold=100 "$work/job" 2>/dev/null |
+        awk -v less="$less" '
+            /PROGRAM TOTALS/ { gsub(",", "", $1); total = $1 }
+            $0 ~ less && / \[/ { gsub(",", "", $1); subtract += $1 }
+            END { print total - subtract }'
+}
+still=$(jobLess 'konchoida::encodeImage[(]' "$build/render/konchoida-render" -q -o "$work/s.png" 1e6 1000 50)
+animation=$(jobLess 'konchoida::AnimationEncoding::(addFrame|finish)[(]' \
+    "$build/render/konchoida-render" -q --fps 18 --animate "$work/a.gif" 1e6 1000 50)
+awk -v s="$still" -v a="$animation" 'BEGIN {
+    printf "tracing per segment, 1e6 1000 50: still %.1f, animation %.1f instructions, ratio %.2f (budget 1.3x: %s)\n",
+        s / 2e6, a / 2e6, a / s, a <= 1.3 * s ? "within" : "OVER"
+}'
+
+# CPU seconds of the tool's fastest of five runs with these arguments.
+cpuSeconds() {
+    local best=
+    for _ in 1 2 3 4 5; do
+        local seconds
+        TIMEFORMAT='%3U %3S'
+        seconds=$({ time "$@" >/dev/null; } 2>&1)
+        best=$(awk -v s="$seconds" -v b="$best" 'BEGIN { split(s, t, " "); c = t[1] + t[2];
+            print (b == "" || c < b) ? c : b }')
+    done
+    echo "$best"
+}
+
+# Nanoseconds of CPU per tick of `1e6 1000 50`: the run less the same run stopped after a tick.
+nativeTick() {
+    local tool=$1 whole one
+    whole=$(cpuSeconds "$tool" -q -o "$work/w.png" 1e6 1000 50)
+    one=$(cpuSeconds "$tool" -q --ticks 1 -o "$work/o.png" 1e6 1000 50)
+    awk -v w="$whole" -v o="$one" 'BEGIN { printf "%.0f", (w - o) / (2e6 - 1) * 1e9 }'
+}
+
+x87_ns=$(nativeTick "$build/render/konchoida-render")
+echo "x87 tick:   ${x87_ns} ns of CPU per tick natively (start-up and PNG subtracted)"
+
 if [ -n "$soft" ]; then
-    floor=$(instructions 'konchoidaFloorTick' "$build/bench/tick_floor" 1e6)
     ticks=$x87_ticks
-    softTicks=20000
     softTick=$(instructions 'konchoida::Plotter::tick()' \
-        "$soft/render/konchoida-render" -q -o "$work/s.png" 1e4 1000 50)
-    TIMEFORMAT='%U %S'
-    seconds=$({ time "$soft/render/konchoida-render" -q -o "$work/t.png" 1e6 1000 50; } 2>&1)
-    awk -v t="$softTick" -v n="$softTicks" -v f="$floor" -v s="$seconds" -v m="$ticks" \
-        -v h="$x87_tick" 'BEGIN {
-        split(s, cpu, " ")
-        printf "soft tick:  %.1f instructions per tick (%.1f x the x87 tick, %.1f x the floor)\n",
-            t / n, t / n / (h / m), t / n / (f / m)
-        printf "soft render 1e6 1000 50: %.2f s CPU, %.2f us per tick (the window ticks every 10000 us)\n", cpu[1] + cpu[2], (cpu[1] + cpu[2]) / m * 1e6
+        "$soft/render/konchoida-render" -q -o "$work/s.png" 1e6 1000 50)
+    soft_ns=$(nativeTick "$soft/render/konchoida-render")
+    awk -v t="$softTick" -v n="$ticks" -v f="$floor_1e6" -v h="$x87_tick" -v ns="$soft_ns" 'BEGIN {
+        per = t / n; ratio = per / (h / n)
+        printf "soft tick:  %.1f instructions per tick on 1e6 1000 50 (%.1f x the x87 tick, %.1f x the floor; budget 1,000 and 6x: %s)\n",
+            per, ratio, per / (f / n), per <= 1000 && ratio <= 6 ? "within" : "OVER"
+        printf "soft tick:  %d ns of CPU per tick natively (start-up and PNG subtracted; the window ticks every 10,000,000 ns)\n", ns
     }'
 fi
