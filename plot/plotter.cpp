@@ -9,7 +9,6 @@
 #include "parse.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -55,9 +54,10 @@ void Plotter::removeObserver(PlotObserver *observer)
 // Inline: the observed tick asks at every segment.
 inline bool Plotter::curveGoesOn() const
 {
-    // Bitwise alike, so that -0 and 0 count as a change, as the arithmetic sees one.
+    // Bitwise alike, so that -0 and 0 count as a change, as the arithmetic sees one (by the
+    // compilers' bit cast: the web build's library lacks std::bit_cast).
     const auto same = [](double x, double y) {
-        return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y);
+        return __builtin_bit_cast(std::uint64_t, x) == __builtin_bit_cast(std::uint64_t, y);
     };
     return same(m_state.t, m_lastSegmentEnd.t) && same(m_state.tMax, m_lastSegmentEnd.tMax) &&
            m_state.a == m_lastSegmentEnd.a && same(m_state.b, m_lastSegmentEnd.b);
