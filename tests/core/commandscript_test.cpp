@@ -3,6 +3,7 @@
 
 #include "matherror.h"
 #include "commandscript.h"
+#include "muldiv.h"
 
 #include "headlessplot.h"
 #include "rowname.h"
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace konchoida;
@@ -28,6 +30,13 @@ TEST(TicksShownByFrame, SpreadsFromNoneToAll)
     EXPECT_EQ(ticksShownByFrame(0, 1, 2000), 2000) << "a single frame shows the end";
     EXPECT_EQ(ticksShownByFrame(3, 7, 0), 0);
     EXPECT_EQ(ticksShownByFrame(1, 3, INT64_MAX), INT64_MAX / 2) << "no overflow";
+    // Products on both sides of 64 bits give the exact quotient.
+    for (const auto &[index, frames, total] :
+         {std::tuple<std::int64_t, std::int64_t, std::int64_t>{2, 5, INT64_MAX / 2},
+          {3, 5, INT64_MAX / 3 + 1}, {359'998, 360'000, 10'000'000'000'000}, {7, 11, 0}})
+        EXPECT_EQ(ticksShownByFrame(index, frames, total),
+                  floorMulAddDiv(total, index, 0, frames - 1))
+            << index << " of " << frames << " frames over " << total;
 }
 
 TEST(CommandScript, JoinsTicksInARowAndRestartsFromAState)
@@ -187,6 +196,35 @@ TEST(CommandScript, RefusesTicksBeyondTheLimit)
         for (const ScriptStep &step : script.steps())
             inSteps += step.ticks;
         EXPECT_EQ(inSteps, row.total);
+    }
+}
+
+// Each frame shows the picture after its share of the ticks, also where several frames fall on
+// one tick (more frames than ticks) and where the ticks do not divide evenly among them.
+TEST(Replay, EachFrameShowsThePictureAfterItsTicks)
+{
+    CommandScript script;
+    script.addOk("20", "5", "5");
+    script.addTicks(40);
+    for (const std::int64_t frames : {2, 7, 13, 41, 97}) {
+        SCOPED_TRACE(frames);
+        std::int64_t seen = 0;
+        replayScript(script, frames,
+                     [&](const RasterCanvas &canvas, const Rect &, std::int64_t index) {
+                         HeadlessPlot<> live;
+                         live.enter("20", "5", "5");
+                         live.plotter.ok();
+                         for (std::int64_t k = 0; k < ticksShownByFrame(index, frames, 40); ++k)
+                             live.plotter.tick();
+                         const RasterCanvas &expected = live.image.canvas();
+                         EXPECT_EQ(std::memcmp(canvas.bits(), expected.bits(),
+                                               std::size_t(canvas.width()) * canvas.height() * 4),
+                                   0)
+                             << "frame " << index;
+                         ++seen;
+                         return true;
+                     });
+        EXPECT_EQ(seen, frames);
     }
 }
 
