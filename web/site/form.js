@@ -12,6 +12,10 @@ import { PictureMenu } from './picturemenu.js';
 import { ScreenReaderTexts } from './screenreader.js';
 import { Exporter } from './exporter.js';
 
+// The owed ticks run so many at a time, and for at most so long in one call, so that a tab
+// back after a long absence stays responsive while it catches up (a tick costs about 0.5 us).
+const kTicksPerCall = 4096;
+const kTickBudgetMilliseconds = 8;
 
 export class Form {
     constructor(document) {
@@ -27,6 +31,8 @@ export class Form {
         this.Image1 = $('Image1');
         this.m_fields = [this.Edit1, this.Edit2, this.Edit3];
         this.m_timer = null;
+        this.m_clock = 0;  // when the last tick owed fell due, on performance.now()'s clock
+        this.m_owed = 0;   // ticks the clock owes that have not run yet
         this.m_ended = false;
         this.m_asking = false;
         // Tab and Shift+Tab go round the controls, as in the window, not out of the page. Where
@@ -98,6 +104,13 @@ export class Form {
         this.m_menu = new PictureMenu(this.m_document, this.Image1, this.m_exporter,
                                       () => this.m_picture.isShown() && !this.m_ended);
 
+        // A tab shown again, or a page the browser froze and resumed, catches up at once,
+        // before its next frame: the picture is where the window's would be by now.
+        const catchUp = () => this.Timer1Timer();
+        this.m_document.addEventListener('visibilitychange', catchUp);
+        this.m_document.addEventListener('resume', catchUp);
+        window.addEventListener('pageshow', catchUp);
+
         window.addEventListener('beforeunload', (event) => {
             // Leaving with a picture on the screen asks, through the browser's own question.
             if (!this.m_ended && this.m_picture.isShown()) {
@@ -111,6 +124,7 @@ export class Form {
     // Carries the fields' texts into the core, runs the command, and brings back what it
     // changed: the texts, the focus, the picture, the timer and the reports.
     runCommand(command) {
+        this.payOwedTicks();
         let refused = null;
         for (let i = 0; i < 3 && !refused; ++i)
             refused = this.m_core.setFieldText(i, this.m_fields[i].value);
@@ -163,10 +177,36 @@ export class Form {
         window.close();
     }
 
+    // The timer's tick, by the clock: every tick the time since the last one owes, so that a
+    // browser that throttles or suspends the timers of a hidden tab loses none of them. The
+    // owed ticks run in chunks within a time budget; what remains runs at the next call.
     Timer1Timer() {
-        const result = this.m_core.tick() || {};
-        this.afterCoreChanged();
-        if (result.error) this.report(result.error);
+        if (this.m_timer === null) return;
+        const now = performance.now();
+        const owed = Math.floor((now - this.m_clock) / this.m_core.tickMilliseconds);
+        if (owed > 0) {
+            this.m_clock += owed * this.m_core.tickMilliseconds;
+            this.m_owed += owed;
+        }
+        const budgetEnd = now + kTickBudgetMilliseconds;
+        while (this.m_owed > 0 && this.m_timer !== null) {
+            const count = Math.min(this.m_owed, kTicksPerCall);
+            const result = this.m_core.ticks(count);
+            this.m_owed -= count;
+            this.afterCoreChanged();
+            // The core stops at the first failing tick and holds the timer: one report.
+            if (result.error) this.report(result.error);
+            if (performance.now() >= budgetEnd) break;
+        }
+    }
+
+    // Every tick owed until now, before a command changes what the ticks would draw.
+    payOwedTicks() {
+        if (this.m_timer === null) return;
+        for (;;) {
+            this.Timer1Timer();
+            if (this.m_timer === null || this.m_owed === 0) return;
+        }
     }
 
     report(message) {
@@ -184,13 +224,19 @@ export class Form {
     // The timer runs exactly while a tick can change something, as the window's does.
     updateTimer() {
         const run = !this.m_ended && this.m_core.timerRuns();
-        if (run && this.m_timer === null)
+        if (run && this.m_timer === null) {
+            // The first tick falls due one interval from now, as the window's.
+            this.m_clock = performance.now();
+            this.m_owed = 0;
             this.m_timer = setInterval(() => this.Timer1Timer(), this.m_core.tickMilliseconds);
-        else if (!run) this.stopTimer();
+        } else if (!run) {
+            this.stopTimer();
+        }
     }
 
     stopTimer() {
         if (this.m_timer !== null) clearInterval(this.m_timer);
         this.m_timer = null;
+        this.m_owed = 0;
     }
 }

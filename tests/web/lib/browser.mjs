@@ -18,7 +18,13 @@ export const siteDir = process.env.KONCHOIDA_SITE;
 export const renderTool = process.env.KONCHOIDA_RENDER;
 const chromium = process.env.KONCHOIDA_CHROMIUM || '/usr/bin/chromium';
 
-export async function startBrowser({ deviceScaleFactor = 1, width = 1024, height = 700 } = {}) {
+// Puppeteer's defaults that keep a hidden tab's timers at full pace; a page that must keep
+// the window's pace when hidden is tested with them left out (`throttled`), as users run it.
+const kUnthrottled = ['--disable-background-timer-throttling',
+                      '--disable-backgrounding-occluded-windows', '--disable-renderer-backgrounding'];
+
+export async function startBrowser({ deviceScaleFactor = 1, width = 1024, height = 700,
+                                     throttled = false } = {}) {
     if (!siteDir) throw new Error('KONCHOIDA_SITE names no site');
     const server = await serveSite(siteDir);
     const profile = await mkdtemp(join(tmpdir(), 'konchoida-chromium-'));
@@ -26,6 +32,7 @@ export async function startBrowser({ deviceScaleFactor = 1, width = 1024, height
         executablePath: chromium,
         headless: true,
         userDataDir: profile,
+        ignoreDefaultArgs: throttled ? kUnthrottled : [],
         args: [
             '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
             '--disable-background-networking', '--disable-component-update', '--disable-sync',
@@ -95,11 +102,13 @@ export async function announcements(page) {
     return page.$$eval('#announcer p', (lines) => lines.map((line) => line.textContent));
 }
 
-// Waits until the live region says the last curve is finished.
+// Waits until the last curve is finished and the live region says so. The core is asked too:
+// right after OK the live region still ends with the curve before, whose end is not this one's.
 export async function waitFinished(page, timeout = 60000) {
     await page.waitForFunction(() => {
         const last = document.querySelector('#announcer p:last-child');
-        return last && last.textContent.endsWith(' je dokončena.');
+        return last && last.textContent.endsWith(' je dokončena.') &&
+            !window.konchoida.m_core.tracing();
     }, { timeout, polling: 50 });
 }
 
