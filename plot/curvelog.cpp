@@ -48,6 +48,12 @@ void CurveLog::ticked(const TickOutcome &outcome, const PlotState &before, const
     }
 }
 
+void CurveLog::programEnded()
+{
+    if (tracing())
+        stopCurve(true);
+}
+
 void CurveLog::startCurve(const PlotState &state, bool announced)
 {
     m_curves.push_back({state.tMax, state.a, state.b, Progress::Tracing});

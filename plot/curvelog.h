@@ -25,6 +25,8 @@ namespace konchoida {
 // - A start over forgets every curve; what was announced of them no longer holds and is
 //   withdrawn. Another command that moves the state away from where the last segment ended
 //   stops the curve being traced, quietly.
+// - The end of the program, where the picture stays on the screen, stops the curve being
+//   traced, announced.
 class CurveLog : public PlotObserver
 {
 public:
@@ -62,6 +64,9 @@ public:
                          const PlotState &after) override;
     void ticked(const TickOutcome &outcome, const PlotState &before,
                 const PlotState &after) override;
+    // The program ends where its picture stays on the screen (the web page): the curve being
+    // traced will grow no more, and is stopped, announced.
+    void programEnded();
 
 private:
     void startCurve(const PlotState &state, bool announced);

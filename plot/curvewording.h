@@ -86,6 +86,8 @@ public:
                          const PlotState &after) override;
     void ticked(const TickOutcome &outcome, const PlotState &before,
                 const PlotState &after) override;
+    // The program ends where its picture stays on the screen: see CurveLog::programEnded.
+    void programEnded() { m_log.programEnded(); }
 
 private:
     std::vector<Change> m_changes;

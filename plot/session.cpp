@@ -106,6 +106,14 @@ Session::Report Session::tick()
     return guarded([this] { m_plotter.tick(); });
 }
 
+void Session::end()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    m_spoken.programEnded();
+}
+
 void Session::ReportingBox::showMessage(const std::string &text)
 {
     if (m_shown)

@@ -62,8 +62,11 @@ public:
     // Runs anything else the front end does with the same catch.
     Report guarded(const std::function<void()> &body);
 
+    // The program ends while its picture stays on the screen (the page): the curve being
+    // traced stops, announced, and no tick runs any more.
+    void end();
     // Whether the front end's timer should run now.
-    bool timerRuns() const { return m_gate.mayTick(m_plotter.phase()); }
+    bool timerRuns() const { return !m_ended && m_gate.mayTick(m_plotter.phase()); }
     bool tracing() const { return m_plotter.phase() == TracePhase::Tracing; }
 
     // What happened to the curves since the last call, oldest first, worded for a screen
@@ -137,6 +140,7 @@ private:
     ConstructionTracker m_construction;
     int m_focusRequest = -1;
     DrawingSurface &m_picture;
+    bool m_ended = false;
 };
 
 } // namespace konchoida

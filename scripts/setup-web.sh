@@ -12,7 +12,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 deps=${1:-$here/build-web/deps}
 
-packages=(emscripten nodejs node-acorn chromium googletest python3 dpkg-dev cmake ninja-build)
+packages=(emscripten nodejs node-acorn chromium googletest python3 dpkg-dev cmake ninja-build
+          librsvg2-bin)
 
 if [ "$(id -u)" -ne 0 ]; then
     if command -v sudo >/dev/null && sudo -n true 2>/dev/null; then

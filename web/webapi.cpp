@@ -120,6 +120,32 @@ int exported(Handle *h, const WriteResult &result)
     return static_cast<int>(h->bytes.size());
 }
 
+// The picture a session script draws, as a vector file of the writer `encode`: the script
+// replayed into a drawing record, its progress told as the GIF's is, then encoded.
+template <class Encode>
+int exportRecord(Handle *h, const char *scriptText, const char *format, Encode encode)
+{
+    h->bytes.clear();
+    if (!scriptText) // the page could not allocate it
+        throw std::bad_alloc();
+    const auto script = scriptFromText(scriptText);
+    if (!script) // not a script of this module: the file cannot begin
+        return exported(h, WriteResult::encoding(EncodingProblem::CannotBegin, format));
+    // The replay is the long part: its frames, none of them kept, only measure its way, from
+    // the first (nothing traced yet) to the last (the whole script).
+    constexpr std::int64_t kSteps = 200;
+    DrawingRecord record(kPictureWidth, kPictureHeight);
+    const bool whole = replayScript(
+        *script, kSteps,
+        [](const RasterCanvas &, const Rect &, std::int64_t index) {
+            return kc_tell_progress(static_cast<double>(index) / (kSteps - 1)) != 0;
+        },
+        &record);
+    if (!whole)
+        return exported(h, WriteResult::cancelled());
+    return exported(h, encode(record, h->bytes));
+}
+
 const char *handOut(Handle *h, std::string text)
 {
     h->text = std::move(text);
@@ -286,6 +312,15 @@ const char *kc_report_error(Handle *h)
                    [h] { return h->report.error.c_str(); });
 }
 
+int kc_end(Handle *h)
+{
+    return guarded(h, int(KC_REFUSED), int(KC_REPORT_ERROR), [h] {
+        h->report = {};
+        h->session.end();
+        return int(KC_REPORT_NONE);
+    });
+}
+
 int kc_timer_runs(Handle *h)
 {
     return guarded(h, int(KC_REFUSED), 0, [h] { return int(h->session.timerRuns()); });
@@ -406,6 +441,20 @@ int kc_export_gif(Handle *h, const char *scriptText)
                                                           static_cast<double>(done) /
                                                           static_cast<double>(total)) != 0;
                                            }));
+    });
+}
+
+int kc_export_svg_script(Handle *h, const char *scriptText)
+{
+    return guarded(h, int(KC_REFUSED), int(KC_FAILED), [h, scriptText] {
+        return exportRecord(h, scriptText, "SVG", encodeSvg);
+    });
+}
+
+int kc_export_pdf_script(Handle *h, const char *scriptText)
+{
+    return guarded(h, int(KC_REFUSED), int(KC_FAILED), [h, scriptText] {
+        return exportRecord(h, scriptText, "PDF", encodePdf);
     });
 }
 

@@ -95,6 +95,10 @@ KC_API int kc_ticks(kc_session *session, int count);
 KC_API const char *kc_report_message(kc_session *session);
 KC_API const char *kc_report_error(kc_session *session);
 
+// The program ends ("Konec" answered Yes) while the page stays on the screen: the curve being
+// traced stops, announced as a curve that stops is, and the timer never runs again.
+KC_API int kc_end(kc_session *session);
+
 // Whether the page's timer should run now: 1 or 0.
 KC_API int kc_timer_runs(kc_session *session);
 // Whether a curve is being traced: 1 or 0.
@@ -137,6 +141,12 @@ KC_API int kc_export_pdf(kc_session *session);
 // should it throw, the export stops as cancelled and the module's exportProgressError holds
 // what it threw. A null script stands for one the page could not allocate.
 KC_API int kc_export_gif(kc_session *session, const char *script);
+// The picture a session script draws, as konchoida-render's SVG (what kc_export_svg gives for
+// the session the script came from), for a worker with a session of its own: the replay tells
+// its progress and stops as kc_export_gif's does.
+KC_API int kc_export_svg_script(kc_session *session, const char *script);
+// The same as konchoida-render's PDF (what kc_export_pdf gives).
+KC_API int kc_export_pdf_script(kc_session *session, const char *script);
 KC_API const uint8_t *kc_bytes(kc_session *session);
 
 #ifdef __cplusplus

@@ -33,7 +33,7 @@ constexpr PlotState kUnstartedC{-7, 7, 20, -1};
 // One event the log hears: a tick with its outcome and the state it left, or a command.
 struct Event
 {
-    enum Kind { Tick, CommandRan };
+    enum Kind { Tick, CommandRan, ProgramEnded };
     Kind kind = Tick;
     TickOutcome::Kind outcome = TickOutcome::Drew;
     bool goesOn = false;
@@ -53,6 +53,12 @@ Event failed(const PlotState &before)
 Event command(Command which, bool goesOn)
 {
     return {Event::CommandRan, TickOutcome::Idle, goesOn, {}, which, {}};
+}
+
+// The program ends, its picture left on the screen (the web page).
+Event ended()
+{
+    return {Event::ProgramEnded, TickOutcome::Idle, false, {}, Command::Ok, {}};
 }
 
 Change change(Change::Kind kind, const PlotState &s, Progress progress, bool announced)
@@ -81,6 +87,8 @@ TEST_P(CurveLogCase, TellsWhatHappenedToTheCurves)
     for (const Event &e : c.events) {
         if (e.kind == Event::Tick) {
             log.ticked({e.outcome, {}, e.goesOn}, e.before, e.after);
+        } else if (e.kind == Event::ProgramEnded) {
+            log.programEnded();
         } else {
             CommandOutcome outcome;
             outcome.curveGoesOn = e.goesOn;
@@ -168,7 +176,20 @@ INSTANTIATE_TEST_SUITE_P(
                  change(Change::Started, kTracingB, Progress::Tracing, true),
                  {Change::Cleared, {}, false}},
                 {}},
-        LogCase{"StartOverOnABlankPictureTellsNothing", {command(Command::StartOver, false)}, {}, {}}),
+        LogCase{"StartOverOnABlankPictureTellsNothing", {command(Command::StartOver, false)}, {}, {}},
+        LogCase{"EndStopsTheTracedCurveAloud",
+                {drew(kFinishedA, false), drew(kTracingB, false), ended(), ended()},
+                {change(Change::Started, kTracingA, Progress::Tracing, false),
+                 change(Change::Finished, kTracingA, Progress::Finished, true),
+                 change(Change::Started, kTracingB, Progress::Tracing, true),
+                 change(Change::Stopped, kTracingB, Progress::Stopped, true)},
+                {as(kA, Progress::Finished), as(kB, Progress::Stopped)}},
+        LogCase{"EndAfterTheCurvesEndedTellsNothing",
+                {drew(kTracingA, false), failed(kTracingA), ended()},
+                {change(Change::Started, kTracingA, Progress::Tracing, true),
+                 change(Change::Stopped, kTracingA, Progress::Stopped, true)},
+                {as(kA, Progress::Stopped)}},
+        LogCase{"EndOnABlankPictureTellsNothing", {ended()}, {}, {}}),
     RowName());
 
 // The log on a real plotter: the recommended values traced to their end, then another graph.

@@ -143,6 +143,31 @@ TEST(Session, FailingStateIsReportedOncePerCommand)
     EXPECT_FALSE(s.tick().error);
 }
 
+TEST(Session, EndStopsTheCurveAloudAndTheTimerForGood)
+{
+    PageLike page;
+    Session &s = page.session;
+    enter(s, "1000", "1000", "50");
+    s.runCommand(Command::Ok);
+    s.tick();
+    s.takeChanges();
+    s.end();
+    const auto changes = s.takeChanges();
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].kind, CurveLog::Change::Stopped);
+    EXPECT_EQ(changes[0].announcement,
+              "Kreslení křivky a = 1000, b = 50, t od -1000 do 1000 se zastavilo.");
+    EXPECT_EQ(s.curves().back().progress, CurveLog::Progress::Stopped);
+    EXPECT_EQ(s.pictureDescription(),
+              "Nakreslená křivka: a = 1000, b = 50, t od -1000 do 1000, nedokončena.");
+    EXPECT_FALSE(s.timerRuns());
+    const double t = s.state().t;
+    s.tick();
+    EXPECT_EQ(s.state().t, t) << "no tick after the end";
+    s.end();
+    EXPECT_TRUE(s.takeChanges().empty()) << "told once";
+}
+
 TEST(Session, ChangesAreTakenOnceWordedForAScreenReader)
 {
     PageLike page;

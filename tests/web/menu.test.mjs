@@ -27,21 +27,49 @@ const menuState = (page) => page.$eval('#pictureMenu', (m) => ({
 }));
 
 const items = ['Stáhnout obrázek PNG', 'Stáhnout obrázek SVG', 'Stáhnout obrázek PDF',
-               'Stáhnout animaci GIF', 'Kopírovat obrázek'];
+               'Stáhnout animaci GIF', 'Kopírovat obrázek', 'Kopírovat odkaz'];
 
-test('Shift+F10 before any picture: the menu, its items unavailable; Escape goes back', async () => {
+test('Shift+F10 and the context-menu key in an entry field leave the field its own menu', async () => {
     const { page } = browser.session;
     assert.equal(await focusedId(page), 'Edit1');
+    // Whether the field's contextmenu event, which opens its edit menu, was left alone.
+    await page.evaluate(() => {
+        window.fieldMenus = [];
+        window.addEventListener('contextmenu', (event) => {
+            window.fieldMenus.push([event.target.id, event.defaultPrevented]);
+        });
+        window.addEventListener('keydown', (event) => {
+            if (event.key === 'F10' || event.key === 'ContextMenu')
+                window.fieldMenus.push([event.key, event.defaultPrevented]);
+        });
+    });
+    const rows = [['Edit1', 'F10', true], ['Edit2', 'ContextMenu', false], ['Edit3', 'F10', true]];
+    for (const [field, key, shift] of rows) {
+        await page.focus(`#${field}`);
+        await press(page, key, { shift });
+        assert.equal((await menuState(page)).open, false, `${field}, ${key}`);
+        assert.equal(await focusedId(page), field, `${field}, ${key}`);
+    }
+    const told = await page.evaluate(() => window.fieldMenus);
+    assert.ok(told.length >= 3 && told.every(([, prevented]) => prevented === false),
+              `the keys and any contextmenu event left to the browser: ${JSON.stringify(told)}`);
+    await page.focus('#Edit1');
+});
+
+test('Shift+F10 from a button before any picture: the picture\'s items unavailable, the link not', async () => {
+    const { page } = browser.session;
+    await page.focus('#Button1');
     await press(page, 'F10', { shift: true });
     assert.deepEqual(await menuState(page), {
         open: true, role: 'menu', name: 'Nabídka obrázku', items,
-        disabled: items.map(() => 'true'), focused: items[0],
+        disabled: items.map((item) => String(item !== 'Kopírovat odkaz')), focused: items[0],
     });
     await page.keyboard.press('Enter');
     assert.equal((await menuState(page)).open, true, 'an unavailable item does nothing');
     await page.keyboard.press('Escape');
     assert.equal((await menuState(page)).open, false);
-    assert.equal(await focusedId(page), 'Edit1');
+    assert.equal(await focusedId(page), 'Button1');
+    await page.focus('#Edit1');
 });
 
 test('the context-menu key and a right click on the picture; the arrow keys go round', async () => {

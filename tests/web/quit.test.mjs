@@ -7,7 +7,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-    browserForFile, canvasRgb, enter, focusedId, waitForGrowth,
+    announcements, browserForFile, canvasRgb, enter, focusedId, waitForGrowth,
 } from './lib/browser.mjs';
 import { differingPixels } from './lib/images.mjs';
 
@@ -64,9 +64,15 @@ test('Yes ends the program: tracing stops, the controls are disabled, the page s
     await page.click('#Button2');
     await question(page);
     await page.keyboard.press('y');
-    await page.waitForSelector('#confirmBox:not([open])');
+    // The answer is taken when the box's close event comes, a moment after it shuts.
+    await page.waitForSelector('#ended:not([hidden])');
     const ended = await page.$eval('#ended', (e) => ({ hidden: e.hidden, text: e.textContent }));
     assert.deepEqual(ended, { hidden: false, text: 'Program skončil. Kartu můžete zavřít.' });
+    // The curve stopped where it was: a screen reader hears so, and the picture says so.
+    const curve = 'a = 1000, b = 50, t od -1000 do 1000';
+    assert.equal((await announcements(page)).at(-1), `Kreslení křivky ${curve} se zastavilo.`);
+    assert.equal(await page.$eval('#pictureDescription', (e) => e.textContent),
+                 `Nakreslená křivka: ${curve}, nedokončena.`);
     const disabled = await page.$$eval('#controls input, #controls button', (c) => c.map((e) => e.disabled));
     assert.equal(disabled.length, 7);
     assert.ok(disabled.every(Boolean));

@@ -22,6 +22,24 @@ async function withPage(options, body) {
     }
 }
 
+// What the accessibility tree holds that it should not: texts of white space only, and the
+// picture's name more than once (a screen reader would say it twice).
+async function accessibility(page) {
+    const cdp = await page.createCDPSession();
+    try {
+        const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+        const shown = nodes.filter((n) => !n.ignored);
+        const name = (n) => (n.name && n.name.value) || '';
+        return {
+            blank: shown.filter((n) => n.role && n.role.value === 'StaticText' && /^\s*$/.test(name(n)))
+                .map((n) => JSON.stringify(name(n))),
+            pictureNames: shown.filter((n) => name(n) === 'Obrázek konchoidy').length,
+        };
+    } finally {
+        await cdp.detach();
+    }
+}
+
 async function violations(page) {
     const results = await new AxePuppeteer(page).analyze();
     return results.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
@@ -30,10 +48,12 @@ async function violations(page) {
 test('axe-core: no violation at start, with a picture, with each box and with the menu', async () => {
     await withPage({}, async (page) => {
         assert.deepEqual(await violations(page), [], 'at start');
+        assert.deepEqual((await accessibility(page)).blank, [], 'at start');
         await enter(page, '50', '1000', '50');
         await page.click('#Button1');
         await waitFinished(page);
         assert.deepEqual(await violations(page), [], 'with a picture');
+        assert.deepEqual(await accessibility(page), { blank: [], pictureNames: 1 }, 'with a picture');
         await page.keyboard.press('ContextMenu');
         assert.deepEqual(await violations(page), [], 'with the menu');
         await page.keyboard.press('Escape');
@@ -49,7 +69,7 @@ test('axe-core: no violation at start, with a picture, with each box and with th
     });
 });
 
-test('a phone: no sideways scrolling of the page, the picture scrolls and keeps its pixels', async () => {
+test('a phone: no sideways scrolling, the picture fitted to the width, its pixels kept', async () => {
     await withPage({ width: 390, height: 844, deviceScaleFactor: 1 }, async (page, session) => {
         await enter(page, '100', '1000', '50');
         await page.click('#Button1');
@@ -62,18 +82,21 @@ test('a phone: no sideways scrolling of the page, the picture scrolls and keeps 
                 viewport: innerWidth,
                 controlsAbovePicture: rect('Button2').bottom <= rect('Image1').top,
                 pictureScrolls: area.scrollWidth > area.clientWidth && getComputedStyle(area).overflowX === 'auto',
-                picture: [rect('Image1').width, rect('Image1').height],
+                picture: [rect('Image1').width, Math.round(rect('Image1').height)],
             };
         });
         assert.deepEqual(layout, {
-            pageWidth: 390, viewport: 390, controlsAbovePicture: true, pictureScrolls: true,
-            picture: [545, 593],
+            pageWidth: 390, viewport: 390, controlsAbovePicture: true, pictureScrolls: false,
+            picture: [374, 407],
         });
         const expected = readPpm(render(['100', '1000', '50'], 'p.ppm'));
         assert.equal(differingPixels(await canvasRgb(page), expected.rgb), 0);
         await page.screenshot({ path: process.env.KONCHOIDA_SCREENSHOT_DIR
             ? `${process.env.KONCHOIDA_SCREENSHOT_DIR}/phone.png` : undefined, fullPage: true });
         assert.deepEqual(await violations(page), [], 'axe on the phone');
+        await page.click('#pictureFit');
+        assert.deepEqual(await violations(page), [], 'axe on the phone, the picture at its own pixels');
+        assert.deepEqual(await accessibility(page), { blank: [], pictureNames: 1 }, 'own pixels');
         assert.equal(session.leaks.length, 0);
     });
 });
@@ -118,3 +141,33 @@ for (const ratio of [1, 1.5, 2]) {
         });
     });
 }
+
+// The app's manifest: an id of its own, and icons of 512 pixels, one of them maskable, whose
+// picture stays inside the circle a launcher's mask keeps (the corners the page's face).
+test('the manifest: its id, a 512-px icon and a maskable one', async () => {
+    await withPage({}, async (page, session) => {
+        const manifest = await page.evaluate(async () => (await fetch('manifest.webmanifest')).json());
+        assert.equal(new URL(manifest.id, session.server.origin + '/').href, session.server.origin + '/');
+        const icons = Object.fromEntries(manifest.icons.map((i) => [`${i.sizes} ${i.purpose || 'any'}`, i.src]));
+        assert.ok(icons['512x512 any'] && icons['512x512 maskable'], JSON.stringify(manifest.icons));
+        for (const [key, src] of Object.entries(icons).filter(([k]) => k.startsWith('512'))) {
+            const bytes = Buffer.from(await page.evaluate(async (url) =>
+                [...new Uint8Array(await (await fetch(url)).arrayBuffer())], src));
+            const png = readPng(bytes);
+            assert.deepEqual([png.width, png.height], [512, 512], key);
+            if (!key.endsWith('maskable')) continue;
+            let outside = 0;
+            let drawn = 0;
+            for (let y = 0; y < 512; ++y) {
+                for (let x = 0; x < 512; ++x) {
+                    const i = (y * 512 + x) * 3;
+                    const face = png.rgb[i] === 0xf0 && png.rgb[i + 1] === 0xf0 && png.rgb[i + 2] === 0xf0;
+                    if (Math.hypot(x - 255.5, y - 255.5) > 0.4 * 512) outside += face ? 0 : 1;
+                    else drawn += face ? 0 : 1;
+                }
+            }
+            assert.equal(outside, 0, 'nothing but the face outside the safe circle');
+            assert.ok(drawn > 10000, `the picture inside it: ${drawn} pixels`);
+        }
+    });
+});

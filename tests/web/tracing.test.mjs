@@ -100,7 +100,8 @@ test('Nové zadání while tracing: stops, wipes and hides the picture, empties 
     await page.click('#Button3');
     assert.equal(await focusedId(page), 'Edit1');
     assert.deepEqual(await page.$$eval('input', (f) => f.map((e) => e.value)), ['', '', '']);
-    assert.equal(await page.$eval('#Image1', (e) => e.hidden), true);
+    // Hidden with the next frame, as the wiped picture is painted.
+    await page.waitForFunction(() => document.getElementById('Image1').hidden);
     assert.equal(await page.$eval('#pictureDescription', (e) => e.textContent),
                  'Zatím není nakreslena žádná křivka.');
     assert.deepEqual(await announcements(page), [], 'what was told of the wiped curves withdrawn');

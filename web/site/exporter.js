@@ -1,12 +1,15 @@
 // SPDX-FileCopyrightText: 2026 The Konchoida developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The picture menu's work: the picture as PNG, SVG or PDF and the growth as a GIF animation, each
-// from the core's own encoders, downloaded; or the picture copied. The animation replays the
-// session in a Worker, with a progress bar and a cancel button, so the page stays responsive.
+// The picture menu's work: the picture as PNG, SVG or PDF and the growth as a GIF animation,
+// each from the core's own encoders, downloaded; or the picture copied. The SVG, the PDF and the
+// animation, which replay the whole session and can take long, are made in a Worker, with a
+// progress bar and a cancel button, so the page stays responsive; the PNG is the raster as it
+// stands.
 
 import * as boxes from './boxes.js';
 import * as texts from './texts.js';
+import { copyText } from './link.js';
 
 function download(bytes, name, type) {
     const url = URL.createObjectURL(new Blob([bytes], { type }));
@@ -20,9 +23,21 @@ function download(bytes, name, type) {
     setTimeout(() => URL.revokeObjectURL(url), 60000);
 }
 
+const kSvg = {
+    title: texts.savingPicture, what: texts.pictureWhat, name: 'konchoida.svg', type: 'image/svg+xml',
+};
+const kPdf = {
+    title: texts.savingPicture, what: texts.pictureWhat, name: 'konchoida.pdf', type: 'application/pdf',
+};
+const kGif = {
+    title: texts.savingAnimation, what: texts.animationWhat, name: 'konchoida.gif', type: 'image/gif',
+};
+
 export class Exporter {
-    constructor(core) {
+    // `link()` gives the link for the values typed now.
+    constructor(core, link) {
         this.m_core = core;
+        this.m_link = link;
         this.m_worker = null;
         this.m_box = document.getElementById('exportBox');
         this.m_progress = document.getElementById('exportProgress');
@@ -35,12 +50,11 @@ export class Exporter {
         switch (action) {
         case 'png': return this.guard(texts.pictureWhat,
                                       () => download(this.m_core.exportPng(), 'konchoida.png', 'image/png'));
-        case 'svg': return this.guard(texts.pictureWhat,
-                                      () => download(this.m_core.exportSvg(), 'konchoida.svg', 'image/svg+xml'));
-        case 'pdf': return this.guard(texts.pictureWhat,
-                                      () => download(this.m_core.exportPdf(), 'konchoida.pdf', 'application/pdf'));
-        case 'gif': return this.animation();
+        case 'svg': return this.inWorker('svg', kSvg);
+        case 'pdf': return this.inWorker('pdf', kPdf);
+        case 'gif': return this.inWorker('gif', kGif);
         case 'copy': return this.copy();
+        case 'link': return this.copyLink();
         }
         return undefined;
     }
@@ -64,12 +78,19 @@ export class Exporter {
         }
     }
 
-    animation() {
+    async copyLink() {
+        if (!await copyText(document, this.m_link()))
+            boxes.errorReport(texts.cannotCopy(texts.linkWhat, texts.copyRefused));
+    }
+
+    // Hands the session to a Worker that makes the file; the page meanwhile shows the progress
+    // and can cancel.
+    inWorker(kind, file) {
         if (this.m_worker) return;
         const script = this.m_core.sessionScript();
-        const worker = new Worker(new URL('./gif-worker.js', import.meta.url), { type: 'module' });
+        const worker = new Worker(new URL('./export-worker.js', import.meta.url), { type: 'module' });
         this.m_worker = worker;
-        this.m_box.querySelector('#exportTitle').textContent = texts.savingAnimation;
+        this.m_box.querySelector('#exportTitle').textContent = file.title;
         this.m_progress.value = 0;
         this.m_progress.removeAttribute('value'); // indeterminate until the first figure
         const before = document.activeElement;
@@ -90,21 +111,21 @@ export class Exporter {
                 this.m_progress.value = data.progress;
             } else if (data.bytes) {
                 finish();
-                download(data.bytes, 'konchoida.gif', 'image/gif');
+                download(data.bytes, file.name, file.type);
             } else if (data.error !== undefined) {
                 finish();
-                boxes.errorReport(texts.cannotSave(texts.animationWhat, data.error));
+                boxes.errorReport(texts.cannotSave(file.what, data.error));
             }
         };
         worker.onerror = (event) => {
             if (this.m_worker !== worker) return;
             finish();
-            boxes.errorReport(texts.cannotSave(texts.animationWhat, event.message || ''));
+            boxes.errorReport(texts.cannotSave(file.what, event.message || ''));
         };
-        worker.postMessage({ script });
+        worker.postMessage({ kind, script });
     }
 
-    // Stops an animation under way; nothing is downloaded.
+    // Stops an export under way; nothing is downloaded.
     cancel() {
         if (this.m_worker && this.m_finish) this.m_finish();
     }

@@ -9,8 +9,10 @@ import * as boxes from './boxes.js';
 import * as texts from './texts.js';
 import { Picture } from './picture.js';
 import { PictureMenu } from './picturemenu.js';
+import { PictureFit } from './fit.js';
 import { ScreenReaderTexts } from './screenreader.js';
 import { Exporter } from './exporter.js';
+import { linkForValues, valuesOfLink } from './link.js';
 
 // The owed ticks run so many at a time, and for at most so long in one call, so that a tab
 // back after a long absence stays responsive while it catches up (a tick costs about 0.5 us).
@@ -46,10 +48,13 @@ export class Form {
             if (scrolls()) area.tabIndex = 0;
             else area.removeAttribute('tabindex');
         }).observe(area);
-        area.setAttribute('aria-label', texts.pictureName);
+        this.m_fit = new PictureFit(area, this.Image1, $('pictureFit'), this.Image1.width);
         document.getElementById('Form1').addEventListener('keydown', (event) => {
             if (event.key !== 'Tab' || event.altKey || event.ctrlKey || event.metaKey) return;
-            const cycle = area.tabIndex === 0 ? [...controls, area] : controls;
+            // The page's own toggle of the picture's size, where it shows, comes after them.
+            const toggle = this.m_fit.toggle();
+            const cycle = [...controls, ...(toggle ? [toggle] : []),
+                           ...(area.tabIndex === 0 ? [area] : [])];
             const index = cycle.indexOf(document.activeElement);
             const last = event.shiftKey ? 0 : cycle.length - 1;
             if (index !== last) return;
@@ -64,6 +69,12 @@ export class Form {
         wire(this.Button2, () => this.Button2Click());
         wire(this.Button3, () => this.Button3Click());
         wire(this.Button4, () => this.Button4Click());
+        // A link with values fills the fields as if typed; the user still presses OK.
+        const linked = valuesOfLink(document.location.search);
+        this.m_fields.forEach((field, i) => {
+            if (linked[i] !== null) field.value = linked[i];
+        });
+        if (document.activeElement === this.Edit1) this.Edit1.select();
         for (const field of this.m_fields) {
             // Focus from the keyboard or from a command selects the whole text, so that typing
             // replaces it; a click places the caret.
@@ -100,9 +111,12 @@ export class Form {
             },
             () => announcer.replaceChildren(),
             this.m_core.pictureDescription());
-        this.m_exporter = new Exporter(this.m_core);
+        this.m_exporter = new Exporter(this.m_core, () => linkForValues(
+            this.m_document.location.href, this.m_fields.map((field) => field.value)));
+        // The link needs no picture, only values; nothing is chosen once the program ended.
         this.m_menu = new PictureMenu(this.m_document, this.Image1, this.m_exporter,
-                                      () => this.m_picture.isShown() && !this.m_ended);
+                                      (action) => !this.m_ended &&
+                                          (action === 'link' || this.m_picture.isShown()));
 
         // A tab shown again, or a page the browser froze and resumed, catches up at once,
         // before its next frame: the picture is where the window's would be by now.
@@ -140,10 +154,25 @@ export class Form {
         this.afterCoreChanged();
         if (result.message) boxes.information(result.message);
         else if (result.error) this.report(result.error);
+        return result;
     }
 
     Button1Click() {
-        this.runCommand(() => this.m_core.pressOk());
+        const result = this.runCommand(() => this.m_core.pressOk());
+        if (!result.message && !result.error && this.m_core.pictureVisible()) this.revealPicture();
+    }
+
+    // Brings the picture into view once it is painted, where the page's layout (a phone, a
+    // large zoom) has put it mostly out of view: the user sees what OK did.
+    revealPicture() {
+        requestAnimationFrame(() => {
+            const box = this.Image1.getBoundingClientRect();
+            const height = window.innerHeight;
+            const seen = Math.min(box.bottom, height) - Math.max(box.top, 0);
+            if (seen >= Math.min(box.height, height) / 2) return;
+            this.Image1.scrollIntoView({ block: box.height > height ? 'start' : 'nearest',
+                                         inline: 'nearest' });
+        });
     }
 
     Button3Click() {
@@ -164,7 +193,12 @@ export class Form {
     }
 
     end() {
+        // What the time until Yes owes is drawn; then the curve stops where it is, and a screen
+        // reader hears so, as the picture stays on the screen.
+        this.payOwedTicks();
         this.m_ended = true;
+        this.m_core.end();
+        this.afterCoreChanged();
         this.stopTimer();
         this.m_menu.close();
         this.m_exporter.cancel();

@@ -11,8 +11,8 @@ for (const element of document.querySelectorAll('[data-text]'))
 document.title = texts.windowTitle;
 document.getElementById('pictureMenu').setAttribute('aria-label', texts.pictureMenuName);
 
-// The window's first activation: the focus goes to the first field, once (the field's
-// autofocus has mostly done it already).
+// The window's first activation: the focus goes to the first field, once. By the script, not
+// by the autofocus attribute, which a frame of another site refuses with a complaint.
 const first = document.getElementById('Edit1');
 if (document.activeElement !== first) first.focus();
 performance.mark('konchoida-ready');

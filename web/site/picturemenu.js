@@ -1,28 +1,36 @@
 // SPDX-FileCopyrightText: 2026 The Konchoida developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The picture's menu: a right click on the picture, or the context-menu key or Shift+F10
-// anywhere on the page, opens it. From the keyboard its first item that can be chosen has the
-// focus; the arrow keys, Home and End move, Enter and Space choose, Escape and Tab close, and
-// the focus goes back where it was.
+// The picture's menu: a right click or a long press on the picture, or the context-menu key or
+// Shift+F10 anywhere on the page but in an entry field (which keeps its own edit menu), opens
+// it. From the keyboard its first item has the focus; the arrow keys, Home and End move, Enter
+// and Space choose, Escape and Tab close, and the focus goes back where it was.
+
+// A press held this long without moving opens the menu, as touch screens open a context menu;
+// a finger that moves further than this is scrolling.
+const kLongPressMilliseconds = 500;
+const kLongPressSlop = 10;
 
 export class PictureMenu {
-    constructor(document, picture, exporter, hasPicture) {
+    // `usable(action)` says whether the item of that action can be chosen now.
+    constructor(document, picture, exporter, usable) {
         this.m_document = document;
         this.m_menu = document.getElementById('pictureMenu');
         this.m_items = [...this.m_menu.querySelectorAll('[role="menuitem"]')];
         this.m_picture = picture;
         this.m_exporter = exporter;
-        this.m_hasPicture = hasPicture;
+        this.m_usable = usable;
         this.m_returnFocus = null;
 
         picture.addEventListener('contextmenu', (event) => {
             event.preventDefault();
             this.open(event.clientX, event.clientY, false);
         });
+        this.watchLongPress(picture);
         document.addEventListener('keydown', (event) => {
             const asked = event.key === 'ContextMenu' || (event.key === 'F10' && event.shiftKey);
             if (!asked || !this.m_menu.hidden || document.querySelector('dialog[open]')) return;
+            if (event.target instanceof HTMLInputElement) return;
             event.preventDefault();
             const box = picture.hidden ? picture.parentElement : picture;
             const r = box.getBoundingClientRect();
@@ -49,9 +57,52 @@ export class PictureMenu {
         });
     }
 
+    // A touch or pen held still on the picture opens the menu where it is; where the browser
+    // answers a long press with a contextmenu event of its own, that one opens it instead. The
+    // finger's release then must not reach the menu that opened under it: its mouse events and
+    // click are cancelled.
+    watchLongPress(picture) {
+        let press = null;
+        const forget = () => {
+            if (press) clearTimeout(press.timer);
+            press = null;
+        };
+        picture.addEventListener('pointerdown', (event) => {
+            forget();
+            if (event.pointerType === 'mouse' || !event.isPrimary) return;
+            // No mouse events after the touch: they would take the focus from an open menu.
+            event.preventDefault();
+            const { clientX: x, clientY: y } = event;
+            const current = { x, y, opened: false };
+            current.timer = setTimeout(() => {
+                current.opened = true;
+                this.open(x, y);
+            }, kLongPressMilliseconds);
+            press = current;
+        });
+        picture.addEventListener('pointermove', (event) => {
+            if (press && !press.opened &&
+                Math.hypot(event.clientX - press.x, event.clientY - press.y) > kLongPressSlop)
+                forget();
+        });
+        for (const type of ['pointerup', 'pointercancel', 'contextmenu']) {
+            picture.addEventListener(type, () => {
+                if (press && !press.opened) forget();
+            });
+        }
+        picture.addEventListener('touchend', (event) => {
+            if (press && press.opened) event.preventDefault();
+            forget();
+        }, { passive: false });
+        picture.addEventListener('pointerup', () => {
+            // A pen has no touchend: its press ends here.
+            if (press && press.opened) setTimeout(forget, 0);
+        });
+    }
+
     open(x, y) {
-        const enabled = this.m_hasPicture();
-        for (const item of this.m_items) item.setAttribute('aria-disabled', String(!enabled));
+        for (const item of this.m_items)
+            item.setAttribute('aria-disabled', String(!this.m_usable(item.dataset.action)));
         this.m_returnFocus = this.m_document.activeElement;
         this.m_menu.hidden = false;
         const width = this.m_menu.offsetWidth;

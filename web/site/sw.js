@@ -8,8 +8,9 @@ const kCache = 'konchoida-site-v1';
 const kSite = [
     './', 'index.html', 'style.css', 'manifest.webmanifest',
     'main.js', 'form.js', 'texts.js', 'windowtexts.js', 'boxes.js', 'picture.js', 'picturemenu.js',
-    'screenreader.js', 'exporter.js', 'gif-worker.js', 'core.js', 'konchoida-core.js',
-    'icons/konchoida.svg', 'icons/konchoida-128.png', 'icons/konchoida-256.png',
+    'screenreader.js', 'exporter.js', 'export-worker.js', 'fit.js', 'link.js', 'core.js',
+    'konchoida-core.js', 'icons/konchoida.svg', 'icons/konchoida-128.png',
+    'icons/konchoida-256.png', 'icons/konchoida-512.png', 'icons/konchoida-maskable-512.png',
 ];
 
 self.addEventListener('install', (event) => {

@@ -20,5 +20,12 @@ export const downloadPng = 'Stáhnout obrázek PNG';
 export const downloadSvg = 'Stáhnout obrázek SVG';
 export const downloadPdf = 'Stáhnout obrázek PDF';
 export const downloadGif = 'Stáhnout animaci GIF';
+export const copyLink = 'Kopírovat odkaz';
+export const savingPicture = 'Ukládám obrázek…';
 export const copyRefused = 'prohlížeč nedovolil zápis do schránky';
+export const linkWhat = 'Odkaz';
+export const cannotCopy = (what, reason) => `${what} nelze zkopírovat: ${reason}`;
 
+// On a screen narrower than the picture: pressed, the picture at its own pixels, scrolling;
+// not pressed, fitted to the width.
+export const ownPixels = 'Skutečná velikost';

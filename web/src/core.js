@@ -56,6 +56,14 @@
 //                                     a worker with a core of its own; onProgress(fraction)
 //                                     is called as frames are encoded, and stops the export
 //                                     by returning false
+//   core.exportSvgScript(script, onProgress)
+//                                     the picture a session script draws as
+//                                     konchoida-render's SVG, for the worker; onProgress as
+//                                     for the GIF, as the script is replayed
+//   core.exportPdfScript(script, onProgress)
+//                                     the same as konchoida-render's PDF
+//   core.end()                        the program ends ("Konec", Yes): the curve being
+//                                     traced stops, announced; no tick runs any more
 //   core.dispose()                    frees the core
 
 import createKonchoidaModule from './konchoida-core.js';
@@ -99,6 +107,21 @@ export async function loadCore(moduleOptions = {}) {
             message: flags & KC_REPORT_MESSAGE ? text(m._kc_report_message(h)) : null,
             error: flags & KC_REPORT_ERROR ? text(m._kc_report_error(h)) : null,
         };
+    }
+
+    // An export a worker makes from a session script, telling its progress.
+    function fromScript(exporter, script, onProgress) {
+        m.onExportProgress = onProgress;
+        m.exportProgressError = undefined;
+        try {
+            const size = withString(script, (ptr) => exporter(h, ptr));
+            // What onProgress threw stopped the export inside the module; it goes on here.
+            if (m.exportProgressError !== undefined) throw m.exportProgressError;
+            return takeBytes(size);
+        } finally {
+            m.onExportProgress = undefined;
+            m.exportProgressError = undefined;
+        }
     }
 
     return {
@@ -162,18 +185,13 @@ export async function loadCore(moduleOptions = {}) {
         exportPng: () => takeBytes(m._kc_export_png(h)),
         exportSvg: () => takeBytes(m._kc_export_svg(h)),
         exportPdf: () => takeBytes(m._kc_export_pdf(h)),
-        exportGif(script, onProgress) {
-            m.onExportProgress = onProgress;
-            m.exportProgressError = undefined;
-            try {
-                const size = withString(script, (ptr) => m._kc_export_gif(h, ptr));
-                // What onProgress threw stopped the export inside the module; it goes on here.
-                if (m.exportProgressError !== undefined) throw m.exportProgressError;
-                return takeBytes(size);
-            } finally {
-                m.onExportProgress = undefined;
-                m.exportProgressError = undefined;
-            }
+        exportGif: (script, onProgress) => fromScript(m._kc_export_gif, script, onProgress),
+        exportSvgScript: (script, onProgress) =>
+            fromScript(m._kc_export_svg_script, script, onProgress),
+        exportPdfScript: (script, onProgress) =>
+            fromScript(m._kc_export_pdf_script, script, onProgress),
+        end() {
+            m._kc_end(h);
         },
         dispose() {
             m._kc_delete(h);

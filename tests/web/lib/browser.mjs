@@ -23,8 +23,9 @@ const chromium = process.env.KONCHOIDA_CHROMIUM || '/usr/bin/chromium';
 const kUnthrottled = ['--disable-background-timer-throttling',
                       '--disable-backgrounding-occluded-windows', '--disable-renderer-backgrounding'];
 
+// `touch` makes a phone or tablet: a touch screen, a mobile viewport, a coarse pointer.
 export async function startBrowser({ deviceScaleFactor = 1, width = 1024, height = 700,
-                                     throttled = false } = {}) {
+                                     throttled = false, touch = false } = {}) {
     if (!siteDir) throw new Error('KONCHOIDA_SITE names no site');
     const server = await serveSite(siteDir);
     const profile = await mkdtemp(join(tmpdir(), 'konchoida-chromium-'));
@@ -39,7 +40,7 @@ export async function startBrowser({ deviceScaleFactor = 1, width = 1024, height
             '--disable-default-apps', '--disable-extensions', '--font-render-hinting=none',
             '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1',
         ],
-        defaultViewport: { width, height, deviceScaleFactor },
+        defaultViewport: { width, height, deviceScaleFactor, hasTouch: touch, isMobile: touch },
     });
     const leaks = [];
     const errors = [];
@@ -102,13 +103,14 @@ export async function announcements(page) {
     return page.$$eval('#announcer p', (lines) => lines.map((line) => line.textContent));
 }
 
-// Waits until the last curve is finished and the live region says so. The core is asked too:
-// right after OK the live region still ends with the curve before, whose end is not this one's.
+// Waits until the last curve is finished, the live region says so and the canvas shows it.
+// The core is asked too: right after OK the live region still ends with the curve before; and
+// the canvas is painted with the frame after the last tick.
 export async function waitFinished(page, timeout = 60000) {
     await page.waitForFunction(() => {
         const last = document.querySelector('#announcer p:last-child');
         return last && last.textContent.endsWith(' je dokončena.') &&
-            !window.konchoida.m_core.tracing();
+            !window.konchoida.m_core.tracing() && !window.konchoida.m_picture.m_pending;
     }, { timeout, polling: 50 });
 }
 

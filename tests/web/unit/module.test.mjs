@@ -145,6 +145,16 @@ for (const c of exports) {
             assert.throws(() => worker.exportGif(core.sessionScript(), () => false),
                           'the progress callback cancels');
             assert.throws(() => worker.exportGif('not a script', () => {}));
+            // The vector files as the page's worker makes them, from the session's script.
+            for (const [name, make, bytes] of [['SVG', 'exportSvgScript', svg], ['PDF', 'exportPdfScript', pdf]]) {
+                const told = [];
+                const made = worker[make](core.sessionScript(), (f) => { told.push(f); });
+                assert.ok(Buffer.from(made).equals(Buffer.from(bytes)), `${name} in the worker`);
+                assert.ok(told.length > 1 && told.at(-1) === 1 &&
+                          told.every((f, i) => i === 0 || f > told[i - 1]), `${name} progress: ${told}`);
+                assert.throws(() => worker[make](core.sessionScript(), () => false), `${name} cancelled`);
+                assert.throws(() => worker[make]('not a script', () => {}), `${name} of no script`);
+            }
         } finally {
             core.dispose();
             worker.dispose();

@@ -1,16 +1,22 @@
 // SPDX-FileCopyrightText: 2026 The Konchoida developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The animation's encoding off the page's thread: a core of its own replays the session and
-// encodes it, telling its progress now and then.
+// The long downloads off the page's thread: a core of its own replays the session and encodes
+// it (the growth as a GIF, the picture as an SVG or a PDF), telling its progress now and then.
 
 import { loadCore } from './core.js';
+
+const kExports = {
+    gif: (core, script, progress) => core.exportGif(script, progress),
+    svg: (core, script, progress) => core.exportSvgScript(script, progress),
+    pdf: (core, script, progress) => core.exportPdfScript(script, progress),
+};
 
 self.onmessage = async ({ data }) => {
     try {
         const core = await loadCore();
         let told = -1;
-        const bytes = core.exportGif(data.script, (done) => {
+        const bytes = kExports[data.kind](core, data.script, (done) => {
             // A figure every per cent is plenty for a progress bar.
             const percent = Math.floor(done * 100);
             if (percent !== told) {
