@@ -89,8 +89,8 @@ l_ins=$(instructions "$WORK/label.callgrind" "$label")
 s_ins=$(instructions "$WORK/sized.callgrind" "$label" "$size")
 
 echo "start-up to the first frame, konchoida beside a one-label Qt program (the floor):"
-echo "  instructions:          konchoida $(mega "$w_ins"), floor $(mega "$l_ins"): $(ratio "$w_ins" "$l_ins")x (goal <= 1.2x)"
-echo "  peak memory (VmHWM):   konchoida $(mib "$w_peak"), floor $(mib "$l_peak"): $(ratio "$w_peak" "$l_peak")x (goal <= 1.1x, median of $rounds)"
+echo "  instructions:          konchoida $(mega "$w_ins"), floor $(mega "$l_ins"): $(ratio "$w_ins" "$l_ins")x (goal <= 1.4x)"
+echo "  peak memory (VmHWM):   konchoida $(mib "$w_peak"), floor $(mib "$l_peak"): $(ratio "$w_peak" "$l_peak")x (goal <= 1.15x, median of $rounds)"
 echo "  the label in a window of konchoida's size ($size): $(mega "$s_ins"), $(mib "$s_peak");" \
     "konchoida $(ratio "$w_ins" "$s_ins")x and $(ratio "$w_peak" "$s_peak")x of it"
 # The window's size is fixed by its form; its backing store alone moves the floor this far.

@@ -65,6 +65,16 @@ for variable in "${variables[@]}"; do
         { echo "konchoida(1) ENVIRONMENT does not name $variable"; status=1; }
 done
 
+# Both manual pages say under FILES what each format needs beyond the program, so that a new
+# format cannot arrive without its line there.
+for page in konchoida konchoida-render; do
+    needs=$(section "$src/docs/man/$page.1" FILES)
+    for format in "${formats[@]}"; do
+        grep -qiw -- "$format" <<<"$needs" ||
+            { echo "$page(1) FILES does not say what $format needs"; status=1; }
+    done
+done
+
 # The tool's page describes every option of its table, and every exit code of its enum under
 # EXIT STATUS, each as an entry of its own (.TP, then the code in bold).
 mapfile -t options < <(awk -F'\t' '$1 == "option" { print $2 }' <<<"$listed")
