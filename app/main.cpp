@@ -4,15 +4,18 @@
 #include "commandline.h"
 #include "konchoidaapplication.h"
 #include "sessionmanagerclient.h"
+#include "sessionmanagerhelper.h"
 #include "tform1.h"
 #include "windowtexts.h"
 
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -40,6 +43,11 @@ void handleMessage(QtMsgType type, const QMessageLogContext &context, const QStr
 
 int main(int argc, char *argv[])
 {
+    // The session manager's connection, in a process of its own (sessionmanagerhelper.h).
+    if (argc == 2 && std::strcmp(argv[1], SessionManagerHelper::kHelperOption) == 0 &&
+        ::fcntl(SessionManagerHelper::kHelperChannel, F_GETFD) != -1)
+        return SessionManagerHelper::run(SessionManagerHelper::kHelperChannel);
+
     // Answered without a display: nothing of Qt is started for them.
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     if (const std::optional<std::string> text = CommandLine::answer(arguments)) {

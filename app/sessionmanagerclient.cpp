@@ -4,85 +4,44 @@
 #include "sessionmanagerclient.h"
 
 #include "closeguard.h"
-#include "commandline.h"
+#include "sessionmanagerhelper.h"
 #include "windowtexts.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QTimer>
 
-#include <X11/ICE/ICElib.h>
 #include <X11/SM/SMlib.h>
 
-#include <pwd.h>
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <cstdlib>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
+
+extern char **environ;
 
 namespace {
 
-SmcConn smc(void *connection)
+// Reaps a helper that has ended or been told to; one that is slow to go is looked at again,
+// never waited for on the GUI thread.
+void reap(int pid, int triesLeft = 50)
 {
-    return static_cast<SmcConn>(connection);
-}
-
-// libICE's default ends the process when the manager goes away; the program runs on alone.
-void ignoreIoError(IceConn)
-{
-}
-
-void setManagerProperty(SmcConn connection, const char *name, const char *type,
-                 std::vector<std::string> values)
-{
-    std::vector<SmPropValue> propertyValues;
-    for (std::string &value : values)
-        propertyValues.push_back({static_cast<int>(value.size()), value.data()});
-    SmProp property{const_cast<char *>(name), const_cast<char *>(type),
-                    static_cast<int>(propertyValues.size()), propertyValues.data()};
-    SmProp *properties[] = {&property};
-    SmcSetProperties(connection, 1, properties);
+    if (pid <= 0 || ::waitpid(pid, nullptr, WNOHANG) != 0 || triesLeft == 0)
+        return;
+    QTimer::singleShot(100, [pid, triesLeft] { reap(pid, triesLeft - 1); });
 }
 
 } // namespace
-
-// libSM calls these while it reads a message and marks the save as under way only after the
-// callback has returned: every answer is therefore given later, from the event loop, in the
-// order the messages came.
-struct SessionManagerClient::Callbacks
-{
-    template <class Handler> static void later(SmPointer client, Handler handler)
-    {
-        auto *self = static_cast<SessionManagerClient *>(client);
-        QMetaObject::invokeMethod(self, [self, handler] { handler(*self); },
-                                  Qt::QueuedConnection);
-    }
-
-    static void saveYourself(SmcConn, SmPointer client, int, Bool shutdown, int interactStyle,
-                             Bool)
-    {
-        later(client, [shutdown, interactStyle](SessionManagerClient &self) {
-            self.saveYourself(shutdown != False, interactStyle);
-        });
-    }
-    static void interact(SmcConn, SmPointer client)
-    {
-        later(client, [](SessionManagerClient &self) { self.interact(); });
-    }
-    static void die(SmcConn, SmPointer client)
-    {
-        later(client, [](SessionManagerClient &self) { self.die(); });
-    }
-    static void saveComplete(SmcConn, SmPointer) {}
-    static void shutdownCancelled(SmcConn, SmPointer client)
-    {
-        later(client, [](SessionManagerClient &self) { self.shutdownCancelled(); });
-    }
-};
 
 std::string SessionManagerClient::takeManagerAddress()
 {
@@ -91,13 +50,6 @@ std::string SessionManagerClient::takeManagerAddress()
     unsetenv(kAddressVariable);
     return address;
 }
-
-struct SessionManagerClient::Opening
-{
-    std::mutex mutex;
-    // Set by the GUI thread when it no longer waits: the late connection is closed unused.
-    bool abandoned = false;
-};
 
 SessionManagerClient::SessionManagerClient(const std::string &address,
                                            const std::string &previousId, CloseGuard &closeGuard,
@@ -110,122 +62,138 @@ SessionManagerClient::SessionManagerClient(const std::string &address,
 
 void SessionManagerClient::open(const std::string &address, const std::string &previousId)
 {
-    // ICE is not thread-safe, and need not be: the connection is made on a thread of its own,
-    // and only once that thread is done with ICE does the GUI thread use it; a connection given
-    // up on stays with that thread, which closes it.
-    IceSetIOErrorHandler(ignoreIoError);
-    m_opening = std::make_shared<Opening>();
-    std::thread([opening = m_opening, client = this, address, previousId] {
-        SmcCallbacks callbacks{};
-        callbacks.save_yourself = {Callbacks::saveYourself, client};
-        callbacks.die = {Callbacks::die, client};
-        callbacks.save_complete = {Callbacks::saveComplete, client};
-        callbacks.shutdown_cancelled = {Callbacks::shutdownCancelled, client};
-        std::string networkIds = address;
-        std::string previous = previousId;
-        char *clientId = nullptr;
-        char error[256] = "";
-        SmcConn connection = SmcOpenConnection(
-            networkIds.data(), client, SmProtoMajor, SmProtoMinor,
-            SmcSaveYourselfProcMask | SmcDieProcMask | SmcSaveCompleteProcMask |
-                SmcShutdownCancelledProcMask,
-            &callbacks, previous.empty() ? nullptr : previous.data(), &clientId, sizeof error,
-            error);
-        const std::string id = clientId ? clientId : "";
-        std::free(clientId);
-        // Under the lock the client is alive unless it has abandoned the opening: its
-        // destructor abandons it first. An answer posted to it is dropped if it goes later.
-        const std::lock_guard lock(opening->mutex);
-        if (opening->abandoned) {
-            if (connection)
-                SmcCloseConnection(connection, 0, nullptr);
-            return;
-        }
-        const std::string reason = error;
-        QMetaObject::invokeMethod(
-            client, [client, connection, id, reason] { client->opened(connection, id, reason); },
-            Qt::QueuedConnection);
-    }).detach();
+    int ends[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
+        qWarning("%s", qUtf8Printable(WindowTexts::noSessionManager(
+                           QString::fromLocal8Bit(std::strerror(errno)))));
+        return;
+    }
+    const std::string program =
+        QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
+    // The helper is this program started afresh, its end of the socket as its descriptor 3.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], SessionManagerHelper::kHelperChannel);
+    std::string self = "/proc/self/exe";
+    std::string option = SessionManagerHelper::kHelperOption;
+    char *argv[] = {self.data(), option.data(), nullptr};
+    pid_t pid = -1;
+    int failure = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, environ);
+    if (failure != 0) {
+        std::string file = program;
+        argv[0] = file.data();
+        failure = posix_spawn(&pid, file.c_str(), &actions, nullptr, argv, environ);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(ends[1]);
+    if (failure != 0) {
+        ::close(ends[0]);
+        qWarning("%s", qUtf8Printable(WindowTexts::noSessionManager(
+                           QString::fromLocal8Bit(std::strerror(failure)))));
+        return;
+    }
+    m_helperPid = pid;
+    m_channel = ends[0];
+    ::fcntl(m_channel, F_SETFL, ::fcntl(m_channel, F_GETFL) | O_NONBLOCK);
+    m_opening = true;
+    tell({"open", address, previousId, program, std::to_string(::getpid())});
+    m_notifier = new QSocketNotifier(m_channel, QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &SessionManagerClient::readHelper);
     QTimer::singleShot(kConnectTimeoutMs, this, [this] {
         if (!m_opening)
             return;
         qWarning("%s", qUtf8Printable(WindowTexts::sessionManagerSilent(kConnectTimeoutMs)));
-        giveUpOpening();
+        endHelper();
     });
-}
-
-void SessionManagerClient::giveUpOpening()
-{
-    if (!m_opening)
-        return;
-    const std::lock_guard lock(m_opening->mutex);
-    m_opening->abandoned = true;
-    m_opening.reset();
-}
-
-void SessionManagerClient::opened(void *connection, const std::string &clientId,
-                                  const std::string &error)
-{
-    if (!m_opening) {
-        // Given up on already: what came late is not used.
-        if (connection)
-            SmcCloseConnection(smc(connection), 0, nullptr);
-        return;
-    }
-    m_opening.reset();
-    if (!connection) {
-        qWarning("%s", qUtf8Printable(WindowTexts::noSessionManager(QString::fromStdString(error))));
-        return;
-    }
-    m_connection = connection;
-    m_clientId = clientId;
-    setProperties();
-    m_notifier = new QSocketNotifier(IceConnectionNumber(SmcGetIceConnection(smc(connection))),
-                                     QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &SessionManagerClient::processMessages);
 }
 
 SessionManagerClient::~SessionManagerClient()
 {
-    giveUpOpening();
-    if (m_connection)
-        SmcCloseConnection(smc(m_connection), 0, nullptr);
+    // The helper closes the connection when its socket ends.
+    endHelper();
 }
 
-void SessionManagerClient::setProperties()
+void SessionManagerClient::tell(const std::vector<std::string> &message)
 {
-    // The program keeps nothing between runs: restarted with its client ID it opens its empty
-    // window; a clone is a new client.
-    const std::string program = QCoreApplication::applicationFilePath().toStdString();
-    SmcConn connection = smc(m_connection);
-    setManagerProperty(connection, SmProgram, SmARRAY8, {program});
-    std::vector<std::string> restart{program};
-    if (!m_clientId.empty())
-        restart.insert(restart.end(), {CommandLine::kClientIdOption, m_clientId});
-    setManagerProperty(connection, SmRestartCommand, SmLISTofARRAY8, restart);
-    setManagerProperty(connection, SmCloneCommand, SmLISTofARRAY8, {program});
-    if (const passwd *user = getpwuid(geteuid()))
-        setManagerProperty(connection, SmUserID, SmARRAY8, {user->pw_name});
-    setManagerProperty(connection, SmProcessID, SmARRAY8, {std::to_string(getpid())});
-    setManagerProperty(connection, SmRestartStyleHint, SmCARD8,
-                {std::string(1, static_cast<char>(SmRestartIfRunning))});
+    if (m_channel < 0)
+        return;
+    const std::string text = SessionManagerHelper::line(message);
+    // A few short lines: the socket's buffer takes them whole. A helper that has gone is
+    // noticed by the reading side; MSG_NOSIGNAL keeps its end from raising SIGPIPE here.
+    (void)!::send(m_channel, text.data(), text.size(), MSG_NOSIGNAL);
 }
 
-void SessionManagerClient::processMessages()
+void SessionManagerClient::readHelper()
 {
-    if (IceProcessMessages(SmcGetIceConnection(smc(m_connection)), nullptr, nullptr) ==
-        IceProcessMessagesIOError)
-        disconnectFromManager();
+    char chunk[1024];
+    for (;;) {
+        const ssize_t n = ::read(m_channel, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno == EAGAIN)
+            break;
+        if (n <= 0 || m_received.size() > 65536) {
+            // The helper has ended: the manager went away, or crashed it.
+            if (m_opening)
+                qWarning("%s", qUtf8Printable(WindowTexts::sessionManagerBroke()));
+            endHelper();
+            return;
+        }
+        m_received.append(chunk, static_cast<std::size_t>(n));
+    }
+    for (std::size_t newline; m_channel >= 0 && (newline = m_received.find('\n')) != std::string::npos;) {
+        const std::string line = m_received.substr(0, newline);
+        m_received.erase(0, newline + 1);
+        handle(SessionManagerHelper::words(line));
+    }
 }
 
-void SessionManagerClient::disconnectFromManager()
+void SessionManagerClient::handle(const std::vector<std::string> &message)
 {
+    const std::string &kind = message[0];
+    if (m_opening) {
+        if (kind == "opened" && message.size() == 2) {
+            m_opening = false;
+            m_connected = true;
+            m_clientId = message[1];
+        } else if (kind == "failed") {
+            m_opening = false;
+            qWarning("%s", qUtf8Printable(WindowTexts::noSessionManager(QString::fromStdString(
+                               message.size() > 1 ? message[1] : std::string()))));
+            endHelper();
+        }
+        return;
+    }
+    if (kind == "save-yourself" && message.size() == 3)
+        saveYourself(message[1] == "1", std::atoi(message[2].c_str()));
+    else if (kind == "interact")
+        interact();
+    else if (kind == "interact-refused" && m_interacting) {
+        m_interacting = false;
+        finishSave();
+    } else if (kind == "die")
+        die();
+    else if (kind == "shutdown-cancelled")
+        shutdownCancelled();
+    else if (kind == "gone")
+        endHelper();
+}
+
+void SessionManagerClient::endHelper()
+{
+    m_opening = false;
+    m_connected = false;
     delete m_notifier;
     m_notifier = nullptr;
-    IceConn ice = SmcGetIceConnection(smc(m_connection));
-    IceSetShutdownNegotiation(ice, False);
-    SmcCloseConnection(smc(m_connection), 0, nullptr);
-    m_connection = nullptr;
+    if (m_channel >= 0)
+        ::close(m_channel);
+    m_channel = -1;
+    if (m_helperPid > 0) {
+        // One that has not answered in time may be stuck in libICE: it goes for good.
+        ::kill(m_helperPid, SIGKILL);
+        reap(m_helperPid);
+    }
+    m_helperPid = -1;
     // Nobody waits for an answer any more.
     if (m_interacting)
         m_closeGuard.sessionEndCancelled();
@@ -234,22 +202,20 @@ void SessionManagerClient::disconnectFromManager()
 
 void SessionManagerClient::saveYourself(bool shutdown, int interactStyle)
 {
-    if (!m_connection)
-        return;
     m_saving = true;
     ++m_save;
     // The closing question is no error dialog: it needs leave for any interaction.
-    if (!shutdown || interactStyle != SmInteractStyleAny ||
-        !SmcInteractRequest(smc(m_connection), SmDialogNormal, Callbacks::interact, this)) {
+    if (!shutdown || interactStyle != SmInteractStyleAny) {
         finishSave();
         return;
     }
     m_interacting = true;
+    tell({"interact-request"});
 }
 
 void SessionManagerClient::interact()
 {
-    if (!m_connection || !m_interacting)
+    if (!m_connected || !m_interacting)
         return;
     m_closeGuard.sessionEndRequested(
         [client = QPointer<SessionManagerClient>(this), save = m_save](bool yes) {
@@ -260,17 +226,15 @@ void SessionManagerClient::interact()
 
 void SessionManagerClient::answered(unsigned long save, bool yes)
 {
-    if (!m_connection || !m_interacting || save != m_save)
+    if (!m_connected || !m_interacting || save != m_save)
         return;
     m_interacting = false;
-    SmcInteractDone(smc(m_connection), yes ? False : True);
+    tell({"interact-done", yes ? "0" : "1"});
     finishSave();
 }
 
 void SessionManagerClient::shutdownCancelled()
 {
-    if (!m_connection)
-        return;
     if (m_interacting) {
         m_interacting = false;
         m_closeGuard.sessionEndCancelled();
@@ -287,5 +251,5 @@ void SessionManagerClient::die()
 void SessionManagerClient::finishSave()
 {
     m_saving = false;
-    SmcSaveYourselfDone(smc(m_connection), True);
+    tell({"save-done"});
 }

@@ -5,8 +5,8 @@
 
 #include <QObject>
 
-#include <memory>
 #include <string>
+#include <vector>
 
 class CloseGuard;
 class QSocketNotifier;
@@ -18,10 +18,13 @@ class QSocketNotifier;
 // save is still reported successful, since nothing needed saving. Without leave to interact
 // nothing can be asked: the log-off goes ahead. Die always ends the program, with no question.
 //
-// Connecting waits for the manager's answer, so it happens off the GUI thread: the window is
-// shown at once, and a manager that has not answered within a second is given up, with one
-// warning line. The client ID the manager gives is kept and handed back in the restart
-// command; the program has no state to restore, so a restart starts it afresh.
+// The connection runs in a helper process (sessionmanagerhelper.h), so that a manager that
+// crashes libICE ends only the helper: the window goes on without a manager, with one warning
+// line, as when the manager goes away. Connecting waits for the manager's answer, which thus
+// never holds the window: it is shown at once, and a manager that has not answered within a
+// second is given up, with one warning line. The client ID the manager gives is kept and
+// handed back in the restart command; the program has no state to restore, so a restart
+// starts it afresh.
 class SessionManagerClient : public QObject
 {
     Q_OBJECT
@@ -38,19 +41,17 @@ public:
                          CloseGuard &closeGuard, QObject *parent = nullptr);
     ~SessionManagerClient() override;
 
-    bool isConnected() const { return m_connection != nullptr; }
+    bool isConnected() const { return m_connected; }
     // How long the manager has to answer before the program goes on without it.
     static constexpr int kConnectTimeoutMs = 1000;
 
 private:
-    struct Callbacks;
-    friend struct Callbacks;
-    // What the GUI thread and the thread that connects share.
-    struct Opening;
-
     void open(const std::string &address, const std::string &previousId);
-    void opened(void *connection, const std::string &clientId, const std::string &error);
-    void giveUpOpening();
+    void readHelper();
+    void handle(const std::vector<std::string> &message);
+    void tell(const std::vector<std::string> &message);
+    // The helper has ended or is given up on: no manager from now on.
+    void endHelper();
 
     void saveYourself(bool shutdown, int interactStyle);
     void interact();
@@ -58,15 +59,17 @@ private:
     void shutdownCancelled();
     void die();
     void finishSave();
-    void processMessages();
-    void setProperties();
-    void disconnectFromManager();
 
     CloseGuard &m_closeGuard;
-    std::shared_ptr<Opening> m_opening;
-    std::string m_clientId;
-    void *m_connection = nullptr;
+    // The helper process and the window's end of its socket; -1 when there is none.
+    int m_helperPid = -1;
+    int m_channel = -1;
+    std::string m_received;
     QSocketNotifier *m_notifier = nullptr;
+    // The helper has not yet said whether the manager took the program.
+    bool m_opening = false;
+    bool m_connected = false;
+    std::string m_clientId;
     // A SaveYourself waits for its SaveYourselfDone.
     bool m_saving = false;
     // Interaction has been asked for and InteractDone not yet sent.

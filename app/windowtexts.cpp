@@ -64,6 +64,12 @@ QString settingsFileLeftAlone(const QString &path)
         .arg(QString::fromStdString(konchoida::texts::quotedPath(path.toStdString())));
 }
 
+QString sessionManagerBroke()
+{
+    return QStringLiteral("konchoida: spojení se správcem sezení skončilo chybou; program "
+                          "pokračuje bez něj");
+}
+
 QString noSessionManager(const QString &reason)
 {
     // The reason is libSM's, and may carry what the manager sent: shown as any outside text.

@@ -28,6 +28,7 @@ QString applicationError();
 // The warnings of the session-manager client, on standard error.
 QString sessionManagerSilent(int milliseconds);
 QString noSessionManager(const QString &reason);
+QString sessionManagerBroke();
 // The warning for a settings file that is not a small regular file, on standard error.
 QString settingsFileLeftAlone(const QString &path);
 

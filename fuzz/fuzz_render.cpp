@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 using namespace konchoida;
@@ -52,6 +53,16 @@ const std::filesystem::path &outputFolder()
 }
 
 } // namespace
+
+// What a job prints (the descriptions, a picture for "-o -" moved aside above) is not the
+// fuzzer's log.
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    check(null >= 0 && ::dup2(null, STDOUT_FILENO) == STDOUT_FILENO, "cannot quiet standard output");
+    ::close(null);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
@@ -93,6 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const int code = runRenderJob(job, err);
     switch (code) {
     case ExitWritten:
+        if (job.describe)
+            break; // the descriptions went to standard output, which is /dev/null here
         check(std::filesystem::exists(job.animation ? *job.animation : job.output),
               "exit code 0 without a picture");
         std::filesystem::remove(job.output);

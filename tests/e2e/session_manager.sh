@@ -20,6 +20,11 @@
 #                            with it, the program registers with that ID and keeps it
 #   silent_manager           a manager that takes the connection and never answers: the
 #                            window shows and works all the same, with one warning line
+#   echoing_manager          a manager that sends the program's own bytes back, which crashes
+#                            libICE: the window shows, works and closes with its question
+#   garbage_manager          a manager that answers with bytes that are no protocol: the same
+#   vanishing_manager        a manager that quits while the log-off question is open: the
+#                            question stays answerable, and Yes ends the program with 0
 # The protocol log stays in E2E_OUT (session-*.log).
 set -euo pipefail
 : "${KONCHOIDA:?path of the konchoida program}"
@@ -37,6 +42,61 @@ end_session() {
 }
 trap end_session EXIT
 
+
+# Starts a "manager" on a socket of its own that answers in MODE (echo: the client's bytes
+# back; garbage: bytes of no protocol, whatever comes), and konchoida under it.
+start_broken_manager() {
+    local mode=$1
+    socket=$out/$mode.socket
+    rm -f "$socket"
+    python3 -c '
+import os, random, socket, sys, threading
+listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+listener.bind(sys.argv[1])
+listener.listen(8)
+mode = sys.argv[2]
+def serve(connection):
+    noise = random.Random(1)
+    try:
+        if mode == "garbage":
+            connection.sendall(bytes(noise.randrange(256) for _ in range(4096)))
+        while True:
+            data = connection.recv(4096)
+            if not data:
+                break
+            connection.sendall(data if mode == "echo" else bytes(noise.randrange(256) for _ in range(len(data) * 2)))
+    except OSError:
+        pass
+while True:
+    threading.Thread(target=serve, args=(listener.accept()[0],), daemon=True).start()
+' "$socket" "$mode" &
+    manager=$!
+    for _ in $(seq 1 50); do
+        [ -S "$socket" ] && break
+        sleep 0.1
+    done
+    [ -S "$socket" ] || fail "the $mode manager did not start"
+    SESSION_MANAGER="local/$(hostname):$socket" "$KONCHOIDA" >"$out/konchoida.log" 2>&1 &
+    app=$!
+    wid=$(find_window "$app") || fail "no window with the $mode manager"
+}
+
+# The window under a broken manager: it lives past the time libICE took to crash, works, and
+# closes with its question; at most one warning line.
+survives_broken_manager() {
+    local mode=$1
+    sleep 2
+    alive || fail "$mode manager: konchoida ended: $(cat "$out/konchoida.log")"
+    focus "$wid" "the window with the $mode manager"
+    draw_short_curve
+    close_request_asks "close request with the $mode manager"
+    /usr/bin/python3 "$here/../tools/wm_delete.py" "$wid" || fail "could not send a close request"
+    q=$(await_question "second close request with the $mode manager")
+    answer "$q" Return "second close request with the $mode manager"
+    ends_with_zero "Yes with the $mode manager"
+    [ "$(grep -c . "$out/konchoida.log")" -le 1 ] ||
+        fail "$mode manager: more than one warning line: $(cat "$out/konchoida.log")"
+}
 
 # Starts a session manager and konchoida under it, with ARGS; the manager's log is $log.
 start_session() {
@@ -280,6 +340,25 @@ while True:
     kill "$app"
     wait "$app" 2>/dev/null || true
     app=
+    ;;
+echoing_manager)
+    start_broken_manager echo
+    survives_broken_manager echo
+    ;;
+garbage_manager)
+    start_broken_manager garbage
+    survives_broken_manager garbage
+    ;;
+vanishing_manager)
+    start_session vanishing
+    tell shutdown any
+    q=$(await_question "log-off")
+    end_session_manager
+    sleep 0.5
+    alive || fail "the program ended with its manager"
+    [ -n "$(questions)" ] || fail "the question went with the manager"
+    answer "$q" Return "log-off after the manager quit"
+    ends_with_zero "Yes after the manager quit"
     ;;
 *)
     echo "unknown scenario $scenario" >&2
