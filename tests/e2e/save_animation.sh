@@ -57,16 +57,16 @@ for _ in $(seq 1 100); do [ -s "$out/animation.gif" ] && break; sleep 0.1; done
 await_windows 1 "the save dialog and its progress"
 kill -0 "$app" 2>/dev/null || fail "konchoida ended while saving the animation"
 
-picture_of "$wid" "$out/screen.png"
 mkdir -p "$out/frames"
 # Frames hold only what changed: put them together before taking the last.
 convert "$out/animation.gif" -coalesce +adjoin "$out/frames/f%05d.png"
 last=$(ls "$out/frames" | sort | tail -n 1)
 frames=$(ls "$out/frames" | wc -l)
 [ "$frames" -gt 2 ] || fail "the animation has only $frames frames"
-differing=$(compare -metric AE "$out/screen.png" "$out/frames/$last" null: 2>&1 || true)
-[ "$differing" = "0" ] ||
-    fail "the animation's last frame differs from the window's picture in $differing pixels"
+# The picture stays as it is, but where the save dialog and its progress covered it the window
+# repaints it only some time after they have gone (under load the screen still showed the
+# dialog there): the screen is awaited rather than taken at once.
+await_picture "$out/frames/$last" "the animation's last frame on the window's picture"
 
 # save_animation NAME: "Uložit animaci…" from the keyboard's menu, NAME typed into the dialog.
 save_animation() {
