@@ -178,7 +178,13 @@ Handle::Shown shown(const Session::Report &report)
 
 int reportFlags(const Handle::Shown &report)
 {
-    return (report.message.empty() ? 0 : 1) | (report.error.empty() ? 0 : 2);
+    return (report.message.empty() ? 0 : KC_REPORT_MESSAGE) |
+           (report.error.empty() ? 0 : KC_REPORT_ERROR);
+}
+
+int timerFlag(const Session &session)
+{
+    return session.timerRuns() ? KC_REPORT_TIMER_RUNS : 0;
 }
 
 } // namespace
@@ -271,7 +277,7 @@ int kc_command(Handle *h, int command)
         default:
             return int(KC_REFUSED);
         }
-        return reportFlags(h->report);
+        return reportFlags(h->report) | timerFlag(h->session);
     });
 }
 
@@ -279,7 +285,7 @@ int kc_tick(Handle *h)
 {
     return guarded(h, int(KC_REFUSED), int(KC_REPORT_ERROR), [h] {
         h->report = shown(h->session.tick());
-        return reportFlags(h->report);
+        return reportFlags(h->report) | timerFlag(h->session);
     });
 }
 

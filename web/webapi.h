@@ -33,11 +33,13 @@ enum kc_command {
     KC_COMMAND_ADD_GRAPH = 2,  // "Přidat další graf"
 };
 
-// What a call left to be shown, as bits: a message for the information box, an error report.
+// What a call left to be shown, as bits: a message for the information box, an error report;
+// and whether the page's timer should run now, so that it need not ask again.
 enum kc_report_flag {
     KC_REPORT_NONE = 0,
     KC_REPORT_MESSAGE = 1,
     KC_REPORT_ERROR = 2,
+    KC_REPORT_TIMER_RUNS = 4,
 };
 
 // What a curve's change asks of a screen reader's live region.
@@ -83,7 +85,7 @@ KC_API const char *kc_field_text(kc_session *session, int index);
 // The field the last command asked to focus, -1 for none; asking clears the request.
 KC_API int kc_take_focus_request(kc_session *session);
 
-// Runs a kc_command. Returns the kc_report_flag bits of what is to be shown.
+// Runs a kc_command. Returns the kc_report_flag bits of what is to be shown and of the timer.
 KC_API int kc_command(kc_session *session, int command);
 // One timer tick, while the timer runs; the same bits as kc_command.
 KC_API int kc_tick(kc_session *session);

@@ -26,9 +26,8 @@ self.onmessage = async ({ data }) => {
             // Go on: the page cancels by ending the Worker.
             return true;
         });
-        // A copy of its own: the bytes may lie in the core's memory.
-        const copy = bytes.slice();
-        self.postMessage({ bytes: copy }, [copy.buffer]);
+        // exportGif's bytes are a copy of their own already: handed over, not copied again.
+        self.postMessage({ bytes }, [bytes.buffer]);
     } catch (error) {
         self.postMessage({ error: String(error.message || error) });
     }

@@ -227,7 +227,7 @@ export class Form {
             const count = Math.min(this.m_owed, kTicksPerCall);
             const result = this.m_core.ticks(count);
             this.m_owed -= count;
-            this.afterCoreChanged();
+            this.afterCoreChanged(result.timerRuns);
             // The core stops at the first failing tick and holds the timer: one report.
             if (result.error) this.report(result.error);
             if (performance.now() >= budgetEnd) break;
@@ -248,16 +248,17 @@ export class Form {
         boxes.errorReport(message);
     }
 
-    afterCoreChanged() {
+    // `timerRuns`, when the core has just told it, spares asking again.
+    afterCoreChanged(timerRuns) {
         this.m_screenReader.changed(this.m_core.takeChanges(),
                                     () => this.m_core.pictureDescription());
         this.m_picture.update();
-        this.updateTimer();
+        this.updateTimer(timerRuns);
     }
 
     // The timer runs exactly while a tick can change something, as the window's does.
-    updateTimer() {
-        const run = !this.m_ended && this.m_core.timerRuns();
+    updateTimer(timerRuns = this.m_core.timerRuns()) {
+        const run = !this.m_ended && timerRuns;
         if (run && this.m_timer === null) {
             // The first tick falls due one interval from now, as the window's.
             this.m_clock = performance.now();

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Konchoida developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The picture: the core's raster copied onto the canvas one changed rectangle at a time, once
-// per frame, and shown or hidden as the core says.
+// The picture: the core's raster put onto the canvas one changed rectangle at a time, once per
+// frame, and shown or hidden as the core says.
 
 export class Picture {
     constructor(canvas, core) {
@@ -32,13 +32,9 @@ export class Picture {
             area = { x: 0, y: 0, width, height: this.m_core.height };
         }
         if (area && area.width > 0 && area.height > 0) {
-            const pixels = this.m_core.pixels();
-            const part = new ImageData(area.width, area.height);
-            for (let row = 0; row < area.height; ++row) {
-                const from = ((area.y + row) * width + area.x) * 4;
-                part.data.set(pixels.subarray(from, from + area.width * 4), row * area.width * 4);
-            }
-            this.m_context.putImageData(part, area.x, area.y);
+            // Straight from the core's memory: the canvas takes the changed area, the only copy.
+            this.m_context.putImageData(this.m_core.imageData(), 0, 0,
+                                        area.x, area.y, area.width, area.height);
         }
         this.m_onScreen = visible;
         if (this.m_canvas.hidden === visible) this.m_canvas.hidden = !visible;

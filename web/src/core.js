@@ -19,10 +19,12 @@
 //   core.newInput()                   text for a rejected entry, the error report's text for an
 //   core.addGraph()                   arithmetic error (period included), each null if none.
 //                                     "Nové zadání" and "Přidat další graf" return the same.
-//   core.tick()                       one timer tick: { error } (null if none). A failing state
-//                                     is reported once: the timer then stops (timerRuns()).
+//   core.tick()                       one timer tick: { error, timerRuns }, the error null if
+//                                     none, timerRuns whether the timer should run on (so the
+//                                     page need not ask). A failing state is reported once:
+//                                     the timer then stops.
 //   core.ticks(n)                     up to n ticks at once, for a late timer's catch-up:
-//                                     { ran, error }; stops at the first error.
+//                                     { ran, error, timerRuns }; stops at the first error.
 //   core.timerRuns()                  whether the page's timer should run now; the page
 //                                     checks after every command and tick
 //   core.tracing()                    whether a curve is being traced
@@ -33,7 +35,8 @@
 //                                     pixels(); call it after every command and tick
 //   core.pixels()                     RGBA bytes of the picture, width*height*4, for ImageData;
 //                                     a view of the module's memory: use it at once
-//   core.imageData()                  an ImageData over pixels() (browsers only)
+//   core.imageData()                  an ImageData over pixels(), no copy (browsers only): put
+//                                     its dirty area on the canvas at once
 //   core.takeChanges()                what happened to the curves since the last call, oldest
 //                                     first, worded by the core: [{ withdraws, announcement }];
 //                                     `announcement` is what the window's screen reader says
@@ -146,15 +149,18 @@ export async function loadCore(moduleOptions = {}) {
         newInput: () => shown(m._kc_command(h, KC_COMMAND_START_OVER)),
         addGraph: () => shown(m._kc_command(h, KC_COMMAND_ADD_GRAPH)),
         tick() {
-            return { error: shown(m._kc_tick(h)).error };
+            const flags = m._kc_tick(h);
+            const timerRuns = flags > 0 && (flags & KC_REPORT_TIMER_RUNS) !== 0;
+            return { error: shown(flags).error, timerRuns };
         },
         ticks(n) {
             const ran = m._kc_ticks(h, n);
-            return { ran, error: orNull(text(m._kc_report_error(h))) };
+            const error = orNull(text(m._kc_report_error(h)));
+            return { ran, error, timerRuns: m._kc_timer_runs(h) > 0 };
         },
-        timerRuns: () => m._kc_timer_runs(h) !== 0,
-        tracing: () => m._kc_tracing(h) !== 0,
-        pictureVisible: () => m._kc_picture_visible(h) !== 0,
+        timerRuns: () => m._kc_timer_runs(h) > 0,
+        tracing: () => m._kc_tracing(h) > 0,
+        pictureVisible: () => m._kc_picture_visible(h) > 0,
         dirtyRect() {
             const p = m._kc_take_dirty_rect(h) >> 2;
             const [left, top, right, bottom] = m.HEAP32.subarray(p, p + 4);

@@ -178,12 +178,14 @@ test('the module tells the page what to show, in the core\'s words', async () =>
         core.setFieldText(2, '50');
         assert.deepEqual(core.pressOk(), { message: null, error: null });
         assert.equal(core.pictureVisible(), true);
-        assert.equal(core.tick().error, 'Invalid floating point operation.');
+        assert.deepEqual(core.tick(), { error: 'Invalid floating point operation.', timerRuns: false },
+                         'the tick tells that the timer stops');
         assert.equal(core.timerRuns(), false, 'one report per failing state');
 
         core.setFieldText(0, '1');
         core.pressOk();
-        assert.deepEqual(core.ticks(100), { ran: 2, error: null });
+        assert.deepEqual(core.tick(), { error: null, timerRuns: true });
+        assert.deepEqual(core.ticks(100), { ran: 1, error: null, timerRuns: false });
         // The curve that failed at once is one of the picture's, stopped, as the window says.
         assert.deepEqual(core.takeChanges(), [
             { withdraws: false, announcement: 'Kreslení křivky a = 1000, b = 50, t od minus ' +
