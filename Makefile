@@ -216,7 +216,7 @@ test-soft: setup-test
 # page's module with em++, runs nothing, and leaves the site in $(WEB_BUILD)/site.
 # `make web-serve` serves that site on 127.0.0.1; `make web-test` runs the `web` label: the
 # core's suites under node, the module against the native tool's pictures, and the page in
-# headless Chromium.
+# Chromium, Firefox ESR and WebKitGTK.
 WEB_BUILD ?= build-web
 WEB_PORT  ?= 8000
 WEB_DIR   := $(abspath $(WEB_BUILD))
@@ -250,3 +250,6 @@ web-test: web setup-test
 	cmake --build $(BUILD) -j $(JOBS) --target konchoida-render
 	ctest --test-dir $(WEB_BUILD)/build --output-on-failure -j $(JOBS) -L web
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L web
+	@# What an engine did not run, and why, as the skipped tests said it.
+	@grep -h -o '^# .*: not in [a-z]*: .*\|^not in [a-z]*: .*' $(BUILD)/Testing/Temporary/LastTest.log \
+	    | sort -u | sed 's/^/web-test: /' || true

@@ -16,6 +16,9 @@ set(KONCHOIDA_WEB_DEPS ${PROJECT_SOURCE_DIR}/build-web/deps CACHE PATH
 # rounding mode on this target") in every unit with floating-point code.
 set(KONCHOIDA_HAVE_ROUNDING_MATH OFF CACHE INTERNAL "clang refuses -frounding-math for wasm32")
 
+# What emscripten's libc++ lacks of <charconv>, in every unit of the web build.
+add_compile_options(-include ${PROJECT_SOURCE_DIR}/web/libcxxcompat.h)
+
 # The core reports arithmetic errors as C++ exceptions: emscripten catches none unless asked.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions -sDISABLE_EXCEPTION_CATCHING=0)

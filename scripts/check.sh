@@ -10,7 +10,7 @@
 #                    the slow tests, the sanitizer build and its suites, the short fuzz runs,
 #                    the software arithmetic's build and tests, the arm64 build with its
 #                    tests under qemu, and the web page (make web-test: its build, the core's
-#                    suites under node, the page in headless Chromium); the i386 and s390x
+#                    suites under node, the page in Chromium, Firefox ESR and WebKitGTK); the i386 and s390x
 #                    builds run apart: make cross-i386, make cross-s390x
 #
 # MAKE, BUILD, ASAN_BUILD, FUZZ_BUILD and JOBS come from the Makefile.

@@ -80,7 +80,7 @@ test('the SVG of 20,000,000 segments: in the Worker, progress, frames on time, t
 
 test('the same SVG cancelled half-way: the box closes, nothing is downloaded', async () => {
     const { page } = browser.session;
-    const begun = downloads.begun().length;
+    const begun = (await downloads.begun()).length;
     await page.evaluate(watch);
     await chooseSvg(page);
     await page.waitForFunction(() => document.getElementById('exportProgress').value >= 0.2,
@@ -90,6 +90,6 @@ test('the same SVG cancelled half-way: the box closes, nothing is downloaded', a
     const watched = await stopWatching(page);
     assert.ok(watched.worst <= 50, `the longest gap between frames: ${watched.worst} ms`);
     assert.equal(await focusedId(page), 'Button1');
-    assert.deepEqual(downloads.begun().slice(begun), [], 'no download');
+    assert.deepEqual((await downloads.begun()).slice(begun), [], 'no download');
     assert.equal(await page.$('dialog[open]'), null);
 });

@@ -8,7 +8,7 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-    browserForFile, catchDownloads, enter, focusedId, press, waitFinished,
+    browserForFile, catchDownloads, engineTest, enter, focusedId, press, waitFinished,
 } from './lib/browser.mjs';
 import { render } from './lib/images.mjs';
 
@@ -72,7 +72,7 @@ test('Shift+F10 from a button before any picture: the picture\'s items unavailab
     await page.focus('#Edit1');
 });
 
-test('the context-menu key and a right click on the picture; the arrow keys go round', async () => {
+engineTest('the context-menu key and a right click on the picture; the arrow keys go round', { needs: ['contextMenuKey'] }, async () => {
     const { page } = browser.session;
     await enter(page, '100', '1000', '50');
     await page.click('#Button1');
@@ -157,7 +157,7 @@ test('a long animation: progress, the page responsive, and the cancel button', a
     // Many segments at once, as if the page had been open for a long time.
     await page.evaluate(() => window.konchoida.m_core.ticks(300000));
     await page.evaluate(holdWorkerMessages);
-    const downloadsBefore = downloads.begun().length;
+    const downloadsBefore = (await downloads.begun()).length;
     await choose(page, 3);
     await page.waitForSelector('#exportBox[open]');
     assert.equal(await focusedId(page), 'exportCancel');
@@ -171,7 +171,8 @@ test('a long animation: progress, the page responsive, and the cancel button', a
             return [data.progress, document.getElementById('exportProgress').value];
         }));
     }
-    for (const [sent, bar] of shown) assert.equal(bar, sent, 'the bar shows the figure sent');
+    // Firefox keeps the bar's value to the 15 digits of its attribute.
+    for (const [sent, bar] of shown) assert.ok(Math.abs(bar - sent) <= 1e-12 * sent, `the bar shows ${sent}: ${bar}`);
     const figures = shown.map(([sent]) => sent);
     assert.ok(figures.every((f, i) => f >= 0 && f < 1 && (i === 0 || f > figures[i - 1])),
               `figures rise: ${figures}`);
@@ -192,5 +193,5 @@ test('a long animation: progress, the page responsive, and the cancel button', a
     // A download begun now comes after any the late bytes had begun.
     await choose(page, 0);
     assert.equal((await downloads.next()).name, 'konchoida.png');
-    assert.deepEqual(downloads.begun().slice(downloadsBefore), ['konchoida.png'], 'no GIF downloaded');
+    assert.deepEqual((await downloads.begun()).slice(downloadsBefore), ['konchoida.png'], 'no GIF downloaded');
 });

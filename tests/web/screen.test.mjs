@@ -7,8 +7,9 @@
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { AxePuppeteer } from '@axe-core/puppeteer';
-import { canvasRgb, enter, openPage, startBrowser, waitFinished } from './lib/browser.mjs';
+import {
+    canvasRgb, engineTest, enter, openPage, startBrowser, violations, waitFinished,
+} from './lib/browser.mjs';
 import { differingPixels, readPng, readPpm, render } from './lib/images.mjs';
 
 async function withPage(options, body) {
@@ -40,11 +41,6 @@ async function accessibility(page) {
     }
 }
 
-async function violations(page) {
-    const results = await new AxePuppeteer(page).analyze();
-    return results.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
-}
-
 test('axe-core: no violation at start, with a picture, with each box and with the menu', async () => {
     await withPage({}, async (page) => {
         assert.deepEqual(await violations(page), [], 'at start');
@@ -54,7 +50,9 @@ test('axe-core: no violation at start, with a picture, with each box and with th
         await waitFinished(page);
         assert.deepEqual(await violations(page), [], 'with a picture');
         assert.deepEqual(await accessibility(page), { blank: [], pictureNames: 1 }, 'with a picture');
-        await page.keyboard.press('ContextMenu');
+        await page.keyboard.down('Shift');
+        await page.keyboard.press('F10');
+        await page.keyboard.up('Shift');
         assert.deepEqual(await violations(page), [], 'with the menu');
         await page.keyboard.press('Escape');
         await page.$eval('#Edit2', (e) => { e.value = 'x'; });
@@ -102,7 +100,8 @@ test('a phone: no sideways scrolling, the picture fitted to the width, its pixel
 });
 
 for (const ratio of [1, 1.5, 2]) {
-    test(`device pixel ratio ${ratio}: the picture on the screen is the raster, unsmoothed`, async () => {
+    engineTest(`device pixel ratio ${ratio}: the picture on the screen is the raster, unsmoothed`,
+               { needs: ratio === 1 ? [] : ['devicePixelRatio'] }, async () => {
         await withPage({ width: 1024, height: 700, deviceScaleFactor: ratio }, async (page) => {
             await enter(page, '100', '1000', '50');
             await page.click('#Button1');

@@ -6,7 +6,7 @@
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { browserForFile, focusedId, press } from './lib/browser.mjs';
+import { browserForFile, engineTest, focusedId, press } from './lib/browser.mjs';
 
 const browser = browserForFile({ open: false });
 
@@ -77,7 +77,7 @@ test('a field reached from the keyboard has its text selected, so typing replace
     await page.$eval('#Edit2', (e) => { e.value = ''; });
 });
 
-test('every field and button has the window\'s accessible name', async () => {
+engineTest('every field and button has the window\'s accessible name', { needs: ['accessibilityTree'] }, async () => {
     const { page } = browser.session;
     const client = await page.createCDPSession();
     const { nodes } = await client.send('Accessibility.getFullAXTree');

@@ -1,22 +1,172 @@
 // SPDX-FileCopyrightText: 2026 The Konchoida developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Debian's Chromium, headless, with a profile of its own, and the site served beside it. No
-// request may leave the site: Chromium resolves no other host, and every request that tries
-// is recorded for the test to report.
+// The page in each browser engine the tests know: Debian's Chromium (headless, through
+// puppeteer-core over its DevTools protocol), Debian's Firefox ESR (headless, puppeteer-core
+// over WebDriver BiDi) and WebKitGTK (Debian's WebKitWebDriver, W3C WebDriver, lib/webdriver.mjs),
+// chosen by KONCHOIDA_ENGINE. Each has a profile of its own, and the site is served beside it.
+// No request may leave the site: the engines are kept from other hosts, and every request
+// that tries is recorded for the test to report. Where an engine cannot do what a test needs,
+// the test says so (engineTest).
 
 import { mkdtemp, readFile, rm } from 'node:fs/promises';
+import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import assert from 'node:assert/strict';
-import { after, before } from 'node:test';
+import { after, before, test } from 'node:test';
 import puppeteer from 'puppeteer-core';
 import { serveSite } from './server.mjs';
 import { readPng } from './images.mjs';
+import { launchWebKit, startXvfb } from './webdriver.mjs';
 
 export const siteDir = process.env.KONCHOIDA_SITE;
 export const renderTool = process.env.KONCHOIDA_RENDER;
+export const engine = process.env.KONCHOIDA_ENGINE || 'chromium';
 const chromium = process.env.KONCHOIDA_CHROMIUM || '/usr/bin/chromium';
+const firefox = process.env.KONCHOIDA_FIREFOX || '/usr/bin/firefox-esr';
+
+// What an engine cannot do for a test, through the driver the tests have for it, and why.
+const kLacks = {
+    firefox: {
+        devtools: 'Firefox is driven over WebDriver BiDi, which has no Chromium DevTools protocol',
+        accessibilityTree: 'the accessibility tree is read through the Chromium DevTools protocol; ' +
+            'WebDriver BiDi gives none',
+        contextMenuKey: 'puppeteer has no context-menu key for WebDriver BiDi',
+        buttonKeys: 'driven over WebDriver BiDi, Firefox ESR presses no focused button on Enter or ' +
+            'Space (keydown, keypress and keyup arrive, no click), nor selects a field\'s text on Tab',
+    },
+    webkit: {
+        devtools: 'WebKit is driven over W3C WebDriver, which has no Chromium DevTools protocol',
+        accessibilityTree: 'the accessibility tree is read through the Chromium DevTools protocol; ' +
+            'W3C WebDriver gives none',
+        devicePixelRatio: 'W3C WebDriver cannot set the device pixel ratio of WebKitGTK',
+        contextMenuKey: 'W3C WebDriver has no code for the context-menu key',
+    },
+};
+
+// Why this engine cannot run a test needing `feature`, or null when it can.
+export function lacks(feature) {
+    return (kLacks[engine] && kLacks[engine][feature]) || null;
+}
+
+// A test that needs the features named: where this engine lacks one, the test is not run and
+// says which engine and why, in the output the test run prints.
+export function engineTest(name, { needs = [] }, body) {
+    const reasons = needs.map(lacks).filter(Boolean);
+    if (reasons.length === 0) return test(name, body);
+    const reason = `not in ${engine}: ${reasons.join('; ')}`;
+    console.log(`# ${name}: ${reason}`);
+    return test(name, { skip: reason }, () => {});
+}
+
+// What a page keeps of its own errors and requests, for an engine whose driver reports
+// neither: put in at each load, read before each navigation and at the end.
+function recordInPage() {
+    if (window.konchoidaRecord) return;
+    const record = { errors: [] };
+    window.konchoidaRecord = record;
+    window.addEventListener('error', (event) => record.errors.push(String(event.message)));
+    window.addEventListener('unhandledrejection', (event) => record.errors.push(String(event.reason)));
+    const error = console.error.bind(console);
+    console.error = (...args) => {
+        record.errors.push(args.map(String).join(' '));
+        error(...args);
+    };
+}
+const takeRecord = () => {
+    const record = window.konchoidaRecord || { errors: [] };
+    window.konchoidaRecord = undefined;
+    return {
+        errors: record.errors,
+        requests: performance.getEntriesByType('resource').map((entry) => entry.name),
+    };
+};
+
+const outside = (origin, url) =>
+    !url.startsWith(origin + '/') && !/^(data|blob|about|chrome-error):/.test(url);
+
+async function launch({ width, height, deviceScaleFactor, throttled, touch }, profile, leaks,
+                      errors, originOf) {
+    if (engine === 'chromium') {
+        return puppeteer.launch({
+            executablePath: chromium,
+            headless: true,
+            userDataDir: profile,
+            ignoreDefaultArgs: throttled ? kUnthrottled : [],
+            args: [
+                '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+                '--disable-background-networking', '--disable-component-update', '--disable-sync',
+                '--disable-default-apps', '--disable-extensions', '--font-render-hinting=none',
+                '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1',
+            ],
+            defaultViewport: { width, height, deviceScaleFactor, hasTouch: touch, isMobile: touch },
+        });
+    }
+    if (engine === 'firefox') {
+        // On an X server of its own rather than headless: a headless Firefox's page never has
+        // the focus, and a focused button there does not answer Enter or Space.
+        const { xvfb, display } = await startXvfb(Math.max(width + 200, 1280), Math.max(height + 300, 1024));
+        const browser = await puppeteer.launch({
+            browser: 'firefox',
+            executablePath: firefox,
+            headless: false,
+            env: { ...process.env, DISPLAY: display },
+            userDataDir: profile,
+            defaultViewport: { width, height, deviceScaleFactor, hasTouch: touch, isMobile: touch },
+            // Every other host through a proxy that is not there; the site's own address is
+            // never proxied.
+            extraPrefsFirefox: {
+                'network.proxy.type': 1,
+                'network.proxy.http': '127.0.0.1', 'network.proxy.http_port': 9,
+                'network.proxy.ssl': '127.0.0.1', 'network.proxy.ssl_port': 9,
+                'network.proxy.no_proxies_on': '',
+                'network.proxy.allow_hijacking_localhost': false,
+                // A headless window has the focus, as the one window on a screen has.
+                'focusmanager.testmode': true,
+                'network.dns.disablePrefetch': true,
+                'network.prefetch-next': false,
+                'browser.safebrowsing.update.enabled': false,
+                'app.update.enabled': false,
+            },
+        });
+        browser.once('disconnected', () => xvfb.kill());
+        return browser;
+    }
+    if (engine === 'webkit') {
+        if (deviceScaleFactor !== 1) throw new Error(lacks('devicePixelRatio'));
+        // Other hosts through a proxy that is not there.
+        const env = {
+            http_proxy: 'http://127.0.0.1:9', https_proxy: 'http://127.0.0.1:9',
+            no_proxy: '127.0.0.1', HOME: profile, XDG_CACHE_HOME: join(profile, 'cache'),
+            XDG_DATA_HOME: join(profile, 'data'), XDG_CONFIG_HOME: join(profile, 'config'),
+        };
+        const hooks = {
+            async beforeLeave(page) {
+                const record = await page.evaluate(takeRecord).catch(() => null);
+                if (!record) return;
+                errors.push(...record.errors);
+                leaks.push(...record.requests.filter((url) => outside(originOf(), url)));
+            },
+            // What runs in each page once it has loaded; a test's catcher adds its own.
+            afterLoads: [recordInPage],
+            async afterLoad(page) {
+                for (const script of this.afterLoads) await page.evaluate(script).catch(() => {});
+            },
+        };
+        return launchWebKit({ width, height, env, hooks });
+    }
+    throw new Error(`no engine ${engine}`);
+}
+
+// Enter as the main keyboard's key: puppeteer sends WebDriver's other Enter, the keypad's,
+// which does not press a focused button in Firefox.
+function returnKeyForEnter(keyboard) {
+    for (const name of ['press', 'down', 'up']) {
+        const original = keyboard[name].bind(keyboard);
+        keyboard[name] = (key, ...rest) => original(key === 'Enter' ? '\uE006' : key, ...rest);
+    }
+}
 
 // Puppeteer's defaults that keep a hidden tab's timers at full pace; a page that must keep
 // the window's pace when hidden is tested with them left out (`throttled`), as users run it.
@@ -28,27 +178,29 @@ export async function startBrowser({ deviceScaleFactor = 1, width = 1024, height
                                      throttled = false, touch = false } = {}) {
     if (!siteDir) throw new Error('KONCHOIDA_SITE names no site');
     const server = await serveSite(siteDir);
-    const profile = await mkdtemp(join(tmpdir(), 'konchoida-chromium-'));
-    const browser = await puppeteer.launch({
-        executablePath: chromium,
-        headless: true,
-        userDataDir: profile,
-        ignoreDefaultArgs: throttled ? kUnthrottled : [],
-        args: [
-            '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-            '--disable-background-networking', '--disable-component-update', '--disable-sync',
-            '--disable-default-apps', '--disable-extensions', '--font-render-hinting=none',
-            '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1',
-        ],
-        defaultViewport: { width, height, deviceScaleFactor, hasTouch: touch, isMobile: touch },
-    });
+    const profile = await mkdtemp(join(tmpdir(), `konchoida-${engine}-`));
     const leaks = [];
     const errors = [];
+    const browser = await launch({ width, height, deviceScaleFactor, throttled, touch }, profile,
+                                 leaks, errors, () => server.origin);
+    if (engine === 'webkit') {
+        const { page } = browser;
+        return {
+            browser, page, server, leaks, errors, engine,
+            async close() {
+                await browser.page.evaluate(takeRecord).then((record) => {
+                    errors.push(...record.errors);
+                    leaks.push(...record.requests.filter((url) => outside(server.origin, url)));
+                }).catch(() => {});
+                await browser.close();
+                await server.close();
+                await rm(profile, { recursive: true, force: true });
+            },
+        };
+    }
     const watch = (page) => {
         page.on('request', (request) => {
-            const url = request.url();
-            if (!url.startsWith(server.origin + '/') && !/^(data|blob|about|chrome-error):/.test(url))
-                leaks.push(url);
+            if (outside(server.origin, request.url())) leaks.push(request.url());
         });
         page.on('pageerror', (error) => errors.push(String(error)));
         page.on('console', (message) => {
@@ -61,8 +213,13 @@ export async function startBrowser({ deviceScaleFactor = 1, width = 1024, height
     });
     const page = (await browser.pages())[0] || await browser.newPage();
     watch(page);
+    if (engine === 'firefox') {
+        returnKeyForEnter(page.keyboard);
+        // Firefox gives the first page the window's size, not the viewport asked for.
+        await page.setViewport({ width, height, deviceScaleFactor, hasTouch: touch, isMobile: touch });
+    }
     return {
-        browser, page, server, leaks, errors,
+        browser, page, server, leaks, errors, engine,
         async close() {
             await browser.close();
             await server.close();
@@ -135,9 +292,53 @@ export async function waitForGrowth(page) {
     await page.waitForFunction(`(${fingerprint})() !== ${now}`, { polling: 50 });
 }
 
+// Keeps, in the page, what each download link that is clicked offers (its name and bytes),
+// instead of the download: for the engines whose driver cannot catch a download.
+function keepDownloadsInPage() {
+    if (window.konchoidaDownloads) return;
+    const kept = [];
+    window.konchoidaDownloads = kept;
+    document.addEventListener('click', (event) => {
+        const link = event.target instanceof Element && event.target.closest('a[download]');
+        if (!link) return;
+        event.preventDefault();
+        const item = { name: link.download, bytes: null };
+        kept.push(item);
+        fetch(link.href).then((response) => response.arrayBuffer()).then((buffer) => {
+            let text = '';
+            const bytes = new Uint8Array(buffer);
+            for (let i = 0; i < bytes.length; i += 0x8000)
+                text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+            item.bytes = btoa(text);
+        });
+    }, true);
+}
+
 // Catches the page's downloads: `next()` resolves to the bytes and the suggested name of the
-// next download that completes; `begun()` names every download begun so far, in order.
+// next download that completes; `begun()` resolves to the names of every download begun so
+// far, in order. Chromium downloads them for real, into a folder of the test's; the other
+// engines' drivers cannot, and the page keeps what it offered to download.
 export async function catchDownloads(session) {
+    if (session.engine !== 'chromium') {
+        const { page } = session;
+        if (session.engine === 'firefox') await page.evaluateOnNewDocument(keepDownloadsInPage);
+        else session.browser.page.m_hooks.afterLoads.push(keepDownloadsInPage);
+        await page.evaluate(keepDownloadsInPage);
+        let taken = 0;
+        return {
+            async next() {
+                const item = await page.waitForFunction((i) => {
+                    const kept = window.konchoidaDownloads[i];
+                    return kept && kept.bytes !== null && kept;
+                }, { polling: 50, timeout: 60000 }, taken);
+                const { name, bytes } = await (item.jsonValue ? item.jsonValue() : item);
+                ++taken;
+                return { name, bytes: Buffer.from(bytes, 'base64') };
+            },
+            begun: () => page.evaluate(() => window.konchoidaDownloads.map((item) => item.name)),
+            close: async () => {},
+        };
+    }
     const dir = await mkdtemp(join(tmpdir(), 'konchoida-downloads-'));
     const cdp = await session.browser.target().createCDPSession();
     await cdp.send('Browser.setDownloadBehavior',
@@ -155,10 +356,21 @@ export async function catchDownloads(session) {
     return {
         next: () => (done.length ? Promise.resolve(done.shift())
                                  : new Promise((resolve) => waiting.push(resolve))),
-        pending: () => done.length,
-        begun: () => [...names.values()],
+        begun: async () => [...names.values()],
         close: () => rm(dir, { recursive: true, force: true }),
     };
+}
+
+// The accessibility rules axe-core checks, run in the page (the same in every engine):
+// each violation as "rule: the elements".
+const axeSource = readFile(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+export async function violations(page) {
+    const source = await axeSource;
+    return page.evaluate(async (axe) => {
+        if (!window.axe) (0, eval)(axe);
+        const results = await window.axe.run(document);
+        return results.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+    }, source);
 }
 
 // One browser for the tests of a file: started before them (the page opened unless `open` is

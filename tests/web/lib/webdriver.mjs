@@ -1,0 +1,365 @@
+// SPDX-FileCopyrightText: 2026 The Konchoida developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// WebKit (Debian's WebKitWebDriver and the MiniBrowser it starts) through W3C WebDriver, on an
+// X server of its own, behind the small part of puppeteer's Page that the tests use: the same
+// test then runs in every engine. WebDriver sees no request, console message or page error;
+// the library collects those in the page itself (see browser.mjs).
+
+import { spawn } from 'node:child_process';
+import { once } from 'node:events';
+import { createServer } from 'node:net';
+import { deflateSync } from 'node:zlib';
+import { readPng } from './images.mjs';
+
+const kMiniBrowser = process.env.KONCHOIDA_MINIBROWSER ||
+    '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+
+// WebDriver's codes for the keys puppeteer names.
+const kKeys = {
+    Tab: '\uE004', Enter: '\uE006', Escape: '\uE00C', Shift: '\uE008', Control: '\uE009',
+    Alt: '\uE00A', Meta: '\uE03D', Backspace: '\uE003', Delete: '\uE017', Space: ' ',
+    ArrowLeft: '\uE012', ArrowUp: '\uE013', ArrowRight: '\uE014', ArrowDown: '\uE015',
+    Home: '\uE011', End: '\uE010', PageUp: '\uE00E', PageDown: '\uE00F',
+    F10: '\uE03A',
+};
+const keyCode = (key) => {
+    if (key in kKeys) return kKeys[key];
+    if ([...key].length === 1) return key;
+    throw new Error(`WebDriver has no key ${key}`);
+};
+
+const freePort = () => new Promise((resolve, reject) => {
+    const probe = createServer();
+    probe.once('error', reject);
+    probe.listen(0, '127.0.0.1', () => {
+        const { port } = probe.address();
+        probe.close(() => resolve(port));
+    });
+});
+
+// A private X server: Xvfb names the display it found free.
+export async function startXvfb(width, height) {
+    const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', `${width}x${height}x24`,
+                                '-dpi', '96', '-nolisten', 'tcp'],
+                       { stdio: ['ignore', 'ignore', 'pipe', 'pipe'] });
+    let log = '';
+    xvfb.stderr.on('data', (d) => { log += d; });
+    const display = await new Promise((resolve, reject) => {
+        xvfb.stdio[3].once('data', (d) => resolve(':' + String(d).trim()));
+        xvfb.once('exit', () => reject(new Error(`Xvfb did not start: ${log}`)));
+    });
+    return { xvfb, display };
+}
+
+// The driver on a port that was free a moment ago. Another program may take it in between:
+// then the driver cannot listen and ends, and another port is taken; that is the port's
+// choosing, not the test's.
+async function startDriver(env) {
+    for (let attempt = 0; attempt < 5; ++attempt) {
+        const port = await freePort();
+        // A process group of its own, so that the browser it starts ends with it.
+        const driver = spawn('WebKitWebDriver', [`--port=${port}`], { stdio: 'ignore', env, detached: true });
+        const base = `http://127.0.0.1:${port}`;
+        let ended = false;
+        driver.once('exit', () => { ended = true; });
+        for (;;) {
+            if (ended) break;
+            try {
+                await fetch(`${base}/status`);
+                return { driver, base };
+            } catch {
+                await new Promise((resolve) => setTimeout(resolve, 20));
+            }
+        }
+    }
+    throw new Error('WebKitWebDriver did not start');
+}
+
+// PNG of RGB rows, for a screenshot cut to a clip.
+function writePng({ width, height, rgb }) {
+    const raw = Buffer.alloc(height * (width * 3 + 1));
+    for (let y = 0; y < height; ++y)
+        rgb.copy(raw, y * (width * 3 + 1) + 1, y * width * 3, (y + 1) * width * 3);
+    const crcTable = Array.from({ length: 256 }, (_, n) => {
+        let c = n;
+        for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+        return c >>> 0;
+    });
+    const crc = (bytes) => {
+        let c = 0xffffffff;
+        for (const b of bytes) c = crcTable[(c ^ b) & 0xff] ^ (c >>> 8);
+        return (c ^ 0xffffffff) >>> 0;
+    };
+    const chunk = (type, body) => {
+        const head = Buffer.alloc(8);
+        head.writeUInt32BE(body.length, 0);
+        head.write(type, 4, 'latin1');
+        const tail = Buffer.alloc(4);
+        tail.writeUInt32BE(crc(Buffer.concat([head.subarray(4), body])), 0);
+        return Buffer.concat([head, body, tail]);
+    };
+    const header = Buffer.alloc(13);
+    header.writeUInt32BE(width, 0);
+    header.writeUInt32BE(height, 4);
+    header[8] = 8;
+    header[9] = 2;
+    return Buffer.concat([Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]), chunk('IHDR', header),
+                          chunk('IDAT', deflateSync(raw)), chunk('IEND', Buffer.alloc(0))]);
+}
+
+// The page's side of an evaluation: the function's source put in the script as it stands (no
+// eval, which a strict policy forbids), its value or its error handed back through
+// WebDriver's asynchronous script.
+const evaluation = (source) => `
+    const done = arguments[arguments.length - 1];
+    try {
+        Promise.resolve((${source})(...arguments[0]))
+            .then((result) => done({ value: result === undefined ? null : result }),
+                  (error) => done({ error: String(error && error.stack || error) }));
+    } catch (error) {
+        done({ error: String(error && error.stack || error) });
+    }`;
+
+class Keyboard {
+    constructor(page) { this.m_page = page; }
+    async down(key) { await this.m_page.keys([{ type: 'keyDown', value: keyCode(key) }]); }
+    async up(key) { await this.m_page.keys([{ type: 'keyUp', value: keyCode(key) }]); }
+    async press(key) {
+        const value = keyCode(key);
+        await this.m_page.keys([{ type: 'keyDown', value }, { type: 'keyUp', value }]);
+    }
+    async type(text) {
+        await this.m_page.keys([...text].flatMap((value) => [{ type: 'keyDown', value }, { type: 'keyUp', value }]));
+    }
+}
+
+class Mouse {
+    constructor(page) { this.m_page = page; }
+    async click(x, y, { button = 'left' } = {}) {
+        const b = { left: 0, middle: 1, right: 2 }[button];
+        await this.m_page.pointer([
+            { type: 'pointerMove', x: Math.round(x), y: Math.round(y), origin: 'viewport', duration: 0 },
+            { type: 'pointerDown', button: b }, { type: 'pointerUp', button: b },
+        ]);
+    }
+    async move(x, y) {
+        await this.m_page.pointer([{ type: 'pointerMove', x: Math.round(x), y: Math.round(y), origin: 'viewport', duration: 0 }]);
+    }
+}
+
+class WebDriverPage {
+    constructor(base, session, hooks) {
+        this.m_base = base;
+        this.m_session = session;
+        this.m_hooks = hooks;
+        this.m_listeners = new Map();
+        this.keyboard = new Keyboard(this);
+        this.mouse = new Mouse(this);
+    }
+
+    async command(method, path, body) {
+        const response = await fetch(`${this.m_base}/session/${this.m_session}${path}`, {
+            method,
+            headers: { 'content-type': 'application/json; charset=utf-8' },
+            body: body === undefined ? undefined : JSON.stringify(body),
+        });
+        const { value } = await response.json();
+        if (value && value.error) {
+            const error = new Error(`WebDriver ${path}: ${value.error}: ${value.message}`);
+            error.webdriver = value.error;
+            throw error;
+        }
+        return value;
+    }
+
+    on(event, handler) {
+        if (!this.m_listeners.has(event)) this.m_listeners.set(event, new Set());
+        this.m_listeners.get(event).add(handler);
+        return this;
+    }
+    off(event, handler) { this.m_listeners.get(event)?.delete(handler); return this; }
+    once(event, handler) {
+        const wrapped = (...args) => { this.off(event, wrapped); return handler(...args); };
+        return this.on(event, wrapped);
+    }
+
+    async goto(url) {
+        await this.m_hooks.beforeLeave(this);
+        await this.command('POST', '/url', { url });
+        await this.m_hooks.afterLoad(this);
+    }
+    async reload() {
+        await this.m_hooks.beforeLeave(this);
+        await this.command('POST', '/refresh', {});
+        await this.m_hooks.afterLoad(this);
+    }
+    url() { return this.command('GET', '/url'); }
+
+    // As puppeteer's: a function with its arguments, or an expression.
+    evaluate(fn, ...args) {
+        return this.run(typeof fn === 'function' ? fn.toString() : `() => (${fn})`, args);
+    }
+    async run(source, args) {
+        const result = await this.command('POST', '/execute/async', { script: evaluation(source), args: [args] });
+        if (result.error !== undefined) throw new Error(`in the page: ${result.error}`);
+        return result.value;
+    }
+
+    $eval(selector, fn, ...args) {
+        return this.run(`(selector, ...args) => {
+            const element = document.querySelector(selector);
+            if (!element) throw new Error('no element matches ' + selector);
+            return (${fn})(element, ...args);
+        }`, [selector, ...args]);
+    }
+    $$eval(selector, fn, ...args) {
+        return this.run(`(selector, ...args) => (${fn})([...document.querySelectorAll(selector)], ...args)`,
+                        [selector, ...args]);
+    }
+    async $(selector) {
+        const found = await this.evaluate((s) => document.querySelector(s) !== null, selector);
+        return found ? { selector } : null;
+    }
+
+    // Waits in the page, one script for the whole wait.
+    async waitForFunction(fn, { timeout = 30000, polling = 50 } = {}, ...args) {
+        const source = typeof fn === 'function' ? fn.toString() : `() => (${fn})`;
+        return this.run(`(timeout, polling, args) => new Promise((resolve, reject) => {
+            const f = (${source});
+            const started = performance.now();
+            const look = async () => {
+                let value;
+                try { value = await f(...args); } catch (error) { reject(error); return; }
+                if (value) resolve(value);
+                else if (performance.now() - started > timeout) reject(new Error('waited ' + timeout + ' ms'));
+                else setTimeout(look, polling);
+            };
+            look();
+        })`, [timeout, polling, args]);
+    }
+    async waitForSelector(selector, { timeout = 30000 } = {}) {
+        await this.waitForFunction((s) => document.querySelector(s) !== null, { timeout }, selector);
+        return { selector };
+    }
+
+    async focus(selector) {
+        await this.$eval(selector, (e) => e.focus());
+    }
+    async element(selector) {
+        const found = await this.command('POST', '/element', { using: 'css selector', value: selector });
+        return Object.values(found)[0];
+    }
+    async click(selector) {
+        await this.command('POST', `/element/${await this.element(selector)}/click`, {});
+    }
+
+    async keys(actions) {
+        await this.command('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard', actions }] });
+    }
+    async pointer(actions) {
+        await this.command('POST', '/actions', {
+            actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions }],
+        });
+    }
+
+    // The viewport as PNG, or the clip of it (CSS pixels of the page, scrolled into view).
+    async screenshot({ clip, path } = {}) {
+        let png;
+        if (clip) {
+            const ratio = await this.evaluate((c) => {
+                scrollTo(c.x, c.y);
+                return devicePixelRatio;
+            }, clip);
+            const scroll = await this.evaluate(() => [scrollX, scrollY]);
+            const shot = readPng(Buffer.from(await this.command('GET', '/screenshot'), 'base64'));
+            const x0 = Math.round((clip.x - scroll[0]) * ratio);
+            const y0 = Math.round((clip.y - scroll[1]) * ratio);
+            const width = Math.round(clip.width * ratio);
+            const height = Math.round(clip.height * ratio);
+            if (x0 < 0 || y0 < 0 || x0 + width > shot.width || y0 + height > shot.height)
+                throw new Error('the clip lies beyond the window');
+            const rgb = Buffer.alloc(width * height * 3);
+            for (let y = 0; y < height; ++y)
+                shot.rgb.copy(rgb, y * width * 3, ((y0 + y) * shot.width + x0) * 3, ((y0 + y) * shot.width + x0 + width) * 3);
+            png = writePng({ width, height, rgb });
+        } else {
+            png = Buffer.from(await this.command('GET', '/screenshot'), 'base64');
+        }
+        if (path) {
+            const { writeFile } = await import('node:fs/promises');
+            await writeFile(path, png);
+        }
+        return png;
+    }
+
+    // The CSS viewport of this size: the window is set, then corrected by what its frame takes.
+    async setViewport({ width, height }) {
+        for (let i = 0; i < 3; ++i) {
+            const [innerWidth, innerHeight] = await this.evaluate(() => [window.innerWidth, window.innerHeight]);
+            if (innerWidth === width && innerHeight === height) return;
+            const rect = await this.command('GET', '/window/rect');
+            await this.command('POST', '/window/rect', {
+                width: rect.width + width - innerWidth, height: rect.height + height - innerHeight,
+            });
+        }
+    }
+
+    createCDPSession() {
+        throw new Error('WebKit has no DevTools protocol');
+    }
+}
+
+// Starts X, the driver and a MiniBrowser; `hooks` gather what the page reports before each
+// navigation and after each load.
+export async function launchWebKit({ width, height, env, hooks }) {
+    const { xvfb, display } = await startXvfb(Math.max(width + 200, 1280), Math.max(height + 300, 1024));
+    const driverEnv = { ...process.env, ...env, DISPLAY: display };
+    const { driver, base } = await startDriver(driverEnv);
+    const response = await fetch(`${base}/session`, {
+        method: 'POST',
+        headers: { 'content-type': 'application/json' },
+        body: JSON.stringify({
+            capabilities: {
+                alwaysMatch: {
+                    'webkitgtk:browserOptions': { binary: kMiniBrowser, args: ['--automation'] },
+                    unhandledPromptBehavior: 'ignore',
+                    timeouts: { script: 600000, pageLoad: 60000, implicit: 0 },
+                },
+            },
+        }),
+    });
+    const created = (await response.json()).value;
+    if (!created.sessionId) {
+        driver.kill();
+        xvfb.kill();
+        throw new Error(`no WebKit session: ${JSON.stringify(created)}`);
+    }
+    const page = new WebDriverPage(base, created.sessionId, hooks);
+    await page.setViewport({ width, height });
+    return {
+        page,
+        version: created.capabilities.browserVersion,
+        async close() {
+            await fetch(`${base}/session/${created.sessionId}`, { method: 'DELETE' }).catch(() => {});
+            // The driver, the browser and its web processes, then X; the profile is removed only
+            // when no process of the group can write in it any more.
+            const group = -driver.pid;
+            const alive = () => {
+                try {
+                    process.kill(group, 0);
+                    return true;
+                } catch {
+                    return false;
+                }
+            };
+            try { process.kill(group, 'SIGTERM'); } catch { /* gone already */ }
+            for (let waited = 0; alive(); waited += 20) {
+                if (waited === 5000) process.kill(group, 'SIGKILL');
+                await new Promise((resolve) => setTimeout(resolve, 20));
+            }
+            xvfb.kill();
+            if (xvfb.exitCode === null && xvfb.signalCode === null) await once(xvfb, 'exit');
+        },
+    };
+}
