@@ -56,10 +56,6 @@ for row in "${cases[@]}"; do
     run cross "$@" "$foreign" -q "${arguments[@]}"
     cross=$?
     set -e
-    # A PDF states when it was made; only that may differ.
-    for pdf in "$work"/native/*.pdf "$work"/cross/*.pdf; do
-        [ -f "$pdf" ] && LC_ALL=C sed -i -E 's|/CreationDate \(D:[0-9]{14}Z\)|/CreationDate (D:00000000000000Z)|' "$pdf"
-    done
     if [ "$x86" != "$cross" ] || ! cmp -s "$work/native.out" "$work/cross.out" ||
         ! cmp -s "$work/native.err" "$work/cross.err" || ! diff -r "$work/native" "$work/cross" >/dev/null; then
         echo "FAIL $name: exit $x86 against $cross" >&2
