@@ -7,6 +7,7 @@
 #include "sessionmanagerhelper.h"
 #include "tform1.h"
 #include "windowtexts.h"
+#include "writertexts.h"
 
 #include <cstdio>
 #include <cstring>
@@ -26,8 +27,13 @@ QtMessageHandler defaultMessageHandler = nullptr;
 // abort and a core dump.
 [[noreturn]] void failStart(const QString &reason)
 {
+    // The reason may carry outside text (a display's name): each of its lines shown as the
+    // messages show outside text, so that nothing in it acts on the terminal.
+    std::string lines;
+    for (const QString &line : reason.split(QLatin1Char('\n')))
+        lines += (lines.empty() ? "" : "\n") + konchoida::texts::shown(line.toStdString());
     std::fprintf(stderr, "%s\n%s\n", qUtf8Printable(WindowTexts::applicationError()),
-                 qUtf8Printable(reason));
+                 lines.c_str());
     std::fflush(stderr);
     _exit(1);
 }

@@ -103,13 +103,13 @@ int resolveTarget(FileDescriptor folder, std::string name, FileTarget &target)
         if (::fstatat(folder.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
             if (errno != ENOENT)
                 return errno;
-            target = {std::move(folder), std::move(name), false, {}};
+            target = {std::move(folder), std::move(name), false, {}, links};
             return 0;
         }
         if (!S_ISLNK(status.st_mode)) {
             if (S_ISDIR(status.st_mode))
                 return EISDIR;
-            target = {std::move(folder), std::move(name), true, status};
+            target = {std::move(folder), std::move(name), true, status, links};
             return 0;
         }
         if (!mayFollow(folder.get(), status))

@@ -40,6 +40,7 @@ struct FileTarget
     struct stat status
     {
     }; // of the existing file, when there is one
+    int linksFollowed = 0;
 };
 
 // Whether two stats are of the same file.

@@ -237,30 +237,37 @@ bool displacedIsHarmless(int folder, const std::string &name, const struct stat 
             (status.st_mode & 07777) == (expected.st_mode & 07777) && status.st_nlink == 1);
 }
 
-// Puts the complete temporary file `temporary` over the existing file, with the signals blocked.
-// The two names are exchanged, so that what was displaced can be looked at: when it is not the
-// file looked at before (someone swapped it meanwhile, for a link perhaps), it goes back and the
-// write fails; else it is removed. Nothing but the two names in the folder is ever touched.
-int replaceExisting(const FileTarget &target, const std::string &temporary)
+// Puts the complete temporary file `temporary` over the existing file `name`, looked at as
+// `expected`, with the signals blocked. The two names are exchanged, so that what was displaced
+// can be looked at: when it is not the file looked at before (someone swapped it meanwhile, for
+// a link perhaps), it goes back and the write fails; else it is removed. Nothing but the two
+// names in the folder is ever touched.
+int replaceExisting(int folder, const std::string &name, const struct stat &expected,
+                    const std::string &temporary)
 {
-    const int folder = target.folder.get();
-    atStep(FileWriteStep::Placing);
-    if (::renameat2(folder, temporary.c_str(), folder, target.name.c_str(), RENAME_EXCHANGE) !=
-        0) {
+    if (::renameat2(folder, temporary.c_str(), folder, name.c_str(), RENAME_EXCHANGE) != 0) {
         if (errno != EINVAL && errno != ENOSYS)
             return errno;
         // A file system that cannot exchange: look once more, then rename over it.
-        if (!entryIs(folder, target.name, target.status))
+        if (!entryIs(folder, name, expected))
             return kTargetChanged;
-        return ::renameat(folder, temporary.c_str(), folder, target.name.c_str()) == 0 ? 0
-                                                                                       : errno;
+        return ::renameat(folder, temporary.c_str(), folder, name.c_str()) == 0 ? 0 : errno;
     }
-    if (displacedIsHarmless(folder, temporary, target.status)) {
+    if (displacedIsHarmless(folder, temporary, expected)) {
         ::unlinkat(folder, temporary.c_str(), 0);
         return 0;
     }
-    ::renameat2(folder, temporary.c_str(), folder, target.name.c_str(), RENAME_EXCHANGE);
+    ::renameat2(folder, temporary.c_str(), folder, name.c_str(), RENAME_EXCHANGE);
     return kTargetChanged;
+}
+
+// A file that took a new file's name while it was written: another run's write of the same
+// file (a regular file of the same user, of one name) is replaced as the file written last;
+// anything else is someone's, and the write fails.
+bool appearedFromAnotherRun(int folder, const std::string &name, struct stat &appeared)
+{
+    return ::fstatat(folder, name.c_str(), &appeared, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISREG(appeared.st_mode) && appeared.st_uid == ::geteuid() && appeared.st_nlink == 1;
 }
 
 // Puts the complete unnamed file in place: linked under the target's name when that is free,
@@ -268,11 +275,15 @@ int replaceExisting(const FileTarget &target, const std::string &temporary)
 WriteResult placeUnnamed(int fd, const FileTarget &target)
 {
     const int folder = target.folder.get();
+    struct stat expected = target.status;
     if (!target.exists) {
         atStep(FileWriteStep::Placing);
-        // Never over a file that appeared meanwhile.
-        return linkUnnamed(fd, folder, target.name) == 0 ? WriteResult()
-                                                         : WriteResult::creating(errno);
+        // Never over a file that appeared meanwhile, unless another run wrote it.
+        if (linkUnnamed(fd, folder, target.name) == 0)
+            return {};
+        const int failure = errno;
+        if (failure != EEXIST || !appearedFromAnotherRun(folder, target.name, expected))
+            return WriteResult::creating(failure);
     }
     const TerminatingSignalsBlocked blocked;
     std::string temporary;
@@ -281,7 +292,9 @@ WriteResult placeUnnamed(int fd, const FileTarget &target)
         }) != 0)
         return WriteResult::creating(errno);
     registerPending(folder, temporary);
-    const int failure = replaceExisting(target, temporary);
+    if (target.exists)
+        atStep(FileWriteStep::Placing);
+    const int failure = replaceExisting(folder, target.name, expected, temporary);
     struct stat own
     {
     };
@@ -299,19 +312,20 @@ WriteResult placeNamed(int fd, const FileTarget &target, const std::string &temp
     const int folder = target.folder.get();
     const TerminatingSignalsBlocked blocked;
     if (result.ok()) {
+        atStep(FileWriteStep::Placing);
         int failure = 0;
+        struct stat expected = target.status;
         if (target.exists) {
-            failure = replaceExisting(target, temporary);
-        } else {
-            atStep(FileWriteStep::Placing);
-            if (::renameat2(folder, temporary.c_str(), folder, target.name.c_str(),
-                            RENAME_NOREPLACE) != 0) {
-                failure = errno;
-                // A file system without the flag: a link, which never replaces either.
-                if ((failure == EINVAL || failure == ENOSYS) &&
-                    ::linkat(folder, temporary.c_str(), folder, target.name.c_str(), 0) == 0)
-                    failure = 0;
-            }
+            failure = replaceExisting(folder, target.name, expected, temporary);
+        } else if (::renameat2(folder, temporary.c_str(), folder, target.name.c_str(),
+                               RENAME_NOREPLACE) != 0) {
+            failure = errno;
+            // A file system without the flag: a link, which never replaces either.
+            if ((failure == EINVAL || failure == ENOSYS) &&
+                ::linkat(folder, temporary.c_str(), folder, target.name.c_str(), 0) == 0)
+                failure = 0;
+            else if (failure == EEXIST && appearedFromAnotherRun(folder, target.name, expected))
+                failure = replaceExisting(folder, target.name, expected, temporary);
         }
         if (failure != 0)
             result = WriteResult::creating(failure);
@@ -373,7 +387,13 @@ WriteResult writeFileSafely(const std::string &path, const char *data, std::size
     FileTarget target;
     if (const int failure = resolveTarget(std::move(folder), name, target); failure != 0)
         return WriteResult::creating(failure);
-    if (target.exists != named.valid() || (target.exists && !sameFile(target.status, seen)))
+    // Through a link, the walk must end where the kernel did, under its rules for links; with
+    // none, the name itself is the target, which another run may have replaced meanwhile.
+    if (target.linksFollowed > 0 &&
+        (target.exists != named.valid() || (target.exists && !sameFile(target.status, seen))))
+        return WriteResult::creating(kTargetChanged);
+    // A regular file swapped for a device or a pipe meanwhile is not replaced either.
+    if (target.exists && !S_ISREG(target.status.st_mode))
         return WriteResult::creating(kTargetChanged);
     // A file its owner made read-only stays as it is, as it would for any other writer.
     if (target.exists &&

@@ -104,6 +104,42 @@ TEST_F(FileWriteTest, BothWaysReplaceTheTarget)
     setFileWriteTestHooks({});
 }
 
+// Eight runs writing the same file at once, new or existing, each of them a swap for the
+// others: every one succeeds, the file is one run's whole picture, and nothing else is left.
+TEST_F(FileWriteTest, RunsWritingTheSameFileAtOnceAllSucceed)
+{
+    for (const bool unnamed : {true, false})
+        for (const bool existing : {false, true}) {
+            SCOPED_TRACE(std::string(unnamed ? "unnamed" : "named") +
+                         (existing ? ", existing" : ", new"));
+            const fs::path path = m_dir / "picture.ppm";
+            if (existing)
+                std::ofstream(path) << "the old picture";
+            std::vector<pid_t> children;
+            for (int run = 0; run < 8; ++run) {
+                const pid_t child = ::fork();
+                if (child == 0) {
+                    setFileWriteTestHooks({!unnamed, nullptr, nullptr});
+                    const std::string data(10000, static_cast<char>('a' + run));
+                    const WriteResult result = writeFileSafely(path.string(), data.data(), data.size());
+                    ::_exit(result.ok() ? 0 : 10 + result.errnum());
+                }
+                children.push_back(child);
+            }
+            for (const pid_t child : children) {
+                int status = 0;
+                ::waitpid(child, &status, 0);
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+            }
+            EXPECT_EQ(folderEntries(m_dir), std::vector<std::string>{"picture.ppm"});
+            std::ifstream in(path);
+            const std::string written(std::istreambuf_iterator<char>(in), {});
+            ASSERT_EQ(written.size(), 10000u);
+            EXPECT_EQ(written, std::string(10000, written[0]));
+            fs::remove(path);
+        }
+}
+
 std::optional<FileWriteStep> g_killAt;
 
 void killAtStep(FileWriteStep step)
