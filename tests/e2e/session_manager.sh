@@ -25,6 +25,9 @@
 #   garbage_manager          a manager that answers with bytes that are no protocol: the same
 #   vanishing_manager        a manager that quits while the log-off question is open: the
 #                            question stays answerable, and Yes ends the program with 0
+#   connection_crash         the process that holds the connection crashes while the log-off
+#                            question is open: the window runs on, the question stays
+#                            answerable, and Yes ends the program with 0
 # The protocol log stays in E2E_OUT (session-*.log).
 set -euo pipefail
 : "${KONCHOIDA:?path of the konchoida program}"
@@ -359,6 +362,20 @@ vanishing_manager)
     [ -n "$(questions)" ] || fail "the question went with the manager"
     answer "$q" Return "log-off after the manager quit"
     ends_with_zero "Yes after the manager quit"
+    ;;
+connection_crash)
+    start_session connection-crash
+    helper=$(pgrep -P "$app" -f -- --session-manager-connection) ||
+        fail "no process of its own holds the connection"
+    tell shutdown any
+    q=$(await_question "log-off")
+    kill -SEGV "$helper"
+    wait_for '^ClientGone' "$mark" "the manager did not see the connection end"
+    sleep 0.5
+    alive || fail "the window ended with its connection"
+    [ -n "$(questions)" ] || fail "the question went with the connection"
+    answer "$q" Return "log-off after the connection crashed"
+    ends_with_zero "Yes after the connection crashed"
     ;;
 *)
     echo "unknown scenario $scenario" >&2
