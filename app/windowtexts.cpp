@@ -106,12 +106,12 @@ QString pictureMenuKeys()
 QString savePictureAction() { return QStringLiteral("Uložit obrázek jako…"); }
 QString copyPictureAction() { return QString::fromUtf8(table::copyPictureAction); }
 QString saveAnimationAction() { return QStringLiteral("Uložit animaci…"); }
-QString showConstructionAction() { return QStringLiteral("Ukázat konstrukci"); }
+QString showConstructionAction() { return QString::fromUtf8(table::showConstructionAction); }
 QString saveAnimationWithConstructionAction()
 {
     return QStringLiteral("Uložit animaci s konstrukcí…");
 }
-QString describeCurvesAction() { return QStringLiteral("Popis křivek"); }
+QString describeCurvesAction() { return QString::fromUtf8(table::describeCurvesAction); }
 QString savePictureTitle() { return QStringLiteral("Uložit obrázek jako"); }
 QString saveAnimationTitle() { return QStringLiteral("Uložit animaci"); }
 QString pictureWhat() { return QString::fromUtf8(table::pictureWhat); }

@@ -31,6 +31,8 @@
     KONCHOIDA_TEXT(noButton, "&No") \
     KONCHOIDA_TEXT(pictureMenuName, "Nabídka obrázku") \
     KONCHOIDA_TEXT(copyPictureAction, "Kopírovat obrázek") \
+    KONCHOIDA_TEXT(showConstructionAction, "Ukázat konstrukci") \
+    KONCHOIDA_TEXT(describeCurvesAction, "Popis křivek") \
     KONCHOIDA_TEXT(savingAnimation, "Ukládám animaci…") \
     KONCHOIDA_TEXT(cancelButton, "Zrušit") \
     KONCHOIDA_TEXT(pictureWhat, "Obrázek") \

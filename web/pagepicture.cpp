@@ -12,12 +12,36 @@ PagePicture::PagePicture()
 {
 }
 
+void PagePicture::showConstruction(const ConstructionTracker *tracker)
+{
+    if (tracker == m_construction)
+        return;
+    m_construction = tracker;
+    m_view.reset();
+    m_allChanged = true;
+}
+
 Rect PagePicture::takeDirtyRect()
 {
     if (!hasRaster())
         return {};
-    const Rect dirty = canvas().takeDirtyRect();
+    Rect dirty = canvas().takeDirtyRect();
     const std::uint32_t *bits = raster()->bits();
+    if (m_construction &&
+        (!m_view || !dirty.isEmpty() || m_construction->changes() != m_constructionShown)) {
+        if (!m_view) {
+            m_view.emplace(width(), height());
+            m_allChanged = true;
+        }
+        m_constructionShown = m_construction->changes();
+        dirty = m_view->update(*raster(), dirty, m_construction->figure(width(), height()));
+    }
+    if (m_view)
+        bits = m_view->canvas().bits();
+    if (m_allChanged) {
+        m_allChanged = false;
+        dirty = {0, 0, width(), height()};
+    }
     const int w = width();
     for (int y = dirty.top; y < dirty.bottom; ++y) {
         for (int x = dirty.left; x < dirty.right; ++x) {

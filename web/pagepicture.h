@@ -3,10 +3,12 @@
 
 #pragma once
 
+#include "construction.h"
 #include "rastercanvas.h"
 #include "surfaces.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // The picture as the page shows it: hidden until the first accepted OK, painted by the page
@@ -30,7 +32,16 @@ public:
     // The area changed since the last call, copied into rgba(); empty when nothing changed.
     konchoida::Rect takeDirtyRect();
 
+    // Lays the construction where the tracker stands over the picture in rgba(), or takes it
+    // away for null; the raster, and so every export of the picture, stays as it is.
+    void showConstruction(const konchoida::ConstructionTracker *tracker);
+    bool showsConstruction() const { return m_construction != nullptr; }
+
 private:
     bool m_visible = false;
     std::vector<std::uint8_t> m_rgba;
+    const konchoida::ConstructionTracker *m_construction = nullptr;
+    std::optional<konchoida::ConstructionView> m_view;
+    std::uint64_t m_constructionShown = 0; // the tracker's changes the view shows
+    bool m_allChanged = false;             // the next dirty area is the whole picture
 };

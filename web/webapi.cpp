@@ -176,6 +176,27 @@ Handle::Shown shown(const Session::Report &report)
                                              : std::string()};
 }
 
+int exportGif(Handle *h, const char *scriptText, bool construction)
+{
+    return guarded(h, int(KC_REFUSED), int(KC_FAILED), [h, scriptText, construction] {
+        h->bytes.clear();
+        if (!scriptText) // the page could not allocate it
+            throw std::bad_alloc();
+        const auto script = scriptFromText(scriptText);
+        if (!script) // not a script of this module: the GIF cannot begin
+            return exported(h, WriteResult::encoding(EncodingProblem::CannotBegin, "GIF"));
+        const AnimationTiming timing = fitAnimationTiming({}, script->totalTicks());
+        return exported(h, encodeAnimation(*script, timing, newGifEncoder, h->bytes,
+                                           [](std::int64_t done, std::int64_t total) {
+                                               return kc_tell_progress(
+                                                          static_cast<double>(done) /
+                                                          static_cast<double>(total)) != 0;
+                                           },
+                                           construction));
+    });
+}
+
+
 int reportFlags(const Handle::Shown &report)
 {
     return (report.message.empty() ? 0 : KC_REPORT_MESSAGE) |
@@ -365,6 +386,12 @@ int kc_take_changes(Handle *h)
 {
     return guarded(h, int(KC_REFUSED), 0, [h] {
         h->changes = h->session.takeChanges();
+        // A finished curve's announcement ends with its description while the construction
+        // is shown, as in the window: the curve that finished is the last one.
+        if (h->picture.showsConstruction() && !h->session.curves().empty())
+            for (SpokenCurves::Change &change : h->changes)
+                if (change.kind == CurveLog::Change::Finished && !change.announcement.empty())
+                    change.announcement += ' ' + h->session.curveDescriptions().back();
         return static_cast<int>(h->changes.size());
     });
 }
@@ -389,8 +416,32 @@ const char *kc_change_announcement(Handle *h, int index)
 
 const char *kc_picture_description(Handle *h)
 {
-    return guarded(h, static_cast<const char *>(nullptr), "",
-                   [h] { return h->session.pictureDescription().c_str(); });
+    return guarded(h, static_cast<const char *>(nullptr), "", [h] {
+        if (!h->picture.showsConstruction())
+            return h->session.pictureDescription().c_str();
+        std::string text = h->session.pictureDescription();
+        for (const std::string &description : h->session.curveDescriptions())
+            text += ' ' + description;
+        return handOut(h, std::move(text));
+    });
+}
+
+int kc_show_construction(Handle *h, int shown)
+{
+    return guarded(h, int(KC_REFUSED), 0, [h, shown] {
+        h->picture.showConstruction(shown ? &h->session.construction() : nullptr);
+        return 0;
+    });
+}
+
+const char *kc_curve_descriptions(Handle *h)
+{
+    return guarded(h, static_cast<const char *>(nullptr), "", [h] {
+        std::string text;
+        for (const std::string &description : h->session.curveDescriptions())
+            text += (text.empty() ? "" : "\n\n") + description;
+        return handOut(h, text.empty() ? texts::kNoCurveYet : std::move(text));
+    });
 }
 
 const char *kc_picture_name(void)
@@ -433,21 +484,12 @@ int kc_export_pdf(Handle *h)
 
 int kc_export_gif(Handle *h, const char *scriptText)
 {
-    return guarded(h, int(KC_REFUSED), int(KC_FAILED), [h, scriptText] {
-        h->bytes.clear();
-        if (!scriptText) // the page could not allocate it
-            throw std::bad_alloc();
-        const auto script = scriptFromText(scriptText);
-        if (!script) // not a script of this module: the GIF cannot begin
-            return exported(h, WriteResult::encoding(EncodingProblem::CannotBegin, "GIF"));
-        const AnimationTiming timing = fitAnimationTiming({}, script->totalTicks());
-        return exported(h, encodeAnimation(*script, timing, newGifEncoder, h->bytes,
-                                           [](std::int64_t done, std::int64_t total) {
-                                               return kc_tell_progress(
-                                                          static_cast<double>(done) /
-                                                          static_cast<double>(total)) != 0;
-                                           }));
-    });
+    return exportGif(h, scriptText, false);
+}
+
+int kc_export_gif_construction(Handle *h, const char *scriptText)
+{
+    return exportGif(h, scriptText, true);
 }
 
 int kc_export_svg_script(Handle *h, const char *scriptText)

@@ -126,6 +126,15 @@ KC_API const char *kc_picture_description(kc_session *session);
 // The picture's name for a screen reader.
 KC_API const char *kc_picture_name(void);
 
+// Lays Nicomedes' construction over the picture in kc_rgba (1) or takes it away (0); the next
+// kc_take_dirty_rect is the whole picture. While it is shown, the picture's description and a
+// finished curve's announcement end with each curve's description. The exports stay the
+// picture alone. Returns 0.
+KC_API int kc_show_construction(kc_session *session, int shown);
+// Every curve of the picture named and described, oldest first, a blank line between two, or
+// the words for a picture without a curve: what "Popis křivek" shows.
+KC_API const char *kc_curve_descriptions(kc_session *session);
+
 // The session since the picture was last white, as text for the animation's worker.
 KC_API const char *kc_session_script(kc_session *session);
 
@@ -149,6 +158,8 @@ KC_API int kc_export_gif(kc_session *session, const char *script);
 KC_API int kc_export_svg_script(kc_session *session, const char *script);
 // The same as konchoida-render's PDF (what kc_export_pdf gives).
 KC_API int kc_export_pdf_script(kc_session *session, const char *script);
+// The same animation with the construction laid over every frame.
+KC_API int kc_export_gif_construction(kc_session *session, const char *script);
 KC_API const uint8_t *kc_bytes(kc_session *session);
 
 #ifdef __cplusplus

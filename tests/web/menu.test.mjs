@@ -21,13 +21,16 @@ const menuState = (page) => page.$eval('#pictureMenu', (m) => ({
     open: !m.hidden,
     role: m.getAttribute('role'),
     name: m.getAttribute('aria-label'),
-    items: [...m.querySelectorAll('[role="menuitem"]')].map((i) => i.textContent),
-    disabled: [...m.querySelectorAll('[role="menuitem"]')].map((i) => i.getAttribute('aria-disabled')),
+    // The items shown: the animation with the construction only while it is shown.
+    items: [...m.querySelectorAll('[role^="menuitem"]:not([hidden])')].map((i) => i.textContent),
+    disabled: [...m.querySelectorAll('[role^="menuitem"]:not([hidden])')]
+        .map((i) => i.getAttribute('aria-disabled')),
     focused: document.activeElement.closest('#pictureMenu') ? document.activeElement.textContent : null,
 }));
 
 const items = ['Stáhnout obrázek PNG', 'Stáhnout obrázek SVG', 'Stáhnout obrázek PDF',
-               'Stáhnout animaci GIF', 'Kopírovat obrázek', 'Kopírovat odkaz'];
+               'Stáhnout animaci GIF', 'Kopírovat obrázek', 'Ukázat konstrukci', 'Popis křivek',
+               'Kopírovat odkaz'];
 
 test('Shift+F10 and the context-menu key in an entry field leave the field its own menu', async () => {
     const { page } = browser.session;

@@ -34,7 +34,7 @@ const menuOpen = (page) => page.$eval('#pictureMenu', (m) => !m.hidden);
 
 // Every button and menu item shown, with its size, under 24 px either way.
 const smallTargets = (page) => page.evaluate(() =>
-    [...document.querySelectorAll('button, [role="menuitem"]')]
+    [...document.querySelectorAll('button, [role^="menuitem"]')]
         .filter((e) => e.getClientRects().length > 0)
         .map((e) => [e.id || e.textContent, e.getBoundingClientRect()])
         .filter(([, r]) => r.width < 24 || r.height < 24)
@@ -100,9 +100,12 @@ for (const screen of screens) {
                 await page.waitForFunction(() => !document.getElementById('pictureMenu').hidden,
                                            { timeout: 2000 });
                 const menu = await rect(page, '#pictureMenu');
-                assert.ok(Math.abs(menu.left - px) <= 1 && Math.abs(menu.top - py) <= 1,
+                // At the finger, or as near as the screen leaves room for the whole menu.
+                const room = await page.evaluate(() => innerHeight);
+                const top = Math.min(py, room - menu.height);
+                assert.ok(Math.abs(menu.left - px) <= 1 && Math.abs(menu.top - top) <= 1,
                           `at the finger: ${menu.left},${menu.top} for ${px},${py}`);
-                const heights = await page.$$eval('#pictureMenu [role="menuitem"]',
+                const heights = await page.$$eval('#pictureMenu [role^="menuitem"]:not([hidden])',
                                                   (items) => items.map((i) => i.getBoundingClientRect().height));
                 assert.ok(heights.every((h) => h >= 40), `items for a finger: ${heights}`);
                 assert.deepEqual(await smallTargets(page), [], 'targets under 24 px, menu open');

@@ -8,6 +8,7 @@ import { loadCore } from './core.js';
 
 const kExports = {
     gif: (core, script, progress) => core.exportGif(script, progress),
+    'gif-construction': (core, script, progress) => core.exportGif(script, progress, true),
     svg: (core, script, progress) => core.exportSvgScript(script, progress),
     pdf: (core, script, progress) => core.exportPdfScript(script, progress),
 };

@@ -53,6 +53,7 @@ export class Exporter {
         case 'svg': return this.inWorker('svg', kSvg);
         case 'pdf': return this.inWorker('pdf', kPdf);
         case 'gif': return this.inWorker('gif', kGif);
+        case 'gif-construction': return this.inWorker('gif-construction', kGif);
         case 'copy': return this.copy();
         case 'link': return this.copyLink();
         }

@@ -113,8 +113,17 @@ export class Form {
             this.m_core.pictureDescription());
         this.m_exporter = new Exporter(this.m_core, () => linkForValues(
             this.m_document.location.href, this.m_fields.map((field) => field.value)));
+        // The menu's own items beside the exports: the construction and the descriptions.
+        const actions = {
+            run: (action) => {
+                if (action === 'construction') this.toggleConstruction();
+                else if (action === 'describe')
+                    boxes.information(this.m_core.curveDescriptions());
+                else this.m_exporter.run(action);
+            },
+        };
         // The link needs no picture, only values; nothing is chosen once the program ended.
-        this.m_menu = new PictureMenu(this.m_document, this.Image1, this.m_exporter,
+        this.m_menu = new PictureMenu(this.m_document, this.Image1, actions,
                                       (action) => !this.m_ended &&
                                           (action === 'link' || this.m_picture.isShown()));
 
@@ -209,6 +218,19 @@ export class Form {
         ended.hidden = false;
         // Only a tab the page opened itself closes; elsewhere the text above stays.
         window.close();
+    }
+
+    // The construction's check item: off at every start; while on, the core lays it over
+    // the picture, offers the animation with it and tells the screen reader each curve's
+    // description.
+    toggleConstruction() {
+        const item = this.m_document.querySelector('[data-action="construction"]');
+        const shown = item.getAttribute('aria-checked') !== 'true';
+        item.setAttribute('aria-checked', String(shown));
+        this.m_document.querySelector('[data-action="gif-construction"]').hidden = !shown;
+        this.m_core.showConstruction(shown);
+        this.m_screenReader.describe(this.m_core.pictureDescription());
+        this.m_picture.update();
     }
 
     // The timer's tick, by the clock: every tick the time since the last one owes, so that a

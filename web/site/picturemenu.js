@@ -16,7 +16,7 @@ export class PictureMenu {
     constructor(document, picture, exporter, usable) {
         this.m_document = document;
         this.m_menu = document.getElementById('pictureMenu');
-        this.m_items = [...this.m_menu.querySelectorAll('[role="menuitem"]')];
+        this.m_allItems = [...this.m_menu.querySelectorAll('[role^="menuitem"]')];
         this.m_picture = picture;
         this.m_exporter = exporter;
         this.m_usable = usable;
@@ -46,7 +46,7 @@ export class PictureMenu {
         });
         this.m_menu.addEventListener('keydown', (event) => this.onKey(event));
         this.m_menu.addEventListener('click', (event) => {
-            const item = event.target.closest('[role="menuitem"]');
+            const item = event.target.closest('[role^="menuitem"]');
             if (item) this.choose(item);
         });
         this.m_menu.addEventListener('focusout', (event) => {
@@ -98,6 +98,11 @@ export class PictureMenu {
             // A pen has no touchend: its press ends here.
             if (press && press.opened) setTimeout(forget, 0);
         });
+    }
+
+    // The items shown now: one is offered only while the construction is shown.
+    get m_items() {
+        return this.m_allItems.filter((item) => !item.hidden);
     }
 
     open(x, y) {

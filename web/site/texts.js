@@ -22,6 +22,7 @@ export const downloadPdf = 'Stáhnout obrázek PDF';
 export const downloadGif = 'Stáhnout animaci GIF';
 export const copyLink = 'Kopírovat odkaz';
 export const savingPicture = 'Ukládám obrázek…';
+export const downloadGifConstruction = 'Stáhnout animaci GIF s konstrukcí';
 export const copyRefused = 'prohlížeč nedovolil zápis do schránky';
 export const linkWhat = 'Odkaz';
 export const cannotCopy = (what, reason) => `${what} nelze zkopírovat: ${reason}`;

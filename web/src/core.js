@@ -46,6 +46,10 @@
 //   core.announcementsKept            how many announcements stay readable, as in the window
 //   core.pictureDescription()         the picture's description from the curves it holds
 //   core.pictureName                  the picture's name for a screen reader
+//   core.showConstruction(shown)      lays Nicomedes' construction over pixels() (true) or
+//                                     takes it away; the next dirtyRect() is the whole picture
+//   core.curveDescriptions()          every curve named and described, a blank line between
+//                                     two, or the words for a picture without a curve
 //   core.sessionScript()              the session since the picture was last white, as text,
 //                                     for the worker that encodes the animation
 //   core.exportPng()                  the picture as konchoida-render's PNG (a Uint8Array of
@@ -53,12 +57,13 @@
 //   core.exportSvg()                  the picture as konchoida-render's SVG (a Uint8Array of
 //                                     its own); throws an Error with the writers' words
 //   core.exportPdf()                  the picture as konchoida-render's PDF, the same way
-//   core.exportGif(script, onProgress)
+//   core.exportGif(script, onProgress, construction)
 //                                     the growth of a session script as the window's GIF
 //                                     animation (its pace; faster past the frame limit), for
 //                                     a worker with a core of its own; onProgress(fraction)
 //                                     is called as frames are encoded, and stops the export
-//                                     by returning false
+//                                     by returning false; with `construction` every frame
+//                                     shows the construction
 //   core.exportSvgScript(script, onProgress)
 //                                     the picture a session script draws as
 //                                     konchoida-render's SVG, for the worker; onProgress as
@@ -187,11 +192,15 @@ export async function loadCore(moduleOptions = {}) {
         announcementsKept: m._kc_announcements_kept(),
         pictureDescription: () => text(m._kc_picture_description(h)),
         pictureName: text(m._kc_picture_name()),
+        showConstruction: (shown) => m._kc_show_construction(h, shown ? 1 : 0),
+        curveDescriptions: () => text(m._kc_curve_descriptions(h)),
         sessionScript: () => text(m._kc_session_script(h)),
         exportPng: () => takeBytes(m._kc_export_png(h)),
         exportSvg: () => takeBytes(m._kc_export_svg(h)),
         exportPdf: () => takeBytes(m._kc_export_pdf(h)),
-        exportGif: (script, onProgress) => fromScript(m._kc_export_gif, script, onProgress),
+        exportGif: (script, onProgress, construction = false) =>
+            fromScript(construction ? m._kc_export_gif_construction : m._kc_export_gif, script,
+                       onProgress),
         exportSvgScript: (script, onProgress) =>
             fromScript(m._kc_export_svg_script, script, onProgress),
         exportPdfScript: (script, onProgress) =>
