@@ -17,7 +17,7 @@ set(KONCHOIDA_WEB_DEPS ${PROJECT_SOURCE_DIR}/build-web/deps CACHE PATH
 set(KONCHOIDA_HAVE_ROUNDING_MATH OFF CACHE INTERNAL "clang refuses -frounding-math for wasm32")
 
 # What emscripten's libc++ lacks of <charconv>, in every unit of the web build.
-add_compile_options(-include ${PROJECT_SOURCE_DIR}/web/libcxxcompat.h)
+add_compile_options("SHELL:-include ${PROJECT_SOURCE_DIR}/web/libcxxcompat.h")
 
 # The core reports arithmetic errors as C++ exceptions: emscripten catches none unless asked.
 add_compile_options(-fexceptions)
