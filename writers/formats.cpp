@@ -74,13 +74,6 @@ bool isFormat(FormatKind kind, const std::string &name)
     return findFormat(name, kind) != nullptr;
 }
 
-std::optional<std::string> formatSuffixForPath(FormatKind kind, const std::string &path)
-{
-    if (!formatForPath(path, kind))
-        return std::nullopt;
-    return fileSuffix(path);
-}
-
 const FileFormat &defaultFormat(FormatKind kind)
 {
     return *std::find_if(fileFormats().begin(), fileFormats().end(),

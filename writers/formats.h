@@ -12,7 +12,6 @@
 
 #include <initializer_list>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,9 +51,6 @@ const FileFormat *findFormat(const std::string &name, FormatKind kind);
 const FileFormat *formatForPath(const std::string &path, FormatKind kind);
 // Whether `name` (lower case) names a format of that kind.
 bool isFormat(FormatKind kind, const std::string &name);
-// The suffix of a file name, lower case, when it names a format of that kind whatever its
-// case; nothing when it is missing or names none.
-std::optional<std::string> formatSuffixForPath(FormatKind kind, const std::string &path);
 // The first format of the kind.
 const FileFormat &defaultFormat(FormatKind kind);
 

@@ -339,12 +339,14 @@ TEST(ImageFile, FormatFollowsTheSuffix)
         const char *path;
         std::optional<std::string> format;
     } rows[] = {
-        {"a.png", "png"},   {"dir/A.BMP", "bmp"}, {"x.y.Ppm", "ppm"}, {"a.JPG", "jpg"},
-        {"a.jpeg", "jpeg"}, {"a.png.gif", {}},    {"png", {}},        {"dir.png/picture", {}},
-        {"picture.", {}},   {"a.pngx", {}},       {"", {}},
+        {"a.png", "png"},  {"dir/A.BMP", "bmp"}, {"x.y.Ppm", "ppm"}, {"a.JPG", "jpg"},
+        {"a.jpeg", "jpg"}, {"a.png.gif", {}},    {"png", {}},        {"dir.png/picture", {}},
+        {"picture.", {}},  {"a.pngx", {}},       {"", {}},
     };
-    for (const auto &row : rows)
-        EXPECT_EQ(formatSuffixForPath(FormatKind::Raster, row.path), row.format) << row.path;
+    for (const auto &row : rows) {
+        const FileFormat *format = formatForPath(row.path, FormatKind::Raster);
+        EXPECT_EQ(format ? std::optional(format->name) : std::nullopt, row.format) << row.path;
+    }
 }
 
 struct FailureCase
