@@ -44,6 +44,13 @@ ANNOUNCED_AFTER = [
     "Křivka a = 1000, b = 50, t od -1 do 1 je dokončena.",
     "Kreslení křivky a = 1000, b = 50, t od minus nekonečno do nekonečno se zastavilo.",
 ]
+# With the construction shown: the description, and how the finished loop is announced.
+FACTS_SHOWN = ("Nakreslená křivka: a = 1000, b = 50, t od -3 do 3, dokončena. "
+               "a = 1000, b = 50, t od -3 do 3: vnější větev",
+               "asymptota y = 50")
+LOOP_FINISHED = ("Křivka a = -1000, b = 50, t od -3 do 3 je dokončena. "
+                 "a = -1000, b = 50, t od -3 do 3: vnitřní větev",
+                 "smyčka přes pól, kterým prochází při t = ±998.75")
 MENU = "Nabídka obrázku"
 FIRST_ITEM = "Uložit obrázek jako…"
 
@@ -296,6 +303,37 @@ def main(pid):
         fail("the Menu key in a field opened the picture's menu: %r" % menus_shown)
     print("Menu key in a field: menus %r" % menus_shown)
     key("Escape")
+
+    # "Ukázat konstrukci" from the picture's menu: from now on the description and a finished
+    # curve's announcement end with each curve's description.
+    key("Tab")
+    key("Tab")
+    key("space")
+    poll(lambda: "Nové zadání left the description " + describe(picture),
+         lambda: True if picture.description == NO_CURVE else None, 10)
+    draw_curve("3")
+    poll(lambda: "the short curve was not described as finished: " + describe(picture),
+         lambda: True if picture.description.endswith("dokončena.") else None, 10)
+    key("F10")
+    for k in ("Down", "Down", "Down", "Return"):
+        key(k)
+    poll(lambda: "the construction added no curve description: " + describe(picture),
+         lambda: True if picture.description.startswith(FACTS_SHOWN[0]) and
+         FACTS_SHOWN[1] in picture.description else None, 10)
+    print("picture with the construction: " + describe(picture))
+    del announcements[:]
+    # "Přidat další graf" (four Tabs from OK), a = -1000 and b = 50, OK.
+    for k in ("Tab", "Tab", "Tab", "Tab", "space"):
+        key(k)
+    subprocess.run(["xdotool", "type", "--delay", "40", "--", "-1000"], check=True)
+    key("Tab")
+    subprocess.run(["xdotool", "type", "--delay", "40", "50"], check=True)
+    for k in ("shift+Tab", "shift+Tab", "shift+Tab", "space"):
+        key(k)
+    poll(lambda: "announced %r, expected the loop's description" % announcements,
+         lambda: True if announcements and announcements[-1].startswith(LOOP_FINISHED[0]) and
+         LOOP_FINISHED[1] in announcements[-1] else None, 10)
+    print("announced: %r" % announcements[-1])
     print("PASS: every control and the picture are named, the curves are announced and the "
           "menus open, as a screen reader needs")
 
