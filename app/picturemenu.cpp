@@ -34,8 +34,9 @@ constexpr int kSelectFirstLater = 1000;
 
 } // namespace
 
-PictureMenu::PictureMenu(ImageWidget *picture, QWidget *window, std::function<void()> prepareForBox)
-    : QObject(window), m_picture(picture), m_window(window),
+PictureMenu::PictureMenu(ImageWidget *picture, QWidget *window, std::function<void()> prepareForBox,
+                         VectorWriter vectorWriter)
+    : QObject(window), m_vectorWriter(std::move(vectorWriter)), m_picture(picture), m_window(window),
       m_prepareForBox(std::move(prepareForBox)), m_menu(new QMenu(window))
 {
     m_menu->setObjectName(QStringLiteral("PictureMenu"));
@@ -175,14 +176,12 @@ void PictureMenu::savePictureAs()
         return;
     m_prepareForBox();
     using konchoida::FormatKind;
-    const DialogFormats formats = m_vectorWriter
-                                      ? DialogFormats{FormatKind::Raster, FormatKind::Vector}
-                                      : DialogFormats{FormatKind::Raster};
+    const DialogFormats formats{FormatKind::Raster, FormatKind::Vector};
     // The suffix decides the type, found once here and handed to the save.
     const SaveFileName::FormatOf formatOf = [this](const QString &path) {
         const std::string name = QFile::encodeName(path).toStdString();
         const konchoida::FileFormat *format = konchoida::formatForPath(name, FormatKind::Raster);
-        if (!format && m_vectorWriter)
+        if (!format)
             format = konchoida::formatForPath(name, FormatKind::Vector);
         return format;
     };
@@ -200,7 +199,7 @@ bool PictureMenu::savePicture(const QString &path, const konchoida::FileFormat &
     if (!canvas)
         return false;
     const konchoida::WriteResult saved =
-        format.kind == konchoida::FormatKind::Vector && m_vectorWriter
+        format.kind == konchoida::FormatKind::Vector
             ? m_vectorWriter(path, format)
             : konchoida::writeImageFile(*canvas, QFile::encodeName(path).toStdString(), format);
     if (saved.ok())

@@ -28,8 +28,14 @@ class PictureMenu : public QObject
     Q_OBJECT
 
 public:
-    // `prepareForBox` runs before a dialog or box opens, so that the window behind is current.
-    PictureMenu(ImageWidget *picture, QWidget *window, std::function<void()> prepareForBox);
+    // Writes the picture as vectors to a path in a vector format (SVG or PDF).
+    using VectorWriter = std::function<konchoida::WriteResult(const QString &path,
+                                                              const konchoida::FileFormat &format)>;
+
+    // `prepareForBox` runs before a dialog or box opens, so that the window behind is current;
+    // `vectorWriter` writes the vector formats the save offers beside the raster ones.
+    PictureMenu(ImageWidget *picture, QWidget *window, std::function<void()> prepareForBox,
+                VectorWriter vectorWriter);
 
     QMenu *menu() const { return m_menu; }
     QAction *saveAction() const { return m_save; }
@@ -48,12 +54,6 @@ public:
     bool savePicture(const QString &path, const konchoida::FileFormat &format);
     // Puts the picture on the clipboard.
     void copyPicture();
-
-    // Writes the picture as vectors to a path in a vector format (SVG or PDF); without it the
-    // menu offers no vector formats.
-    using VectorWriter = std::function<konchoida::WriteResult(const QString &path,
-                                                              const konchoida::FileFormat &format)>;
-    void setVectorWriter(VectorWriter writer) { m_vectorWriter = std::move(writer); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

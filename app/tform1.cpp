@@ -81,8 +81,8 @@ TForm1::TForm1(QWidget *parent, int density) : QWidget(parent), m_scale(density)
 
     // The save dialogs, the progress of a save and the boxes fit a small or scaled screen.
     new ScreenFit(this);
-    m_pictureMenu = new PictureMenu(Image1, this, [this] { prepareForBox(); });
-    m_pictureMenu->setVectorWriter(
+    m_pictureMenu = new PictureMenu(
+        Image1, this, [this] { prepareForBox(); },
         [this](const QString &path, const konchoida::FileFormat &format) {
             return m_exporter->saveVectors(path, format);
         });

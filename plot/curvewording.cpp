@@ -26,6 +26,11 @@ std::string spokenNumber(double value)
     return shortestNumber(value);
 }
 
+} // namespace texts
+
+namespace {
+
+// The words around a curve's name, for the description and the announcements.
 const std::string &curveProgress(CurveLog::Progress progress)
 {
     static const std::string tracing = "kreslí se";
@@ -67,17 +72,18 @@ std::string curveAnnouncement(const std::string &name, CurveLog::Progress progre
     return "Kreslení křivky " + name + " se zastavilo.";
 }
 
-} // namespace texts
-
+// A curve's name as the description and the announcements say it.
 std::string spokenCurveName(const CurveLog::Curve &curve)
 {
     return texts::curveName(curve.a, texts::spokenNumber(curve.b),
                             texts::spokenNumber(-curve.tMax), texts::spokenNumber(curve.tMax));
 }
 
+} // namespace
+
 std::string announcement(const CurveLog::Curve &curve)
 {
-    return texts::curveAnnouncement(spokenCurveName(curve), curve.progress);
+    return curveAnnouncement(spokenCurveName(curve), curve.progress);
 }
 
 PictureDescription::PictureDescription() : m_text(texts::kNoCurveYet) {}
@@ -96,7 +102,7 @@ void PictureDescription::follow(const std::vector<CurveLog::Curve> &curves)
         m_text = texts::kNoCurveYet;
         return;
     }
-    const std::string &heading = texts::curvesHeading(curves.size());
+    const std::string &heading = curvesHeading(curves.size());
     if (kept == 0 || m_text.compare(0, m_headingSize, heading) != 0) {
         // The heading says one curve or more: with it changed, every curve's place moves.
         kept = 0;
@@ -110,8 +116,7 @@ void PictureDescription::follow(const std::vector<CurveLog::Curve> &curves)
     for (std::size_t i = kept; i < curves.size(); ++i) {
         if (i > 0)
             m_text += "; ";
-        m_text += texts::curveDescription(spokenCurveName(curves[i]),
-                                          texts::curveProgress(curves[i].progress));
+        m_text += curveDescription(spokenCurveName(curves[i]), curveProgress(curves[i].progress));
         m_curves.push_back(curves[i]);
         m_ends.push_back(m_text.size());
         ++m_curvesWorded;

@@ -24,17 +24,9 @@ std::string curveName(std::int32_t a, const std::string &b, const std::string &f
                       const std::string &to);
 // A bound of t as the screen reader says it: the number, or "nekonečno" / "minus nekonečno".
 std::string spokenNumber(double value);
-const std::string &curveProgress(CurveLog::Progress progress);
-// "<name>, <progress>": one curve of the description.
-std::string curveDescription(const std::string &name, const std::string &progress);
-const std::string &curvesHeading(std::size_t count);
-// What is announced when a curve starts, finishes or stops on an error.
-std::string curveAnnouncement(const std::string &name, CurveLog::Progress progress);
 
 } // namespace texts
 
-// A curve's name as the description and the announcements say it.
-std::string spokenCurveName(const CurveLog::Curve &curve);
 // What is announced of a curve as it now stands.
 std::string announcement(const CurveLog::Curve &curve);
 

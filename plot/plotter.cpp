@@ -17,18 +17,6 @@
 
 namespace konchoida {
 
-bool curvePixelUnchecked(double t, const PlotState &state, std::int32_t centreX,
-                         std::int32_t centreY, Pixel &pixel)
-{
-    return curvePixelUncheckedAs<Extended>(t, state.a, state.b, centreX, centreY, pixel);
-}
-
-Pixel curvePixelChecked(double t, const PlotState &state, std::int32_t centreX,
-                        std::int32_t centreY)
-{
-    return curvePixelCheckedAs<Extended>(t, state.a, state.b, centreX, centreY);
-}
-
 Pixel CurvePixel(double t, const PlotState &state, std::int32_t centreX, std::int32_t centreY)
 {
     return curvePixelAs<Extended>(t, state.a, state.b, centreX, centreY);
@@ -125,7 +113,7 @@ template <bool kFisttp>
 
     Pixel from;
     if (!tickPixel<kFisttp>(state.t, state, centreX, centreY, from)) [[unlikely]]
-        from = curvePixelChecked(state.t, state, centreX, centreY);
+        from = curvePixelCheckedAs<Extended>(state.t, state.a, state.b, centreX, centreY);
     if (!(state.t < state.tMax)) {
         canvas.moveTo(from.x, from.y);
         return;
@@ -134,7 +122,7 @@ template <bool kFisttp>
     Pixel to;
     if (!tickPixel<kFisttp>(state.t, state, centreX, centreY, to)) [[unlikely]] {
         canvas.moveTo(from.x, from.y);
-        to = curvePixelChecked(state.t, state, centreX, centreY);
+        to = curvePixelCheckedAs<Extended>(state.t, state.a, state.b, centreX, centreY);
     }
     canvas.moveTo(from.x, from.y);
     canvas.lineTo(to.x, to.y);
@@ -197,7 +185,7 @@ void Plotter::tick()
         observer->ticked(outcome, before, m_state);
 }
 
-template <class Body> RejectedEntry Plotter::runCommand(Command command, Body body)
+template <class Body> RejectedEntry Plotter::observedCommand(Command command, Body body)
 {
     if (m_observers.empty())
         return body();
@@ -223,7 +211,7 @@ template <class Body> RejectedEntry Plotter::runCommand(Command command, Body bo
 
 RejectedEntry Plotter::ok()
 {
-    return runCommand(Command::Ok, [this] { return readEntries(); });
+    return observedCommand(Command::Ok, [this] { return readEntries(); });
 }
 
 RejectedEntry Plotter::readEntries()
@@ -277,7 +265,7 @@ void Plotter::drawAxes()
 
 void Plotter::startOver()
 {
-    runCommand(Command::StartOver, [this] {
+    observedCommand(Command::StartOver, [this] {
         m_edit1.setText({});
         m_edit2.setText({});
         m_edit3.setText({});
@@ -295,7 +283,7 @@ void Plotter::startOver()
 
 void Plotter::addGraph()
 {
-    runCommand(Command::AddGraph, [this] {
+    observedCommand(Command::AddGraph, [this] {
         m_edit2.setText({});
         m_edit3.setText({});
         m_edit2.setFocus();

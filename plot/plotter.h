@@ -49,16 +49,6 @@ inline TracePhase tracePhase(const PlotState &state)
 // around (centreX, centreY). Raises EInvalidOp when a coordinate cannot be truncated.
 Pixel CurvePixel(double t, const PlotState &state, std::int32_t centreX, std::int32_t centreY);
 
-// CurvePixel's fast way: the same arithmetic without watching the status flags. Returns false,
-// leaving `pixel` alone, when a coordinate is not finite or its truncation would not fit; only
-// then can an error have arisen, and the checked way must decide.
-bool curvePixelUnchecked(double t, const PlotState &state, std::int32_t centreX,
-                         std::int32_t centreY, Pixel &pixel);
-
-// CurvePixel's checked way: watches every operation's flags and raises the first error.
-Pixel curvePixelChecked(double t, const PlotState &state, std::int32_t centreX,
-                        std::int32_t centreY);
-
 // The window's pace: a tick every 10 ms, so the recommended curve grows in about 20 s. Every
 // front end and the animations' default length keep to it.
 inline constexpr int kTickMilliseconds = 10;
@@ -97,7 +87,7 @@ private:
     void observedTick();
     RejectedEntry readEntries();
     bool curveGoesOn() const;
-    template <class Body> RejectedEntry runCommand(Command command, Body body);
+    template <class Body> RejectedEntry observedCommand(Command command, Body body);
     RejectedEntry reject(RejectedEntry entry);
     void drawAxes();
 

@@ -9,11 +9,6 @@
 
 namespace konchoida {
 
-std::vector<std::string> imageFormats()
-{
-    return formatSuffixes({FormatKind::Raster});
-}
-
 WriteResult encodeImage(const RasterCanvas &canvas, const FileFormat &format, Bytes &bytes)
 {
     if (format.kind != FormatKind::Raster)

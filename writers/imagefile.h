@@ -14,9 +14,6 @@
 
 namespace konchoida {
 
-// The names a raster format goes by, lower case: png, bmp, ppm, jpg, jpeg and webp.
-std::vector<std::string> imageFormats();
-
 // The encoders and writers take the format as the caller found it in the table (formats.h),
 // once: the tool as it reads its command line, the window as its dialog accepts a name.
 

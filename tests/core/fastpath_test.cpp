@@ -5,6 +5,7 @@
 // the checked way only when a result shows that an error may have arisen. These tests hold
 // both ways against each other: the same pixel or the same error, for every input.
 
+#include "curvepoint.h"
 #include "extended.h"
 #include "matherror.h"
 #include "plotter.h"
@@ -57,10 +58,10 @@ template <class Point> Outcome outcomeOf(Point point)
 ::testing::AssertionResult waysAgree(double t, std::int32_t a, double b)
 {
     const PlotState state{0, 1000, a, b};
-    const Outcome checked = outcomeOf([&] { return curvePixelChecked(t, state, 272, 296); });
+    const Outcome checked = outcomeOf([&] { return curvePixelCheckedAs<Extended>(t, state.a, state.b, 272, 296); });
     const Outcome combined = outcomeOf([&] { return CurvePixel(t, state, 272, 296); });
     Pixel fast{-1, -1};
-    const bool accepted = curvePixelUnchecked(t, state, 272, 296, fast);
+    const bool accepted = curvePixelUncheckedAs<Extended>(t, state.a, state.b, 272, 296, fast);
     const auto input = [&] {
         return std::string(" for t = ") + std::to_string(t) + " (" +
                std::to_string(std::bit_cast<std::uint64_t>(t)) + "), a = " + std::to_string(a) +
@@ -156,11 +157,11 @@ struct ReferenceTick
         try {
             if (tracePhase(state) == TracePhase::Idle)
                 return;
-            moved = curvePixelChecked(state.t, state, 272, 296);
+            moved = curvePixelCheckedAs<Extended>(state.t, state.a, state.b, 272, 296);
             if (!(state.t < state.tMax))
                 return;
             storeReal(state.t, Extended(state.t) + 1);
-            drawnTo = curvePixelChecked(state.t, state, 272, 296);
+            drawnTo = curvePixelCheckedAs<Extended>(state.t, state.a, state.b, 272, 296);
         } catch (const EMathError &e) {
             error = e.what();
         }
