@@ -71,7 +71,7 @@ inline int leadingZeros(U128 v)
         estimate = 0x1.fffffffffffffp63;
     std::uint64_t root = static_cast<std::uint64_t>(static_cast<std::int64_t>(estimate - 0x1p63)) +
                          kTopBit;
-    const U128 square = U128(root) * root;
+    const U128 square = wideProduct(root, root);
     const bool over = square > m;
     const U128 residual = over ? square - m : m - square; // below 2^79
     const double step =
@@ -79,7 +79,7 @@ inline int leadingZeros(U128 v)
         0x1p20 / (2 * estimate);
     const auto whole = static_cast<std::uint64_t>(static_cast<std::int64_t>(step));
     root = over ? root - whole : root + whole;
-    rest = m - U128(root) * root;
+    rest = m - wideProduct(root, root);
     while (static_cast<std::uint64_t>(rest >> 127) != 0) { // root² > m
         --root;
         rest = rest + (U128(root) << 1) + 1;
@@ -168,7 +168,7 @@ struct Normal
 
 [[gnu::always_inline]] inline Normal normalProduct(Normal x, Normal y, bool &fits)
 {
-    const U128 product = U128(x.significand) * y.significand; // 2^126 <= product < 2^128
+    const U128 product = wideProduct(x.significand, y.significand); // 2^126 <= product < 2^128
     auto high = static_cast<std::uint64_t>(product >> 64);
     auto low = static_cast<std::uint64_t>(product);
     std::int32_t exponent = x.exponent + y.exponent;

@@ -95,6 +95,19 @@ __extension__ typedef unsigned __int128 UInt128;
 using UInt128 = PortableUInt128;
 #endif
 
+// The full product of two 64-bit factors. WebAssembly has no instruction for its high half, and
+// the compiler's 128-bit product there calls a routine that multiplies all 128 bits; four 32-bit
+// products inline do less.
+inline UInt128 wideProduct(std::uint64_t a, std::uint64_t b)
+{
+#if defined(__wasm__) || !defined(__SIZEOF_INT128__)
+    const PortableUInt128 p = PortableUInt128::product(a, b);
+    return (UInt128(p.high()) << 64) | p.low();
+#else
+    return UInt128(a) * b;
+#endif
+}
+
 // q and r of (high × 2^64 + low) / divisor for high < divisor, so that q fits in 64 bits: two
 // steps of long division in 32-bit digits on the normalised divisor, each quotient digit
 // estimated from the top digits and corrected at most twice (Knuth's algorithm D).
@@ -133,7 +146,9 @@ inline std::uint64_t divideWide(std::uint64_t high, std::uint64_t low, std::uint
     std::uint64_t quotient;
     asm("divq %4" : "=a"(quotient), "=d"(remainder) : "a"(low), "d"(high), "rm"(divisor));
     return quotient;
-#elif defined(__SIZEOF_INT128__)
+#elif defined(__SIZEOF_INT128__) && !defined(__wasm__)
+    // WebAssembly takes the portable division below, on its own 64-bit divisions: the
+    // compiler's 128-bit routine costs the page's tick an eighth more.
     // One division: the remainder is below the divisor, so its low 64 bits are all of it.
     const UInt128 dividend = (UInt128(high) << 64) | low;
     const auto quotient = static_cast<std::uint64_t>(dividend / divisor);

@@ -20,8 +20,11 @@ set(KONCHOIDA_HAVE_ROUNDING_MATH OFF CACHE INTERNAL "clang refuses -frounding-ma
 add_compile_options("SHELL:-include ${PROJECT_SOURCE_DIR}/web/libcxxcompat.h")
 
 # The core reports arithmetic errors as C++ exceptions: emscripten catches none unless asked.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions -sDISABLE_EXCEPTION_CATCHING=0)
+# WebAssembly's own exceptions, not emscripten's JavaScript ones, whose glue around every call
+# that may throw cost a fifth of the page's tick; every browser and node the page serves runs
+# them.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 
 foreach(lib z gif)
     if(NOT EXISTS ${KONCHOIDA_WEB_DEPS}/lib/lib${lib}.a)
