@@ -5,9 +5,10 @@
 # gzip'd (budget 600 kB) and the module's; the WebAssembly tick under node (CPU time, one call a
 # tick as the page's timer makes them, and in batches); the native tick of the x87 build and, given a build of the software arithmetic, of that.
 # The ticks are those of `1e6 1000 50`, two million; the native ones are the tool's CPU time
-# over them, start and PNG included. Then the long export: that curve's growth as a GIF from
+# over them less that of the same run stopped after one tick (`--ticks 1`), so without start-up
+# and PNG, the best of five. Then the long export: that curve's growth as a GIF from
 # the page's menu in headless Chromium (its Worker), against konchoida-render writing the same
-# animation, wall time both, the ratio beside its budget of 10x; and the page's thread
+# animation, wall time both, the ratio beside its budget of 3x; and the page's thread
 # meanwhile (animation frames, key presses). The export needs the browser tests' npm packages
 # (`make web-test` installs them) and the native build's tool.
 # Usage: bench/measure_web.sh [site] [native build] [native soft build]
@@ -36,12 +37,24 @@ awk -v t="$total" -v g="$gz" 'BEGIN {
 echo "== tick, 1e6 1000 50 (2,000,000 ticks)"
 node "$here/web_tick.mjs" "$site"
 
+# CPU seconds of the fastest of five runs of the rest.
+cpu_seconds() {
+    local best=
+    for _ in 1 2 3 4 5; do
+        local seconds
+        TIMEFORMAT='%3U %3S'
+        seconds=$({ time "$@" >/dev/null; } 2>&1)
+        best=$(awk -v s="$seconds" -v b="$best" 'BEGIN { split(s, t, " "); c = t[1] + t[2];
+            print (b == "" || c < b) ? c : b }')
+    done
+    echo "$best"
+}
 native_tick() { # label tool
-    local seconds
-    TIMEFORMAT='%U %S'
-    seconds=$({ time "$2" -q -o "$work/n.png" 1e6 1000 50; } 2>&1)
-    awk -v s="$seconds" -v l="$1" 'BEGIN { split(s, t, " ");
-        printf "%-34s %.0f ns of CPU time\n", l ":", (t[1] + t[2]) * 1e9 / 2000000 }'
+    local whole one
+    whole=$(cpu_seconds "$2" -q -o "$work/n.png" 1e6 1000 50)
+    one=$(cpu_seconds "$2" -q --ticks 1 -o "$work/o.png" 1e6 1000 50)
+    awk -v w="$whole" -v o="$one" -v l="$1" 'BEGIN {
+        printf "%-34s %.0f ns of CPU time\n", l ":", (w - o) * 1e9 / (2000000 - 1) }'
 }
 if [ -x "$build/render/konchoida-render" ]; then
     native_tick "native tick (x87)" "$build/render/konchoida-render"
@@ -66,5 +79,6 @@ page=$(KONCHOIDA_SITE=$(realpath "$site") node "$here/web_export.mjs")
 grep -v '^export-ms ' <<<"$page"
 page_ms=$(sed -n 's/^export-ms //p' <<<"$page")
 awk -v p="$page_ms" -v t="$tool_ms" 'BEGIN {
-    printf "page / tool:                    %.1fx (budget 10x: %s)\n", p / t, p <= 10 * t ? "within" : "OVER"
+    printf "page / tool:                    %.1fx (budget 3x: %s)\n", p / t, p <= 3 * t ? "within" : "OVER"
 }'
+echo "load meanwhile:                 $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
