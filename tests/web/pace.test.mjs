@@ -153,7 +153,9 @@ test('absences with the clock driven: every tick owed runs, bounded, one report 
                     return window.frameGaps;
                 });
                 t.diagnostic(`${row.name}: ${ran} ticks, ${gaps.count} frames, longest gap ${gaps.worst} ms`);
-                assert.ok(gaps.count > 10 && gaps.worst <= 50,
+                // At least one gap seen; how many frames the catching up spans depends on the
+                // core's speed, not on the pace.
+                assert.ok(gaps.count >= 2 && gaps.worst <= 50,
                           `${row.name}: ${gaps.count} frames, the longest gap ${gaps.worst.toFixed(1)} ms`);
             }
             assert.equal(differingPixels(after.rgb, toolAfter(after.ticks, ...row.fields)), 0,
