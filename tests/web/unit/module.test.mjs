@@ -15,6 +15,7 @@ import { pathToFileURL } from 'node:url';
 
 const site = process.env.KONCHOIDA_SITE;
 const render = process.env.KONCHOIDA_RENDER;
+const source = process.env.KONCHOIDA_SOURCE;
 assert.ok(site && existsSync(`${site}/core.js`), `no built site at ${site}: make web`);
 assert.ok(render && existsSync(render), `no native konchoida-render at ${render}`);
 
@@ -225,7 +226,14 @@ test('the module names its release, the one core.js was built with', async () =>
 
 // A pointer that is not a live session is refused without being read: each call answers as
 // refused (-2, or null for a pointer), whatever memory lies behind it.
+// The header's functions that take a session: `int` ones answer KC_REFUSED, pointer ones null.
+const sessionFunctions = [...readFileSync(`${source}/web/webapi.h`, 'utf8')
+    .matchAll(/^KC_API (.+?)(kc_\w+)\(kc_session \*session[,)]/gm)]
+    .filter(([, , fn]) => fn !== 'kc_delete')
+    .map(([, type, fn]) => ({ fn, returnsPointer: type.includes('*') }));
+
 test('the C API refuses a freed, deleted twice or foreign session', async () => {
+    assert.ok(sessionFunctions.length > 25, 'the header is read');
     const core = await loadCore();
     const m = core.module;
     const freed = m._kc_new();
@@ -236,15 +244,11 @@ test('the C API refuses a freed, deleted twice or foreign session', async () => 
     try {
         for (const [name, h] of [['freed', freed], ['null', 0], ['garbage', garbage],
                                  ['unaligned', 3], ['past the memory', 0x7FFFFFF0]]) {
-            assert.equal(m._kc_width(h), refused, name);
-            assert.equal(m._kc_command(h, 0), refused, name);
-            assert.equal(m._kc_tick(h), refused, name);
-            assert.equal(m._kc_ticks(h, 10), refused, name);
-            assert.equal(m._kc_export_png(h), refused, name);
-            assert.equal(m._kc_set_field_text(h, 0, 0), refused, name);
-            assert.equal(m._kc_field_text(h, 0), 0, name);
-            assert.equal(m._kc_rgba(h), 0, name);
-            assert.equal(m._kc_take_dirty_rect(h), 0, name);
+            // Every function of the header that takes a session, with harmless other arguments.
+            for (const { fn, returnsPointer } of sessionFunctions) {
+                const got = m[`_${fn}`](h, 0, 0);
+                assert.equal(got, returnsPointer ? 0 : refused, `${fn}, ${name}`);
+            }
             m._kc_delete(h); // a second delete, or one of a foreign pointer, does nothing
         }
         assert.equal(m._kc_command(m._kc_new(), 7), refused, 'no such command');
