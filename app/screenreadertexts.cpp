@@ -43,7 +43,8 @@ void ScreenReaderTexts::nameField(QLineEdit *field, QLabel *label, const QString
 
 ScreenReaderTexts::ScreenReaderTexts(QWidget *picture, Announcer *announcer,
                                      konchoida::SpokenCurves &spoken)
-    : m_picture(picture), m_announcer(announcer), m_spoken(spoken)
+    : m_picture(picture), m_announcer(announcer), m_spoken(spoken),
+      m_facts(picture->width(), picture->height())
 {
     static const bool installed = [] {
         QAccessible::installFactory(pictureInterface);
@@ -80,17 +81,11 @@ void ScreenReaderTexts::tellChanges()
             m_announcer->announce(
                 m_curveFacts && change.kind == konchoida::CurveLog::Change::Finished &&
                         !m_spoken.curves().empty()
-                    ? QString::fromStdString(change.announcement) + QLatin1Char(' ') +
-                          curveFacts(m_spoken.curves().back())
+                    ? QString::fromStdString(change.announcement + ' ' +
+                                             m_facts.follow(m_spoken.curves()).back())
                     : QString::fromStdString(change.announcement));
     }
     describe();
-}
-
-QString ScreenReaderTexts::curveFacts(const konchoida::CurveLog::Curve &curve) const
-{
-    return QString::fromStdString(konchoida::describedCurve(
-        curve.tMax, curve.a, curve.b, m_picture->width(), m_picture->height()));
 }
 
 void ScreenReaderTexts::tellCurveFacts(bool told)
@@ -103,8 +98,8 @@ void ScreenReaderTexts::describe()
 {
     QString text = QString::fromStdString(m_spoken.description());
     if (m_curveFacts)
-        for (const konchoida::CurveLog::Curve &curve : m_spoken.curves())
-            text += QLatin1Char(' ') + curveFacts(curve);
+        for (const std::string &facts : m_facts.follow(m_spoken.curves()))
+            text += QLatin1Char(' ') + QString::fromStdString(facts);
     ++m_descriptionsBuilt;
     // Told only when it changes, not at every segment.
     if (m_picture->accessibleDescription() != text)

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "curvedescription.h"
 #include "curvewording.h"
 #include "plotobserver.h"
 
@@ -50,12 +51,11 @@ public:
 private:
     void tellChanges();
     void describe();
-    // The curve named and described, as "Popis křivek" lists it.
-    QString curveFacts(const konchoida::CurveLog::Curve &curve) const;
 
     QWidget *m_picture;
     Announcer *m_announcer;
     konchoida::SpokenCurves &m_spoken;
     int m_descriptionsBuilt = 0;
     bool m_curveFacts = false;
+    konchoida::CurveDescriptions m_facts;
 };

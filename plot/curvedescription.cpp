@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 namespace konchoida {
@@ -205,6 +206,26 @@ std::string describedCurve(double tMax, std::int32_t a, double b, int width, int
     return texts::curveName(a, descriptionNumber(b), descriptionNumber(-tMax),
                             descriptionNumber(tMax)) +
            ": " + describeCurve(curveFacts(tMax, a, b, width, height), b) + ".";
+}
+
+const std::vector<std::string> &CurveDescriptions::follow(const std::vector<CurveLog::Curve> &curves)
+{
+    // Bitwise alike: -0 and 0 are different curves to the arithmetic.
+    const auto same = [](const CurveLog::Curve &x, const CurveLog::Curve &y) {
+        return std::memcmp(&x.tMax, &y.tMax, sizeof x.tMax) == 0 && x.a == y.a &&
+               std::memcmp(&x.b, &y.b, sizeof x.b) == 0;
+    };
+    std::size_t kept = 0;
+    while (kept < m_curves.size() && kept < curves.size() && same(m_curves[kept], curves[kept]))
+        ++kept;
+    m_curves.resize(kept);
+    m_texts.resize(kept);
+    for (std::size_t i = kept; i < curves.size(); ++i) {
+        m_curves.push_back(curves[i]);
+        m_texts.push_back(describedCurve(curves[i].tMax, curves[i].a, curves[i].b, m_width, m_height));
+        ++m_described;
+    }
+    return m_texts;
 }
 
 CurveFacts curveFacts(double tMax, std::int32_t a, double b, int width, int height)

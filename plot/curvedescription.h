@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "curvelog.h"
 #include "messages.h"
 #include "surfaces.h"
 
@@ -61,6 +62,29 @@ std::string describeCurve(const CurveFacts &facts, double b);
 // tool prints and the window's and the page's list of the curves shows.
 std::string describedCurve(double tMax, std::int32_t a, double b, int width = kPictureWidth,
                            int height = kPictureHeight);
+
+// The descriptions of a picture's curves, kept with the curves they describe: the curves change
+// only at the end of the list (a start over empties it), so only the curves that differ from
+// those described last are described again, and a session of N curves costs N descriptions.
+class CurveDescriptions
+{
+public:
+    CurveDescriptions(int width = kPictureWidth, int height = kPictureHeight)
+        : m_width(width), m_height(height)
+    {
+    }
+    // Each curve named and described (describedCurve), oldest first.
+    const std::vector<std::string> &follow(const std::vector<CurveLog::Curve> &curves);
+    // How many curves have been described so far, for the cost to be checked.
+    std::size_t described() const { return m_described; }
+
+private:
+    int m_width;
+    int m_height;
+    std::vector<CurveLog::Curve> m_curves; // as described; their progress plays no part
+    std::vector<std::string> m_texts;
+    std::size_t m_described = 0;
+};
 
 // A number of the description as the user types one: the shortest exact form, decimal point.
 std::string descriptionNumber(double value);

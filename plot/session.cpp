@@ -28,7 +28,7 @@ Session::Session(DrawingSurface &picture, std::array<EntryField *, 3> fields, In
     : m_ownFields{Field(*this, 0), Field(*this, 1), Field(*this, 2)},
       m_fields(chosenFields(fields, {&m_ownFields[0], &m_ownFields[1], &m_ownFields[2]})),
       m_box(infoBox), m_plotter(picture, *m_fields[0], *m_fields[1], *m_fields[2], m_box),
-      m_picture(picture)
+      m_descriptions(picture.clientWidth(), picture.clientHeight())
 {
     // The gate first: a box that a failed tick or command opens runs the timer by it.
     m_plotter.addObserver(&m_gateKeeper);
@@ -139,13 +139,9 @@ void Session::GateKeeper::ticked(const TickOutcome &outcome, const PlotState &,
     m_gate = m_gate.afterTick(outcome, tracePhase(after));
 }
 
-std::vector<std::string> Session::curveDescriptions() const
+const std::vector<std::string> &Session::curveDescriptions()
 {
-    std::vector<std::string> descriptions;
-    for (const CurveLog::Curve &curve : curves())
-        descriptions.push_back(describedCurve(curve.tMax, curve.a, curve.b,
-                                              m_picture.clientWidth(), m_picture.clientHeight()));
-    return descriptions;
+    return m_descriptions.follow(curves());
 }
 
 } // namespace konchoida

@@ -5,6 +5,7 @@
 
 #include "commandscript.h"
 #include "construction.h"
+#include "curvedescription.h"
 #include "curvelog.h"
 #include "curvewording.h"
 #include "matherror.h"
@@ -79,7 +80,7 @@ public:
     // Where Nicomedes' construction stands, for a front end that lays it over the picture.
     const ConstructionTracker &construction() const { return m_construction; }
     // Each curve of the picture named and described, oldest first: what "Popis křivek" lists.
-    std::vector<std::string> curveDescriptions() const;
+    const std::vector<std::string> &curveDescriptions();
 
     // The commands and ticks since the picture was last white.
     const CommandScript &script() const { return m_recorder.script(); }
@@ -139,7 +140,7 @@ private:
     SpokenCurves m_spoken;
     ConstructionTracker m_construction;
     int m_focusRequest = -1;
-    DrawingSurface &m_picture;
+    CurveDescriptions m_descriptions;
     bool m_ended = false;
 };
 

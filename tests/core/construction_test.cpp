@@ -3,6 +3,8 @@
 
 #include "construction.h"
 
+#include "curvedescription.h"
+
 #include "headlessplot.h"
 #include "rowname.h"
 
@@ -277,5 +279,28 @@ INSTANTIATE_TEST_SUITE_P(
                    {{S::Ok, "10", "3", "2"}, {S::Tick, "3"}, {S::AddGraph}, {S::Ok, "0", "1", "1"}},
                    PlotState{-7, 10, 3, 2}}),
     RowName());
+
+// The descriptions follow the curves at the end of the list: a curve already described is not
+// described again, one that changed is, and an emptied list starts afresh.
+TEST(CurveDescriptions, DescribeOnlyTheCurvesThatChanged)
+{
+    using Curve = CurveLog::Curve;
+    CurveDescriptions descriptions;
+    const Curve first{1000, -1000, 50, CurveLog::Progress::Tracing};
+    const Curve second{300, 40, -20, CurveLog::Progress::Tracing};
+    Curve firstFinished = first;
+    firstFinished.progress = CurveLog::Progress::Finished;
+    EXPECT_EQ(descriptions.follow({first}),
+              (std::vector<std::string>{describedCurve(1000, -1000, 50)}));
+    EXPECT_EQ(descriptions.follow({firstFinished, second}).back(), describedCurve(300, 40, -20));
+    EXPECT_EQ(descriptions.described(), 2u);
+    Curve changed = second;
+    changed.b = -0.0 + 7;
+    EXPECT_EQ(descriptions.follow({firstFinished, changed}).back(), describedCurve(300, 40, 7));
+    EXPECT_EQ(descriptions.described(), 3u);
+    EXPECT_TRUE(descriptions.follow({}).empty());
+    descriptions.follow({first});
+    EXPECT_EQ(descriptions.described(), 4u);
+}
 
 } // namespace
