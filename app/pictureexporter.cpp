@@ -52,7 +52,7 @@ konchoida::WriteResult PictureExporter::saveAnimation(const QString &path,
             progress.setValue(static_cast<int>(done * 100 / total));
             return !progress.wasCanceled();
         },
-        construction);
+        construction, m_size);
     progress.reset();
     if (!encoded.ok())
         return encoded.atPath(name);
@@ -66,7 +66,7 @@ konchoida::WriteResult PictureExporter::saveVectors(const QString &path,
     // The replay draws the same picture and records it as vectors on the way.
     konchoida::Bytes bytes;
     konchoida::WriteResult encoded =
-        konchoida::encodeVectorPicture(konchoida::recordScript(script()), format, bytes);
+        konchoida::encodeVectorPicture(konchoida::recordScript(script(), m_size), format, bytes);
     if (!encoded.ok())
         return encoded.atPath(name);
     return konchoida::writeFileBytes(bytes, name);

@@ -20,6 +20,9 @@ class QWidget;
 class PictureExporter : public konchoida::ScriptRecorder
 {
 public:
+    // For the window's picture of this size.
+    explicit PictureExporter(const konchoida::PictureSize &size = {}) : m_size(size) {}
+
     // Writes the animation of everything since the last wipe to `path` in an animation format
     // (GIF or WebP), showing a cancellable progress dialog over `parent` while it takes long.
     // Nothing is written when it fails or is cancelled.
@@ -34,4 +37,7 @@ public:
 
     // The dialogs of the window's menu: ask for a file, write it, report a failure.
     void askAndSaveAnimation(QWidget *parent, bool construction = false);
+
+private:
+    konchoida::PictureSize m_size;
 };

@@ -73,7 +73,8 @@ TForm1::TForm1(QWidget *parent, int density) : QWidget(parent), m_scale(density)
         *Image1, std::array<konchoida::EntryField *, 3>{m_edit1Field.get(), m_edit2Field.get(),
                                                         m_edit3Field.get()},
         m_infoBox.get());
-    m_exporter = std::make_unique<PictureExporter>();
+    m_exporter = std::make_unique<PictureExporter>(
+        konchoida::PictureSize{Image1->clientWidth(), Image1->clientHeight()});
     m_screenReaderTexts = std::make_unique<ScreenReaderTexts>(Image1, new Announcer(this),
                                                               m_session->spokenCurves());
     m_session->plotter().addObserver(m_exporter.get());

@@ -118,9 +118,10 @@ bool FrameTaker::handOver(bool atEnd)
 }
 
 bool replayScript(const CommandScript &script, std::int64_t frames, const FrameSink &sink,
-                  DrawingRecord *record, ReplayError *stopAtError, PlotObserver *observer)
+                  DrawingRecord *record, ReplayError *stopAtError, PlotObserver *observer,
+                  const PictureSize &size)
 {
-    OffscreenSurface image;
+    OffscreenSurface image(size.width, size.height);
     TextField edit1, edit2, edit3;
     NullInfoBox box;
     Plotter plotter(image, edit1, edit2, edit3, box);
@@ -169,11 +170,12 @@ bool replayScript(const CommandScript &script, std::int64_t frames, const FrameS
     return frameTaker.finish();
 }
 
-DrawingRecord recordScript(const CommandScript &script)
+DrawingRecord recordScript(const CommandScript &script, const PictureSize &size)
 {
-    DrawingRecord record(kPictureWidth, kPictureHeight);
+    DrawingRecord record(size.width, size.height);
     replayScript(
-        script, 1, [](const RasterCanvas &, const Rect &, std::int64_t) { return true; }, &record);
+        script, 1, [](const RasterCanvas &, const Rect &, std::int64_t) { return true; }, &record,
+        nullptr, nullptr, size);
     return record;
 }
 

@@ -141,7 +141,7 @@ struct ReplayError
     MathError error = MathError::InvalidOp;
 };
 
-// Replays the script headlessly on a 545 x 593 picture and hands `frames` snapshots to the sink:
+// Replays the script headlessly on a picture of `size` and hands `frames` snapshots to the sink:
 // frame k shows the picture after ticksShownByFrame(k) ticks and every command before the next
 // tick. Errors of the arithmetic are taken as the window takes them: the step ends there and
 // the replay goes on. When `record` is given (of the picture's size), the replay also records
@@ -150,9 +150,9 @@ struct ReplayError
 // `observer`, when given, hears the replay's plotter before the frames are taken.
 bool replayScript(const CommandScript &script, std::int64_t frames, const FrameSink &sink,
                   DrawingRecord *record = nullptr, ReplayError *stopAtError = nullptr,
-                  PlotObserver *observer = nullptr);
+                  PlotObserver *observer = nullptr, const PictureSize &size = {});
 
-// The picture the script draws, as vectors: what a vector file of the session holds.
-DrawingRecord recordScript(const CommandScript &script);
+// The picture of `size` the script draws, as vectors: what a vector file of the session holds.
+DrawingRecord recordScript(const CommandScript &script, const PictureSize &size = {});
 
 } // namespace konchoida

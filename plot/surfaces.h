@@ -99,6 +99,14 @@ public:
 inline constexpr int kPictureWidth = 545;
 inline constexpr int kPictureHeight = 593;
 
+// A picture's size in pixels: the window's at 96 pixels per inch unless told.
+struct PictureSize
+{
+    int width = kPictureWidth;
+    int height = kPictureHeight;
+    bool operator==(const PictureSize &) const = default;
+};
+
 // A picture without a window, for the command-line tool and the tests.
 class OffscreenSurface : public DrawingSurface
 {

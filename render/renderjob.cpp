@@ -325,7 +325,9 @@ WriteResult JobRun::encode(Bytes &bytes)
 // --describe: every graph's values read as OK reads them, and its description printed.
 int describeGraphs(const RenderJob &job, std::ostream &err)
 {
-    OffscreenSurface image;
+    // What the picture shows of a curve depends on its size, and so on the density.
+    const LayoutRect picture = DensityScale(job.density).picture();
+    OffscreenSurface image(picture.width, picture.height);
     TextField edit1, edit2, edit3;
     NullInfoBox infoBox;
     Plotter plotter(image, edit1, edit2, edit3, infoBox);
@@ -345,7 +347,9 @@ int describeGraphs(const RenderJob &job, std::ostream &err)
                 return ExitRejected;
             }
             const PlotState &state = plotter.state();
-            text += describedCurve(state.tMax, state.a, state.b) + '\n';
+            text += describedCurve(state.tMax, state.a, state.b, image.clientWidth(),
+                                   image.clientHeight()) +
+                    '\n';
         }
     } catch (const EMathError &e) {
         report(err, graph + 1) << texts::mathError(e.kind()) << '\n';

@@ -5,10 +5,10 @@
 
 using namespace konchoida;
 
-PagePicture::PagePicture()
-    : DrawingSurface(kPictureWidth, kPictureHeight),
+PagePicture::PagePicture(int density)
+    : DrawingSurface(DensityScale(density).picture().width, DensityScale(density).picture().height),
       // The page's picture starts white, as the raster does when it is made.
-      m_rgba(static_cast<std::size_t>(kPictureWidth) * kPictureHeight * 4, 0xFF)
+      m_rgba(static_cast<std::size_t>(clientWidth()) * clientHeight() * 4, 0xFF)
 {
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "construction.h"
+#include "density.h"
 #include "rastercanvas.h"
 #include "surfaces.h"
 
@@ -16,7 +17,8 @@
 class PagePicture : public konchoida::DrawingSurface
 {
 public:
-    PagePicture();
+    // The window's picture on a screen of this density, in device pixels.
+    explicit PagePicture(int density = konchoida::kLayoutDensity);
 
     void setImageVisible(bool visible) override { m_visible = visible; }
     bool isImageVisible() const override { return m_visible; }
@@ -25,6 +27,7 @@ public:
 
     int width() const { return clientWidth(); }
     int height() const { return clientHeight(); }
+    konchoida::PictureSize size() const { return {width(), height()}; }
 
     // The picture as RGBA bytes, width() * height() * 4, top row first. Current inside the
     // rectangle the last takeDirtyRect() returned and everywhere before it.

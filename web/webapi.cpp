@@ -35,6 +35,7 @@ using namespace konchoida;
 
 struct kc_session
 {
+    explicit kc_session(int density) : picture(density) {}
     PagePicture picture;
     Session session{picture};
     std::string text;              // the last text handed out
@@ -134,13 +135,14 @@ int exportRecord(Handle *h, const char *scriptText, const char *format, Encode e
     // The replay is the long part: its frames, none of them kept, only measure its way, from
     // the first (nothing traced yet) to the last (the whole script).
     constexpr std::int64_t kSteps = 200;
-    DrawingRecord record(kPictureWidth, kPictureHeight);
+    // At the session's picture size: the page's Worker makes its core for the page's density.
+    DrawingRecord record(h->picture.width(), h->picture.height());
     const bool whole = replayScript(
         *script, kSteps,
         [](const RasterCanvas &, const Rect &, std::int64_t index) {
             return kc_tell_progress(static_cast<double>(index) / (kSteps - 1)) != 0;
         },
-        &record);
+        &record, nullptr, nullptr, h->picture.size());
     if (!whole)
         return exported(h, WriteResult::cancelled());
     return exported(h, encode(record, h->bytes));
@@ -192,7 +194,7 @@ int exportGif(Handle *h, const char *scriptText, bool construction)
                                                           static_cast<double>(done) /
                                                           static_cast<double>(total)) != 0;
                                            },
-                                           construction));
+                                           construction, h->picture.size()));
     });
 }
 
@@ -219,8 +221,13 @@ const char *kc_release(void)
 
 Handle *kc_new(void)
 {
+    return kc_new_at_density(kLayoutDensity);
+}
+
+Handle *kc_new_at_density(int density)
+{
     try {
-        auto session = std::make_unique<Handle>();
+        auto session = std::make_unique<Handle>(density);
         liveSessions().insert(session.get());
         return session.release();
     } catch (...) {
@@ -468,7 +475,7 @@ int kc_export_svg(Handle *h)
         h->bytes.clear();
         if (!h->picture.raster())
             return exported(h, WriteResult::encoding(EncodingProblem::EmptyPicture));
-        return exported(h, encodeSvg(recordScript(h->session.script()), h->bytes));
+        return exported(h, encodeSvg(recordScript(h->session.script(), h->picture.size()), h->bytes));
     });
 }
 
@@ -478,7 +485,7 @@ int kc_export_pdf(Handle *h)
         h->bytes.clear();
         if (!h->picture.raster())
             return exported(h, WriteResult::encoding(EncodingProblem::EmptyPicture));
-        return exported(h, encodePdf(recordScript(h->session.script()), h->bytes));
+        return exported(h, encodePdf(recordScript(h->session.script(), h->picture.size()), h->bytes));
     });
 }
 

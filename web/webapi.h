@@ -64,6 +64,10 @@ KC_API const char *kc_release(void);
 // A new session: the window as it opens, fields empty, the picture hidden. Null when memory
 // is lacking.
 KC_API kc_session *kc_new(void);
+// The same for a screen of `density` pixels per inch (96 x the device's pixel ratio): the
+// picture is the window's there, in device pixels. A density beyond 24 to 480 counts as the
+// nearest of those.
+KC_API kc_session *kc_new_at_density(int density);
 // Frees the session; the pointer is refused from now on.
 KC_API void kc_delete(kc_session *session);
 

@@ -103,20 +103,21 @@ WriteResult AnimationEncoding::finish(Bytes &bytes)
 
 WriteResult encodeAnimation(const CommandScript &script, const AnimationTiming &timing,
                             AnimationEncoder encoder, Bytes &bytes,
-                            const AnimationProgress &progress, bool construction)
+                            const AnimationProgress &progress, bool construction,
+                            const PictureSize &size)
 {
-    AnimationEncoding encoding(encoder, timing, script.totalTicks(), progress, kPictureWidth,
-                               kPictureHeight, construction);
+    AnimationEncoding encoding(encoder, timing, script.totalTicks(), progress, size.width,
+                               size.height, construction);
     if (!encoding.result().ok())
         return encoding.result();
     if (!construction) {
-        replayScript(script, encoding.frames(), encoding.sink());
+        replayScript(script, encoding.frames(), encoding.sink(), nullptr, nullptr, nullptr, size);
         return encoding.finish(bytes);
     }
     // A script starts on a white picture, where no construction stands yet.
     ConstructionTracker tracker;
     ConstructionFrames frames(tracker, encoding.sink());
-    replayScript(script, encoding.frames(), frames.sink(), nullptr, nullptr, &tracker);
+    replayScript(script, encoding.frames(), frames.sink(), nullptr, nullptr, &tracker, size);
     return encoding.finish(bytes);
 }
 

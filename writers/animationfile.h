@@ -93,9 +93,10 @@ private:
 // pixel lengthens the previous one instead. `encoder` is the format table's entry for GIF or
 // WebP.
 // With `construction`, every frame shows Nicomedes' construction of the curve point at the
-// frame's time over the picture.
+// frame's time over the picture. The picture is of `size`.
 WriteResult encodeAnimation(const CommandScript &script, const AnimationTiming &timing,
                             AnimationEncoder encoder, Bytes &bytes,
-                            const AnimationProgress &progress = {}, bool construction = false);
+                            const AnimationProgress &progress = {}, bool construction = false,
+                            const PictureSize &size = {});
 
 } // namespace konchoida

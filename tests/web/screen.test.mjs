@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The page for everyone: axe-core finds nothing in any of its states; on a phone the controls
-// flow above the picture, which scrolls and keeps its pixels; at device pixel ratios 1.5 and 2
-// the picture stays crisp, every raster pixel a block of its own colour.
+// flow above the picture, which scrolls and keeps its pixels; at device pixel ratios 1.25 to 3
+// the picture is the window's at that density, each raster pixel one screen pixel.
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -99,44 +99,34 @@ test('a phone: no sideways scrolling, the picture fitted to the width, its pixel
     });
 });
 
-for (const ratio of [1, 1.5, 2]) {
-    engineTest(`device pixel ratio ${ratio}: the picture on the screen is the raster, unsmoothed`,
+// The page takes 96 x the device's pixel ratio as its screen's density: the canvas holds the
+// window's picture at that density in device pixels, konchoida-render --density's to the byte,
+// and is shown at its size in device pixels, so that each raster pixel is one screen pixel.
+for (const [ratio, density] of [[1, 96], [1.25, 120], [1.5, 144], [2, 192], [3, 288]]) {
+    engineTest(`device pixel ratio ${ratio}: the picture is the tool's at ${density} dpi, pixel for pixel on the screen`,
                { needs: ratio === 1 ? [] : ['devicePixelRatio'] }, async () => {
-        await withPage({ width: 1024, height: 700, deviceScaleFactor: ratio }, async (page) => {
+        await withPage({ width: 1280, height: 800, deviceScaleFactor: ratio }, async (page) => {
             await enter(page, '100', '1000', '50');
             await page.click('#Button1');
             await waitFinished(page);
             await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
-            const box = await page.$eval('#Image1', (c) => c.getBoundingClientRect().toJSON());
+            const expected = readPpm(render(['--density', String(density), '100', '1000', '50'], 'd.ppm'));
+            const canvas = await page.$eval('#Image1', (c) => ({
+                width: c.width, height: c.height, box: c.getBoundingClientRect().toJSON(),
+            }));
+            assert.deepEqual([canvas.width, canvas.height], [expected.width, expected.height]);
+            assert.ok(Math.abs(canvas.box.width * ratio - expected.width) < 0.01, `CSS width ${canvas.box.width}`);
+            assert.ok(Math.abs(canvas.box.height * ratio - expected.height) < 0.01, `CSS height ${canvas.box.height}`);
+            const raster = { width: expected.width, height: expected.height, rgb: await canvasRgb(page) };
+            assert.ok(Buffer.from(raster.rgb).equals(Buffer.from(expected.rgb)), 'the canvas is not the tool\'s picture');
+
             const shot = readPng(Buffer.from(await page.screenshot({
-                clip: { x: box.x, y: box.y, width: box.width, height: box.height },
+                clip: { x: canvas.box.x, y: canvas.box.y, width: canvas.box.width, height: canvas.box.height },
             })));
             if (process.env.KONCHOIDA_SCREENSHOT_DIR)
                 await page.screenshot({ path: `${process.env.KONCHOIDA_SCREENSHOT_DIR}/ratio-${ratio}.png` });
-            // Held against the canvas itself: the canvas against the tool is the tracing's test.
-            const raster = { width: 545, height: 593, rgb: await canvasRgb(page) };
-            // Every screen pixel shows one of the raster pixels under it, unblended: the one
-            // a nearest-neighbour scaling picks, whichever of them that is.
-            const under = (from, to, size) => {
-                const first = Math.floor(from / ratio);
-                const last = Math.min(size - 1, Math.ceil(to / ratio) - 1);
-                return first === last ? [first] : [first, last];
-            };
-            let wrong = 0;
-            for (let y = 0; y < shot.height; ++y) {
-                const rows = under(y, y + 1, raster.height);
-                for (let x = 0; x < shot.width; ++x) {
-                    const s = (y * shot.width + x) * 3;
-                    const matches = rows.some((ry) => under(x, x + 1, raster.width).some((rx) => {
-                        const r = (ry * raster.width + rx) * 3;
-                        return shot.rgb[s] === raster.rgb[r] && shot.rgb[s + 1] === raster.rgb[r + 1] &&
-                            shot.rgb[s + 2] === raster.rgb[r + 2];
-                    }));
-                    if (!matches) ++wrong;
-                }
-            }
-            assert.deepEqual([shot.width, shot.height], [Math.round(545 * ratio), Math.round(593 * ratio)]);
-            assert.equal(wrong, 0, `${wrong} screen pixels differ`);
+            assert.deepEqual([shot.width, shot.height], [expected.width, expected.height]);
+            assert.equal(differingPixels(shot.rgb, expected.rgb), 0, 'the screen shows the raster resampled');
         });
     });
 }

@@ -15,7 +15,8 @@ const kExports = {
 
 self.onmessage = async ({ data }) => {
     try {
-        const core = await loadCore();
+        // The page's density, so that the animation ends on the page's picture.
+        const core = await loadCore({}, data.density || 96);
         let told = -1;
         const bytes = kExports[data.kind](core, data.script, (done) => {
             // A figure every per cent is plenty for a progress bar.

@@ -34,10 +34,11 @@ const kGif = {
 };
 
 export class Exporter {
-    // `link()` gives the link for the values typed now.
-    constructor(core, link) {
+    // `link()` gives the link for the values typed now; the picture is made for `density`.
+    constructor(core, link, density = 96) {
         this.m_core = core;
         this.m_link = link;
+        this.m_density = density;
         this.m_worker = null;
         this.m_box = document.getElementById('exportBox');
         this.m_progress = document.getElementById('exportProgress');
@@ -123,7 +124,7 @@ export class Exporter {
             finish();
             boxes.errorReport(texts.cannotSave(file.what, event.message || ''));
         };
-        worker.postMessage({ kind, script });
+        worker.postMessage({ kind, script, density: this.m_density });
     }
 
     // Stops an export under way; nothing is downloaded.

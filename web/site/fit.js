@@ -35,6 +35,12 @@ export class PictureFit {
         this.m_area.classList.toggle('fitted', narrow && !this.m_ownPixels);
     }
 
+    // The picture's own width changes once the core has made it for the screen's density.
+    setWidth(width) {
+        this.m_width = width;
+        this.layout();
+    }
+
     // The toggle, while it is shown.
     toggle() {
         return this.m_toggle.hidden ? null : this.m_toggle;

@@ -93,9 +93,12 @@ export class Form {
 
     async load() {
         const { loadCore } = await import('./core.js');
-        this.m_core = await loadCore();
+        const ratio = window.devicePixelRatio || 1;
+        const density = Picture.screenDensity(ratio);
+        this.m_core = await loadCore({}, density);
         performance.mark('konchoida-core');
-        this.m_picture = new Picture(this.Image1, this.m_core);
+        this.m_picture = new Picture(this.Image1, this.m_core, ratio);
+        this.m_fit.setWidth(this.m_core.width / ratio);
         // The picture's name is the core's, as the window's is.
         this.Image1.setAttribute('aria-label', this.m_core.pictureName);
         const description = this.m_document.getElementById('pictureDescription');
@@ -112,7 +115,7 @@ export class Form {
             () => announcer.replaceChildren(),
             this.m_core.pictureDescription());
         this.m_exporter = new Exporter(this.m_core, () => linkForValues(
-            this.m_document.location.href, this.m_fields.map((field) => field.value)));
+            this.m_document.location.href, this.m_fields.map((field) => field.value)), density);
         // The menu's own items beside the exports: the construction and the descriptions.
         const actions = {
             run: (action) => {

@@ -5,9 +5,16 @@
 // frame, and shown or hidden as the core says.
 
 export class Picture {
-    constructor(canvas, core) {
+    // The core's picture is made for the screen's density (screenDensity()): the canvas holds
+    // it in device pixels and is as many CSS pixels as that makes at the device's ratio.
+    constructor(canvas, core, ratio = 1) {
         this.m_canvas = canvas;
         this.m_core = core;
+        canvas.width = core.width;
+        canvas.height = core.height;
+        const style = canvas.ownerDocument.documentElement.style;
+        style.setProperty('--picture-width', `${core.width / ratio}px`);
+        style.setProperty('--picture-height', `${core.height / ratio}px`);
         this.m_context = canvas.getContext('2d', { alpha: false });
         this.m_pending = false;
         this.m_onScreen = false;
@@ -38,6 +45,12 @@ export class Picture {
         }
         this.m_onScreen = visible;
         if (this.m_canvas.hidden === visible) this.m_canvas.hidden = !visible;
+    }
+
+    // The density the picture is made for: the window's 96 pixels per inch at each device pixel
+    // per CSS pixel.
+    static screenDensity(ratio) {
+        return Math.round(96 * ratio);
     }
 
     isShown() {

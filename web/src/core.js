@@ -5,7 +5,8 @@
 // the boxes and the timer; the core decides everything else and words every message and error.
 //
 //   const core = await loadCore();
-//   core.width, core.height           the picture's size, 545 x 593
+//   const core = await loadCore({}, density);   the window's picture at that screen density
+//   core.width, core.height           the picture's size, 545 x 593 at 96 pixels per inch
 //   core.tickMilliseconds             the window's pace: a tick every this many ms
 //   core.release                      the release the module was built from, and the one this
 //   core.expectedRelease              file was built with; they differ for a stale pair
@@ -78,9 +79,9 @@ import createKonchoidaModule from './konchoida-core.js';
 
 // <the constants of webapi.h>
 
-export async function loadCore(moduleOptions = {}) {
+export async function loadCore(moduleOptions = {}, density = 96) {
     const m = await createKonchoidaModule(moduleOptions);
-    const h = m._kc_new();
+    const h = m._kc_new_at_density(density);
     const width = m._kc_width(h);
     const height = m._kc_height(h);
 
