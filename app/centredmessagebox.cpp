@@ -6,10 +6,13 @@
 #include "applicationtitle.h"
 #include "matherror.h"
 #include "screenfit.h"
+#include "windowname.h"
 #include "windowtexts.h"
 #include "writertexts.h"
 
+#include <QAbstractButton>
 #include <QDialogButtonBox>
+#include <QIcon>
 #include <QEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -73,6 +76,10 @@ void CentredMessageBox::showEvent(QShowEvent *event)
 {
     if (auto *buttons = findChild<QDialogButtonBox *>())
         buttons->setCenterButtons(true);
+    // The box shows the icon it names beside its text and no other: the style's icons for
+    // standard buttons (a check mark on OK) go.
+    for (QAbstractButton *button : buttons())
+        button->setIcon(QIcon());
     // The base class settles the box's size; the window is mapped only after this returns, so
     // it appears in its place at once.
     QMessageBox::showEvent(event);
@@ -82,6 +89,9 @@ void CentredMessageBox::showEvent(QShowEvent *event)
          screenArea.y() + (screenArea.height() - outer.height()) / 2);
     // A box larger than the free area, or centred over a panel, is kept wholly on the screen.
     ScreenFit::fit(this, true);
+    // An empty application title stays empty in the caption.
+    if (windowTitle().isEmpty())
+        WindowName::setEmptyCaption(this);
 }
 
 bool CentredMessageBox::event(QEvent *event)

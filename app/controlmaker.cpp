@@ -3,6 +3,8 @@
 
 #include "controlmaker.h"
 
+#include "firstlinevalidator.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -56,6 +58,7 @@ QLineEdit *ControlMaker::edit(QWidget *parent, const char *name, const QRect &la
     auto *edit = named(new QLineEdit(parent), name, kInheritedFont);
     // No limit of the program's own: the conversions read texts of any length.
     edit->setMaxLength(std::numeric_limits<int>::max());
+    edit->setValidator(new FirstLineValidator(edit));
     edit->setGeometry(geometry(laidOut));
     return edit;
 }

@@ -4,6 +4,7 @@
 #include "tform1.h"
 
 #include "announcer.h"
+#include "applicationtitle.h"
 #include "centredmessagebox.h"
 #include "closeguard.h"
 #include "controlmaker.h"
@@ -16,6 +17,7 @@
 #include "screenfit.h"
 #include "screenreadertexts.h"
 #include "windowicon.h"
+#include "windowname.h"
 #include "windowtexts.h"
 
 #include <QAction>
@@ -255,7 +257,8 @@ QPoint TForm1::firstPosition(const QSize &desktop, const QSize &outer)
 
 void TForm1::setVisible(bool visible)
 {
-    if (visible && !m_placed) {
+    const bool first = visible && !m_placed;
+    if (first) {
         m_placed = true;
         const QScreen *screen = QGuiApplication::primaryScreen();
         // Sizes in the desktop's own units, so that a scaled screen counts as the smaller
@@ -272,6 +275,10 @@ void TForm1::setVisible(bool visible)
         move(position);
     }
     QWidget::setVisible(visible);
+    // The task bar labels the program's button with the application title, where Qt would
+    // name it by the caption.
+    if (first)
+        WindowName::setIconName(this, applicationTitle());
 }
 
 void TForm1::changeEvent(QEvent *event)

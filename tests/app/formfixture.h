@@ -34,6 +34,7 @@ struct SeenBox
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;
+    QStringList buttonsWithIcons; // a box shows the icon beside its text, and none on a button
     QString defaultButton;
     QString escapeButton;
     QString focusAtAnswer;
@@ -99,8 +100,11 @@ private:
         entry.title = box->windowTitle();
         entry.text = box->text();
         entry.icon = box->icon();
-        for (QAbstractButton *button : box->buttons())
+        for (QAbstractButton *button : box->buttons()) {
             entry.buttons.append(button->text());
+            if (!button->icon().isNull())
+                entry.buttonsWithIcons.append(button->text());
+        }
         entry.defaultButton = buttonText(box->defaultButton());
         entry.escapeButton = buttonText(box->escapeButton());
         const QPoint offCentre = box->frameGeometry().center() - box->screen()->geometry().center();

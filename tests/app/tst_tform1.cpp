@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -22,6 +23,20 @@ namespace {
 
 const QColor clRed(255, 0, 0);
 const QColor clWindowText(0, 0, 0);
+
+// A style whose standard dialog buttons carry icons, as some desktops' themes give them.
+class IconButtonsStyle : public QProxyStyle
+{
+public:
+    IconButtonsStyle() : QProxyStyle(QStringLiteral("Fusion")) {}
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *data) const override
+    {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
 
 } // namespace
 
@@ -66,6 +81,8 @@ private slots:
     void question();
     void errorReport_data();
     void errorReport();
+    void boxButtonsCarryNoIcons_data();
+    void boxButtonsCarryNoIcons();
     void errorReportFullStop_data();
     void errorReportFullStop();
     void failingTickReportedOnce_data();
@@ -498,6 +515,7 @@ void TestTForm1::infoBoxReturnsFocus()
     QCOMPARE(box.title, applicationTitle());
     QCOMPARE(box.text, QString::fromUtf8(konchoida::kEdit1Message));
     QCOMPARE(box.icon, QMessageBox::NoIcon);
+    QCOMPARE(box.buttonsWithIcons, QStringList());
     QCOMPARE(box.buttons, QStringList{"OK"});
     QCOMPARE(box.defaultButton, QStringLiteral("OK"));
     QCOMPARE(box.escapeButton, QStringLiteral("OK"));
@@ -667,6 +685,7 @@ void TestTForm1::question()
     QCOMPARE(box.title, QStringLiteral("Confirm"));
     QCOMPARE(box.text, QStringLiteral("Opravdu chcete skončit?"));
     QCOMPARE(box.icon, QMessageBox::Question);
+    QCOMPARE(box.buttonsWithIcons, QStringList());
     QCOMPARE(box.buttons, (QStringList{"&Yes", "&No"}));
     QCOMPARE(box.defaultButton, QStringLiteral("&Yes"));
     QCOMPARE(box.escapeButton, QStringLiteral("&No"));
@@ -721,6 +740,7 @@ void TestTForm1::errorReport()
     QCOMPARE(box.title, applicationTitle());
     QCOMPARE(box.text, QStringLiteral("Floating point overflow."));
     QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.buttonsWithIcons, QStringList());
     QCOMPARE(box.buttons, QStringList{"OK"});
     QCOMPARE(box.defaultButton, QStringLiteral("OK"));
     QVERIFY(box.centred);
@@ -731,6 +751,43 @@ void TestTForm1::errorReport()
     QCOMPARE(timer()->isActive(), traces);
     QVERIFY(reactivate());
     QCOMPARE(QApplication::focusWidget(), control("Button1"));
+}
+
+void TestTForm1::boxButtonsCarryNoIcons_data()
+{
+    QTest::addColumn<int>("which");
+    QTest::newRow("information box") << 0;
+    QTest::newRow("error report") << 1;
+    QTest::newRow("question") << 2;
+}
+
+// Even where the style puts icons on dialog buttons (a check mark on OK), the boxes show the
+// icon beside their text and none on a button.
+void TestTForm1::boxButtonsCarryNoIcons()
+{
+    QFETCH(int, which);
+    QApplication::setStyle(new IconButtonsStyle);
+    {
+        // The style does give a plain box's OK an icon.
+        QMessageBox plain(QMessageBox::NoIcon, QString(), QString(), QMessageBox::Ok);
+        QVERIFY(!plain.button(QMessageBox::Ok)->icon().isNull());
+    }
+    const auto watcher = watch(pressKey(Qt::Key_Escape));
+    switch (which) {
+    case 0:
+        CentredMessageBox::information(m_form.get(), QStringLiteral("t musí být číslo."));
+        break;
+    case 1:
+        CentredMessageBox::errorReport(m_form.get(), "Floating point overflow");
+        break;
+    default:
+        CentredMessageBox::confirm(m_form.get(), QStringLiteral("Opravdu chcete skončit?"));
+        break;
+    }
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QCOMPARE(watcher->seen.size(), 1);
+    QVERIFY(!watcher->seen.first().buttons.isEmpty());
+    QCOMPARE(watcher->seen.first().buttonsWithIcons, QStringList());
 }
 
 void TestTForm1::errorReportFullStop_data()
@@ -785,6 +842,7 @@ void TestTForm1::failingTickReportedOnce()
     QCOMPARE(box.title, applicationTitle());
     QCOMPARE(box.text, QStringLiteral("Invalid floating point operation."));
     QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.buttonsWithIcons, QStringList());
     QVERIFY(!timer()->isActive());
 
     // Starting over mends it: the next curve traces without further reports.

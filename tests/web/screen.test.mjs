@@ -105,7 +105,7 @@ test('a phone: no sideways scrolling, the picture fitted to the width, its pixel
 for (const [ratio, density] of [[1, 96], [1.25, 120], [1.5, 144], [2, 192], [3, 288]]) {
     engineTest(`device pixel ratio ${ratio}: the picture is the tool's at ${density} dpi, pixel for pixel on the screen`,
                { needs: ratio === 1 ? [] : ['devicePixelRatio'] }, async () => {
-        await withPage({ width: 1280, height: 800, deviceScaleFactor: ratio }, async (page) => {
+        await withPage({ width: 1280, height: 1024, deviceScaleFactor: ratio }, async (page) => {
             await enter(page, '100', '1000', '50');
             await page.click('#Button1');
             await waitFinished(page);
@@ -115,14 +115,24 @@ for (const [ratio, density] of [[1, 96], [1.25, 120], [1.5, 144], [2, 192], [3, 
                 width: c.width, height: c.height, box: c.getBoundingClientRect().toJSON(),
             }));
             assert.deepEqual([canvas.width, canvas.height], [expected.width, expected.height]);
-            assert.ok(Math.abs(canvas.box.width * ratio - expected.width) < 0.01, `CSS width ${canvas.box.width}`);
-            assert.ok(Math.abs(canvas.box.height * ratio - expected.height) < 0.01, `CSS height ${canvas.box.height}`);
+            // CSS lays out in 64ths of a pixel: the size comes within half a device pixel.
+            assert.ok(Math.abs(canvas.box.width * ratio - expected.width) < 0.5, `CSS width ${canvas.box.width}`);
+            assert.ok(Math.abs(canvas.box.height * ratio - expected.height) < 0.5, `CSS height ${canvas.box.height}`);
             const raster = { width: expected.width, height: expected.height, rgb: await canvasRgb(page) };
             assert.ok(Buffer.from(raster.rgb).equals(Buffer.from(expected.rgb)), 'the canvas is not the tool\'s picture');
 
-            const shot = readPng(Buffer.from(await page.screenshot({
-                clip: { x: canvas.box.x, y: canvas.box.y, width: canvas.box.width, height: canvas.box.height },
-            })));
+            // The device pixels the canvas covers, cut from the whole screen: layout's 64ths of
+            // a pixel keep its edges a little off the device's grid, where the painting snaps
+            // them, and a screenshot's clip goes by whole CSS pixels.
+            const screen = readPng(Buffer.from(await page.screenshot()));
+            const left = Math.round(canvas.box.x * ratio);
+            const top = Math.round(canvas.box.y * ratio);
+            const shot = { width: expected.width, height: expected.height,
+                           rgb: Buffer.alloc(expected.width * expected.height * 3) };
+            for (let y = 0; y < shot.height; ++y) {
+                const from = ((top + y) * screen.width + left) * 3;
+                Buffer.from(screen.rgb).copy(shot.rgb, y * shot.width * 3, from, from + shot.width * 3);
+            }
             if (process.env.KONCHOIDA_SCREENSHOT_DIR)
                 await page.screenshot({ path: `${process.env.KONCHOIDA_SCREENSHOT_DIR}/ratio-${ratio}.png` });
             assert.deepEqual([shot.width, shot.height], [expected.width, expected.height]);

@@ -83,6 +83,17 @@ export class Form {
             field.addEventListener('focus', () => {
                 if (!this.m_pointerDown) field.select();
             });
+            // A single-line field takes only the first line of a pasted text; the browser
+            // would join the lines.
+            field.addEventListener('paste', (event) => {
+                const text = event.clipboardData ? event.clipboardData.getData('text/plain') : '';
+                const lineBreak = text.search(/[\r\n]/);
+                if (lineBreak < 0) return;
+                event.preventDefault();
+                field.setRangeText(text.slice(0, lineBreak), field.selectionStart,
+                                   field.selectionEnd, 'end');
+                field.dispatchEvent(new Event('input', { bubbles: true }));
+            });
         }
     }
 
