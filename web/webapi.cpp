@@ -475,7 +475,8 @@ int kc_export_svg(Handle *h)
         h->bytes.clear();
         if (!h->picture.raster())
             return exported(h, WriteResult::encoding(EncodingProblem::EmptyPicture));
-        return exported(h, encodeSvg(recordScript(h->session.script(), h->picture.size()), h->bytes));
+        return exported(
+            h, encodeSvg(recordScript(h->session.script(), h->picture.size()), h->bytes));
     });
 }
 
@@ -485,7 +486,8 @@ int kc_export_pdf(Handle *h)
         h->bytes.clear();
         if (!h->picture.raster())
             return exported(h, WriteResult::encoding(EncodingProblem::EmptyPicture));
-        return exported(h, encodePdf(recordScript(h->session.script(), h->picture.size()), h->bytes));
+        return exported(
+            h, encodePdf(recordScript(h->session.script(), h->picture.size()), h->bytes));
     });
 }
 

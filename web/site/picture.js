@@ -15,9 +15,6 @@ export class Picture {
         const style = canvas.ownerDocument.documentElement.style;
         style.setProperty('--picture-width', `${core.width / ratio}px`);
         style.setProperty('--picture-height', `${core.height / ratio}px`);
-        this.m_ratio = ratio;
-        // A raster pixel lands on one device pixel only from a whole device pixel on.
-        window.addEventListener('resize', () => this.alignToDevicePixels());
         this.m_context = canvas.getContext('2d', { alpha: false });
         this.m_pending = false;
         this.m_onScreen = false;
@@ -47,26 +44,7 @@ export class Picture {
                                         area.x, area.y, area.width, area.height);
         }
         this.m_onScreen = visible;
-        if (this.m_canvas.hidden === visible) {
-            this.m_canvas.hidden = !visible;
-            if (visible) this.alignToDevicePixels();
-        }
-    }
-
-    // Moves the canvas by less than a device pixel onto the device's pixel grid: a page
-    // centred in a window of odd width, or laid out at a ratio such as 1.5, puts it between
-    // two device pixels, where the browser would resample it.
-    alignToDevicePixels() {
-        const canvas = this.m_canvas;
-        if (canvas.hidden) return;
-        canvas.style.translate = '';
-        const box = canvas.getBoundingClientRect();
-        const ratio = this.m_ratio;
-        const x = (box.left + window.scrollX) * ratio;
-        const y = (box.top + window.scrollY) * ratio;
-        const dx = (Math.round(x) - x) / ratio;
-        const dy = (Math.round(y) - y) / ratio;
-        if (dx !== 0 || dy !== 0) canvas.style.translate = `${dx}px ${dy}px`;
+        if (this.m_canvas.hidden === visible) this.m_canvas.hidden = !visible;
     }
 
     // The density the picture is made for: the window's 96 pixels per inch at each device pixel
