@@ -4,7 +4,8 @@
 # konchoida on X servers whose Xft.dpi is 96, 110, 120, 144, 168, 192 and 240: the window
 # keeps its size, 995 x 670, its picture stands where the density puts it, and once the curve
 # is traced the picture read from the server is konchoida-render --density's, pixel for pixel.
-# The window is enlarged to show its whole contents, since the picture lies partly off the
+# Where the contents reach past the window, Alt+End brings the picture into view; then the
+# window is enlarged to show its whole contents, since the picture lies partly off the
 # window's view at the larger densities. A screenshot of each window at its first size stays in
 # E2E_OUT for a look.
 set -euo pipefail
@@ -48,6 +49,13 @@ for dpi in 96 110 120 144 168 192 240; do
     focus "$wid" "$dpi dpi"
     draw_short_curve
     import -window "$wid" "$out/window-$dpi.png"
+    if [ "$dpi" -gt 96 ]; then
+        # The contents reach past the window: the keyboard brings the picture into view.
+        xdotool key alt+End
+        /usr/bin/python3 "$here/../tools/axis_in_view.py" "$wid" yes ||
+            fail "$dpi dpi: Alt+End did not bring the picture into view"
+        import -window "$wid" "$out/window-$dpi-picture.png"
+    fi
 
     xdotool windowmove --sync "$wid" 0 0 windowsize --sync "$wid" 2580 1680
     until=$((SECONDS + 30)) differing=
