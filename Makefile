@@ -214,14 +214,15 @@ test-soft: setup-test
 # `make web` installs what the web build needs (scripts/setup-web.sh: Debian's emscripten,
 # zlib and giflib built for WebAssembly from Debian's sources, once), builds the core and the
 # page's module with em++, runs nothing, and leaves the site in $(WEB_BUILD)/site.
-# `make web-serve` serves that site on 127.0.0.1; `make web-test` runs the `web` label: the
+# `make web-serve` serves that site on 127.0.0.1 with a static host's headers, `make web-dist`
+# packs it as a versioned archive; `make web-test` runs the `web` label: the
 # core's suites under node, the module against the native tool's pictures, and the page in
 # Chromium, Firefox ESR and WebKitGTK.
 WEB_BUILD ?= build-web
 WEB_PORT  ?= 8000
 WEB_DIR   := $(abspath $(WEB_BUILD))
 
-.PHONY: web web-serve web-test
+.PHONY: web web-serve web-test web-dist
 
 # Debian's emscripten runs its JavaScript tools with node, which finds Debian's acorn only here.
 web web-test: export NODE_PATH := /usr/share/nodejs
@@ -236,8 +237,12 @@ web:
 	@echo "web: the site is in $(WEB_BUILD)/site"
 
 web-serve: web
-	@echo "web: serving $(WEB_BUILD)/site at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C ends)"
-	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)/site
+	python3 scripts/serve-web.py $(WEB_BUILD)/site $(WEB_PORT)
+
+# The site as one versioned archive for any static host, with its checksums (SHA256SUMS inside,
+# the archive's own beside it) and the headers to send (_headers, from web/headers.txt).
+web-dist: web
+	@bash scripts/web-dist.sh $(WEB_BUILD)/site $(WEB_BUILD)
 
 # The core's suites under node belong to the web build, with its tests; the browser tests to
 # the native build, whose konchoida-render draws the reference pictures.

@@ -89,7 +89,8 @@ test('inside a frame of another site: opened with values, drawn, its menu at han
     const dir = await mkdtemp(join(tmpdir(), 'konchoida-platform-'));
     await writeFile(join(dir, 'index.html'), '<!DOCTYPE html><html lang="cs"><title>Kurz</title><link rel="icon" href="data:,">' +
                     `<h1>Kurz</h1><iframe src="${src.replace(/&/g, '&amp;')}" width="1000" height="680"></iframe>`);
-    const platform = await serveSite(dir);
+    // A site of its own, with its own headers: none of the page's policy.
+    const platform = await serveSite(dir, { plain: true });
     t.after(async () => {
         // The platform's own requests are the test's, not the site's leaving it.
         const { leaks } = browser.session;

@@ -63,7 +63,7 @@ export class Form {
         });
         const wire = (button, handler) => button.addEventListener('click', () => {
             if (this.m_core) handler();
-            else this.m_started.then(handler);
+            else this.m_started.then(() => { if (this.m_core) handler(); });
         });
         wire(this.Button1, () => this.Button1Click());
         wire(this.Button2, () => this.Button2Click());
@@ -106,7 +106,15 @@ export class Form {
         const { loadCore } = await import('./core.js');
         const ratio = window.devicePixelRatio || 1;
         const density = Picture.screenDensity(ratio);
-        this.m_core = await loadCore({}, density);
+        const core = await loadCore({}, density);
+        // A page and a module of two releases never run together: the C API between them may
+        // differ. The page says so and offers the reload that brings one release whole.
+        if (core.release !== core.expectedRelease) {
+            core.dispose();
+            this.refuse(texts.releaseMismatch(core.expectedRelease, core.release));
+            return;
+        }
+        this.m_core = core;
         performance.mark('konchoida-core');
         this.m_picture = new Picture(this.Image1, this.m_core, ratio);
         this.m_fit.setWidth(this.m_core.width / ratio);
@@ -156,6 +164,19 @@ export class Form {
             }
         });
         this.m_document.documentElement.dataset.ready = 'true';
+    }
+
+    refuse(text) {
+        this.m_refused = true;
+        for (const control of this.m_document.querySelectorAll('#controls input, #controls button'))
+            control.disabled = true;
+        const notice = this.m_document.getElementById('refused');
+        notice.querySelector('p').textContent = text;
+        const reload = notice.querySelector('button');
+        reload.textContent = texts.reloadButton;
+        reload.addEventListener('click', () => this.m_document.location.reload());
+        notice.hidden = false;
+        reload.focus();
     }
 
     // Carries the fields' texts into the core, runs the command, and brings back what it

@@ -27,5 +27,29 @@ try {
 } finally {
     // The offline cache once the page works, so that it does not slow the first visit.
     if ('serviceWorker' in navigator && window.isSecureContext)
-        navigator.serviceWorker.register('sw.js').catch((error) => console.warn(error));
+        registerOffline().catch((error) => console.warn(error));
+}
+
+// A release that came whole while an older one served this page takes over at once if nothing
+// has been typed or pressed yet: the page reloads into it. Otherwise it waits until no page of
+// the old release is open, so that no page ever runs files of two releases.
+async function registerOffline() {
+    const registration = await navigator.serviceWorker.register('sw.js');
+    let touched = false;
+    for (const kind of ['keydown', 'pointerdown', 'input'])
+        document.addEventListener(kind, () => { touched = true; }, { capture: true, once: true });
+    const takeOver = (worker) => {
+        if (touched || !navigator.serviceWorker.controller) return;
+        navigator.serviceWorker.addEventListener('controllerchange', () => {
+            if (!touched) window.location.reload();
+        }, { once: true });
+        worker.postMessage('konchoida-take-over');
+    };
+    if (registration.waiting) takeOver(registration.waiting);
+    registration.addEventListener('updatefound', () => {
+        const worker = registration.installing;
+        worker.addEventListener('statechange', () => {
+            if (worker.state === 'installed') takeOver(worker);
+        });
+    });
 }

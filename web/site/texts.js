@@ -12,6 +12,10 @@ import { windowTitle } from './windowtexts.js';
 export const groupTitle = windowTitle;
 
 export const programEnded = 'Program skončil. Kartu můžete zavřít.';
+export const releaseMismatch = (page, core) =>
+    `Stránka (vydání ${page}) a její jádro (vydání ${core}) nejsou ze stejného vydání a spolu ` +
+    'nepoběží. Načtěte stránku znovu, přijde celá v jednom vydání.';
+export const reloadButton = 'Načíst znovu';
 export const description =
     'Kreslí Nicomédovu konchoidu: zadejte horní hodnotu parametru t, celé číslo a a nenulové ' +
     'číslo b a stiskněte OK.';

@@ -10,13 +10,12 @@
 // the test says so (engineTest).
 
 import { mkdtemp, readFile, rm } from 'node:fs/promises';
-import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import puppeteer from 'puppeteer-core';
-import { serveSite } from './server.mjs';
+import { kAxePath, serveSite } from './server.mjs';
 import { readPng } from './images.mjs';
 import { launchWebKit, startXvfb } from './webdriver.mjs';
 
@@ -361,16 +360,23 @@ export async function catchDownloads(session) {
     };
 }
 
-// The accessibility rules axe-core checks, run in the page (the same in every engine):
+// The accessibility rules axe-core checks, run in the page (the same in every engine), loaded
+// from the test server as one of the site's own scripts, which the site's policy allows:
 // each violation as "rule: the elements".
-const axeSource = readFile(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 export async function violations(page) {
-    const source = await axeSource;
-    return page.evaluate(async (axe) => {
-        if (!window.axe) (0, eval)(axe);
+    return page.evaluate(async (src) => {
+        if (!window.axe) {
+            await new Promise((resolve, reject) => {
+                const script = document.createElement('script');
+                script.src = src;
+                script.onload = resolve;
+                script.onerror = () => reject(new Error(`${src} did not load`));
+                document.head.append(script);
+            });
+        }
         const results = await window.axe.run(document);
         return results.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
-    }, source);
+    }, kAxePath);
 }
 
 // One browser for the tests of a file: started before them (the page opened unless `open` is

@@ -222,8 +222,20 @@ class WebDriverPage {
         return found ? { selector } : null;
     }
 
-    // Waits in the page, one script for the whole wait.
+    // Waits in the page, one script for the whole wait; a page that goes away meanwhile (a
+    // reload) is waited on again in the page that follows, as puppeteer does.
     async waitForFunction(fn, { timeout = 30000, polling = 50 } = {}, ...args) {
+        const deadline = Date.now() + timeout;
+        for (;;) {
+            try {
+                return await this.waitInPage(fn, { timeout: Math.max(0, deadline - Date.now()), polling }, args);
+            } catch (error) {
+                if (!/unload|no such frame/.test(String(error.message)) || Date.now() > deadline) throw error;
+                await new Promise((resolve) => setTimeout(resolve, polling));
+            }
+        }
+    }
+    async waitInPage(fn, { timeout, polling }, args) {
         const source = typeof fn === 'function' ? fn.toString() : `() => (${fn})`;
         return this.run(`(timeout, polling, args) => new Promise((resolve, reject) => {
             const f = (${source});

@@ -1,0 +1,170 @@
+// SPDX-FileCopyrightText: 2026 The Konchoida developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// Releases as a returning user meets them: release A visited from a careless host (every file
+// kept a day in the browser's HTTP cache), then release B put on the same origin. The user
+// gets B whole, online and then offline, never a file of A beside one of B; a module of
+// another release is refused with a message; and the page runs under the strict policy of
+// web/headers.txt with no violation.
+
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
+import { cp, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { engine, openPage, siteDir, startBrowser } from './lib/browser.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const cmake = process.env.KONCHOIDA_CMAKE || 'cmake';
+
+const releaseOf = async (dir) =>
+    (await readFile(join(dir, 'sw.js'), 'utf8')).match(/^const kRelease = '(.*)';$/m)[1];
+
+// Release B, made from A as a build of another release would be: a text of the page changed,
+// core.js and the module naming release B (its id written over A's, the same length, in the
+// module's WebAssembly), and the files tied together again by the build's own step.
+async function makeReleaseB(a, dir) {
+    await cp(a, dir, { recursive: true });
+    const idA = await releaseOf(a);
+    const idB = idA.slice(0, -1) + (idA.endsWith('B') ? 'C' : 'B');
+    const texts = join(dir, 'texts.js');
+    await writeFile(texts, (await readFile(texts, 'utf8')) + '// Release B.\n');
+    const core = join(dir, 'core.js');
+    const coreText = await readFile(core, 'utf8');
+    assert.ok(coreText.includes(`const KC_RELEASE = '${idA}';`), 'core.js names its release');
+    await writeFile(core, coreText.replace(`const KC_RELEASE = '${idA}';`, `const KC_RELEASE = '${idB}';`));
+    const module = join(dir, 'konchoida-core.js');
+    const moduleText = await readFile(module, 'utf8');
+    const [, base64] = moduleText.match(/data:application\/octet-stream;base64,([A-Za-z0-9+/=]+)/);
+    const wasm = Buffer.from(base64, 'base64');
+    const needle = Buffer.from(`${idA}\0`);
+    const at = wasm.indexOf(needle);
+    assert.ok(at >= 0 && wasm.indexOf(needle, at + 1) < 0, 'the release id stands once in the module');
+    Buffer.from(`${idB}\0`).copy(wasm, at);
+    await writeFile(module, moduleText.replace(base64, wasm.toString('base64')));
+    await cp(join(here, '..', '..', 'web', 'site', 'sw.js'), join(dir, 'sw.js'));
+    execFileSync(cmake, [`-DSITE=${dir}`, `-DRELEASE=${idB}`, '-P', join(here, '..', '..', 'web', 'release.cmake')]);
+    return idB;
+}
+
+// Every file of the release as the page gets it now (through the service worker), against
+// the release's SHA256SUMS: the names of those that differ.
+async function filesNotOf(page, dir) {
+    const sums = (await readFile(join(dir, 'SHA256SUMS'), 'utf8')).trim().split('\n')
+        .map((line) => line.split(/\s+/)).filter(([, path]) => path !== 'sw.js');
+    const got = await page.evaluate(async (paths) => Promise.all(paths.map(async (path) => {
+        const bytes = await (await fetch(path)).arrayBuffer();
+        return [...new Uint8Array(await crypto.subtle.digest('SHA-256', bytes))]
+            .map((b) => b.toString(16).padStart(2, '0')).join('');
+    })), sums.map(([, path]) => path));
+    return sums.filter(([hash], i) => got[i] !== hash).map(([, path]) => path);
+}
+
+let work;
+let releaseB;
+let idA;
+let idB;
+before(async () => {
+    work = await mkdtemp(join(tmpdir(), 'konchoida-releases-'));
+    releaseB = join(work, 'B');
+    idA = await releaseOf(siteDir);
+    idB = await makeReleaseB(siteDir, releaseB);
+});
+after(async () => { await rm(work, { recursive: true, force: true }); });
+
+async function withSession(body) {
+    const session = await startBrowser();
+    try {
+        await body(session);
+        assert.deepEqual(session.leaks, [], 'requests that left the site');
+        assert.deepEqual(session.errors, [], 'errors in the page');
+    } finally {
+        await session.close();
+    }
+}
+
+const shownRelease = (page) => page.evaluate(() => window.konchoida.m_core.release);
+
+test('release A, then B on the same origin: B whole, online and offline', async () => {
+    await withSession(async ({ page, server }) => {
+        server.setExtraHeaders({ 'Cache-Control': 'max-age=86400' });
+        await openPage({ page, server });
+        await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+        assert.equal(await shownRelease(page), idA);
+        assert.deepEqual(await filesNotOf(page, siteDir), [], 'A whole');
+
+        // B is published; the browser's HTTP cache still holds every file of A.
+        server.setRoot(releaseB);
+        await page.reload({ waitUntil: 'load' });
+        // The untouched page takes B once all of it is in, and reloads into it.
+        await page.waitForFunction((id) => window.konchoida && window.konchoida.m_core &&
+            window.konchoida.m_core.release === id, { timeout: 30000, polling: 100 }, idB);
+        await page.waitForSelector('html[data-ready="true"]');
+        assert.deepEqual(await filesNotOf(page, releaseB), [], 'B whole online');
+        assert.equal(await page.$eval('#refused', (e) => e.hidden), true);
+        assert.match(await page.evaluate(async () => (await fetch('texts.js')).text()), /Release B/);
+
+        server.setOnline(false);
+        await page.reload({ waitUntil: 'load' });
+        await page.waitForSelector('html[data-ready="true"]');
+        assert.equal(await shownRelease(page), idB);
+        assert.deepEqual(await filesNotOf(page, releaseB), [], 'B whole offline');
+        server.setOnline(true);
+    });
+});
+
+test('a module of another release is refused, in Czech, with a reload', async () => {
+    await withSession(async ({ page, server }) => {
+        // A's page and core.js over B's module, as a mixed cache would hand them out.
+        server.override('/konchoida-core.js', join(releaseB, 'konchoida-core.js'));
+        await page.goto(server.origin + '/', { waitUntil: 'load' });
+        await page.waitForSelector('#refused:not([hidden])');
+        const refused = await page.evaluate(() => ({
+            text: document.querySelector('#refused p').textContent,
+            button: document.querySelector('#refused button').textContent,
+            focused: document.activeElement === document.querySelector('#refused button'),
+            role: document.getElementById('refused').getAttribute('role'),
+            controls: [...document.querySelectorAll('#controls input, #controls button')]
+                .every((c) => c.disabled),
+        }));
+        assert.deepEqual(refused, {
+            text: `Stránka (vydání ${idA}) a její jádro (vydání ${idB}) nejsou ze stejného vydání ` +
+                'a spolu nepoběží. Načtěte stránku znovu, přijde celá v jednom vydání.',
+            button: 'Načíst znovu', focused: true, role: 'alert', controls: true,
+        });
+        // The reload brings one release whole.
+        server.override('/konchoida-core.js', null);
+        await page.click('#refused button');
+        await page.waitForSelector('html[data-ready="true"]');
+        assert.equal(await shownRelease(page), idA);
+    });
+});
+
+test('the strict policy of a static host: sent, and nothing of the page breaks it', async () => {
+    await withSession(async ({ page, server }) => {
+        const response = await fetch(server.origin + '/');
+        assert.match(response.headers.get('content-security-policy'),
+                     /^default-src 'self'; script-src 'self' 'wasm-unsafe-eval';/);
+        assert.equal(response.headers.get('x-frame-options'), null, 'the page may stand in a frame');
+        const watch = () => {
+            window.konchoidaViolations = [];
+            document.addEventListener('securitypolicyviolation',
+                                      (e) => window.konchoidaViolations.push(`${e.violatedDirective} ${e.blockedURI}`));
+        };
+        if (engine !== 'webkit') await page.evaluateOnNewDocument(watch);
+        await openPage({ page, server });
+        if (engine === 'webkit') await page.evaluate(watch);
+        await page.focus('#Edit1');
+        await page.keyboard.type('20');
+        await page.focus('#Edit2');
+        await page.keyboard.type('1000');
+        await page.focus('#Edit3');
+        await page.keyboard.type('50');
+        await page.click('#Button1');
+        await page.waitForFunction(() => !window.konchoida.m_core.tracing());
+        assert.deepEqual(await page.evaluate(() => window.konchoidaViolations), []);
+    });
+});
