@@ -35,7 +35,8 @@ private slots:
 
 namespace {
 
-const int kDensities[] = {72, 96, 110, 120, 144, 168, 192, 240};
+// At 48 and 144 dpi the font comes to 5.5 and 16.5 pixels: halves round up, to 6 and 17.
+const int kDensities[] = {48, 72, 96, 110, 120, 144, 168, 192, 240};
 
 int nearest(double value)
 {

@@ -118,7 +118,9 @@ TEST_F(RenderCli, DensityGivesTheWindowsPictureAtThatDensity)
     const struct
     {
         int density, width, height;
-    } rows[] = {{72, 377, 411}, {144, 838, 912}, {192, 1090, 1186}, {480, 2725, 2965}};
+    } rows[] = {// At 48 and 144 the font comes to 5.5 and 16.5 pixels: halves round up.
+                {48, 293, 319}, {72, 377, 411}, {144, 838, 912}, {192, 1090, 1186},
+                {480, 2725, 2965}};
     for (const auto &row : rows) {
         const std::string name = "d" + std::to_string(row.density) + ".png";
         const RunResult r =
