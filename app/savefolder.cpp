@@ -53,7 +53,7 @@ SettingsFile readSettingsFile(const QString &path, QByteArray &bytes)
     if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
         status.st_size <= kMaxSettingsBytes) {
         char buffer[kMaxSettingsBytes + 1];
-        qint64 size = 0;
+        qsizetype size = 0;
         ssize_t got = 0;
         while (size <= kMaxSettingsBytes &&
                (got = ::read(fd, buffer + size, sizeof buffer - static_cast<std::size_t>(size))) >

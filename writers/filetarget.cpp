@@ -12,6 +12,9 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+// The folder's listing and the files' status need the 64-bit interfaces (see CMakeLists.txt).
+static_assert(sizeof(off_t) == 8 && sizeof(ino_t) == 8, "build with _FILE_OFFSET_BITS=64");
+
 namespace konchoida {
 
 const char kTemporaryPrefix[] = ".konchoida-";

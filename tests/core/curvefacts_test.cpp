@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <mpfr.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -72,10 +73,14 @@ std::optional<std::pair<std::int64_t, std::int64_t>> exactPixel(const Real &t, s
     mpfr_div_ui(y.get(), y.get(), 10, MPFR_RNDN);
     mpfr_trunc(x.get(), x.get());
     mpfr_trunc(y.get(), y.get());
-    if (!mpfr_fits_slong_p(x.get(), MPFR_RNDZ) || !mpfr_fits_slong_p(y.get(), MPFR_RNDZ))
+    if (mpfr_nan_p(x.get()) || mpfr_nan_p(y.get()))
         return std::nullopt;
-    return std::pair{kPictureWidth / 2 + mpfr_get_si(x.get(), MPFR_RNDZ),
-                     kPictureHeight / 2 - mpfr_get_si(y.get(), MPFR_RNDZ)};
+    // Whole numbers far beyond the picture are only held against its edges: a double, bounded,
+    // keeps their side on every processor, a 32-bit long too.
+    const auto whole = [](mpfr_srcptr v) {
+        return static_cast<std::int64_t>(std::clamp(mpfr_get_d(v, MPFR_RNDZ), -0x1p62, 0x1p62));
+    };
+    return std::pair{kPictureWidth / 2 + whole(x.get()), kPictureHeight / 2 - whole(y.get())};
 }
 
 Expected expectedFacts(std::int64_t segments, double tMax, std::int32_t a, double b)
@@ -83,10 +88,11 @@ Expected expectedFacts(std::int64_t segments, double tMax, std::int32_t a, doubl
     Expected e;
     e.vertexY = b > 0 ? b + a : b - a;
     if (a < 0) {
-        const std::int64_t aa = std::int64_t{a} * a;
-        Real r(b);
+        // a² in MPFR too: it can pass a 32-bit long.
+        Real aa(a), r(b);
+        mpfr_mul(aa.get(), aa.get(), aa.get(), MPFR_RNDN);
         mpfr_mul(r.get(), r.get(), r.get(), MPFR_RNDN);
-        mpfr_si_sub(r.get(), aa, r.get(), MPFR_RNDN);
+        mpfr_sub(r.get(), aa.get(), r.get(), MPFR_RNDN);
         const int sign = mpfr_sgn(r.get());
         e.pole = sign > 0 ? CurveFacts::Pole::Loop : sign == 0 ? CurveFacts::Pole::Cusp
                                                                : CurveFacts::Pole::Missed;

@@ -106,12 +106,13 @@ TEST_P(ConstructionAnimation, EachFrameShowsTheRodWhereTheCurveIs)
     const std::int64_t frameCount = 15;
     ASSERT_EQ(frames.size(), static_cast<std::size_t>(frameCount));
     const auto totalTicks = static_cast<std::int64_t>(std::ceil(2 * std::stod(entries[0])));
+    const auto frame = [&](std::int64_t k) { return frames[static_cast<std::size_t>(k)]; };
     for (std::int64_t k = 0; k < frameCount; ++k)
-        ASSERT_EQ(frames[k], expectedPicture(entries, ticksShownByFrame(k, frameCount, totalTicks)))
+        ASSERT_EQ(frame(k), expectedPicture(entries, ticksShownByFrame(k, frameCount, totalTicks)))
             << "frame " << k;
     // The rod moves: no two frames alike.
     for (std::int64_t k = 1; k < frameCount; ++k)
-        EXPECT_NE(frames[k], frames[k - 1]) << "frame " << k;
+        EXPECT_NE(frame(k), frame(k - 1)) << "frame " << k;
 }
 
 INSTANTIATE_TEST_SUITE_P(
