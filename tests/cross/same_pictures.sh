@@ -34,6 +34,18 @@ cases=(
     "pdf|-o picture.pdf 1000 1000 50 -1000 50"
     "gifAnimation|--animate growth.gif --duration 4 --hold 1 1000 1000 50 -1000 50"
     "webpAnimation|--animate growth.webp --duration 4 --hold 1 1000 1000 50"
+    "construction|--construction -o - 1000 1000 50 -1000 50"
+    "constructionFarOff|--construction -o - --ticks 3000 -- -42949675000 -2147483648 -1e-320"
+    "constructionSvg|--construction --format svg -o - 1000 -1000 50"
+    "constructionPdf|--construction -o picture.pdf 1000 1000 50 -1000 50"
+    "constructionAnimation|--construction --animate sweep.gif --fps 10 --duration 1.5 1000 1000 50"
+    "describe|--describe 1000 1000 50 -1000 50 -50 50 -50 49.99 1000 -1e-300"
+    "describeFarOff|--describe -- 3000 -2147483648 -1e-320 2147483647 4.9e-324"
+    "describeLarge|--describe 1e6 1000 50"
+    "density48|--density 48 -o - 1000 1000 50"
+    "density192|--density 192 --format ppm -o - 1000 1000 50 -1000 50"
+    "densityConstructionPdf|--density 144 --construction -o picture.pdf 1000 1000 50"
+    "densityAnimation|--density 144 --animate growth.webp --duration 1 1000 1000 50"
 )
 
 # Runs one side in its own folder: SIDE PROGRAM... ARGUMENTS...; standard output and errors
