@@ -27,13 +27,13 @@ konchoida::WriteResult PictureExporter::saveAnimation(const QString &path,
         return konchoida::WriteResult::unknownFormat(konchoida::FormatKind::Animation, format.name)
             .atPath(name);
     // The ticks go on while the dialog runs the event loop: replay the session as it is now.
-    const konchoida::CommandScript snapshot = script();
+    const konchoida::CommandScript scriptNow = script();
     // A session too long for the frame limit grows faster instead of being refused.
     const konchoida::AnimationTiming chosen =
-        konchoida::fitAnimationTiming(timing, snapshot.totalTicks());
+        konchoida::fitAnimationTiming(timing, scriptNow.totalTicks());
     QString label = WindowTexts::savingAnimation();
     if (chosen.duration != timing.duration) {
-        const double asked = konchoida::growthSeconds(timing, snapshot.totalTicks());
+        const double asked = konchoida::growthSeconds(timing, scriptNow.totalTicks());
         label += WindowTexts::animationFaster(
             QString::fromStdString(konchoida::texts::duration(*chosen.duration)),
             QString::fromStdString(konchoida::texts::duration(asked)),
@@ -47,7 +47,7 @@ konchoida::WriteResult PictureExporter::saveAnimation(const QString &path,
     progress.setValue(0);
     konchoida::Bytes bytes;
     konchoida::WriteResult encoded = konchoida::encodeAnimation(
-        snapshot, chosen, format.writer.animation, bytes,
+        scriptNow, chosen, format.writer.animation, bytes,
         [&](std::int64_t done, std::int64_t total) {
             progress.setValue(static_cast<int>(done * 100 / total));
             return !progress.wasCanceled();

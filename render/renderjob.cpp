@@ -129,14 +129,14 @@ public:
                   DensityScale(job.density).picture().height),
           m_plotter(m_image, m_edit1, m_edit2, m_edit3, m_infoBox),
           m_progress(err, job.showProgress, job.clock),
-          m_record(m_image.clientWidth(), m_image.clientHeight()), m_journal{job.journal,
-                                                                             ScriptRecorder()}
+          m_record(m_image.clientWidth(), m_image.clientHeight()), m_script{job.script,
+                                                                            ScriptRecorder()}
     {
         m_edit1.setText(job.upperBound);
         if (plan.format->kind == FormatKind::Vector)
             m_image.canvas().setRecord(&m_record);
-        if (job.journal)
-            m_plotter.addObserver(&m_journal.recorder);
+        if (job.script)
+            m_plotter.addObserver(&m_script.recorder);
         if (job.construction)
             m_plotter.addObserver(&m_construction);
     }
@@ -168,17 +168,17 @@ private:
     // also the encoding of its frames.
     ProgressLine m_progress;
     DrawingRecord m_record;
-    // The session's record, for a caller that asks for it, however the job ends.
-    struct Journal
+    // The session's script, for a caller that asks for it, however the job ends.
+    struct ScriptOut
     {
         CommandScript *out;
         ScriptRecorder recorder;
-        ~Journal()
+        ~ScriptOut()
         {
             if (out)
                 *out = recorder.script();
         }
-    } m_journal;
+    } m_script;
     // An animation takes its frames from the trace as it goes on: the one trace of the job.
     std::optional<AnimationEncoding> m_animation;
     std::optional<FrameTaker> m_frameTaker;

@@ -49,8 +49,8 @@ struct RenderJob
     int density = kLayoutDensity;          // the window's screen, in pixels per inch
     std::string upperBound;                // the text of Edit1, shared by all graphs
     std::vector<std::pair<std::string, std::string>> graphs; // texts of Edit2 and Edit3
-    CommandScript *journal = nullptr; // given: receives the session's record, as the window
-                                      // records it, however the job ends
+    CommandScript *script = nullptr; // given: receives the session's script, as the window
+                                     // records it, however the job ends
     // Per graph: its ticks are skipped. The command line sets it for the graphs before one
     // whose entries are refused, when their tracing cannot fail: no picture is written, and
     // the report is the same without the work.

@@ -124,7 +124,7 @@ private slots:
     void cancelLeavesNothing();
     void longSessionsAreNeverRefused_data();
     void longSessionsAreNeverRefused();
-    void journalMatchesTheTool();
+    void scriptMatchesTheTool();
 
 private:
     // Ticks until t has moved on by `steps` from where it stands.
@@ -343,7 +343,7 @@ void TestPictureExporter::longSessionsAreNeverRefused()
 QTEST_MAIN(TestPictureExporter)
 // The window and the tool keep one record of the same commands: the window's exporter, fed by
 // its plotter, against the tool's recorder for the job of the same graphs.
-void TestPictureExporter::journalMatchesTheTool()
+void TestPictureExporter::scriptMatchesTheTool()
 {
     const auto traceToRest = [this] {
         click("Button1");
@@ -358,12 +358,12 @@ void TestPictureExporter::journalMatchesTheTool()
 
     const QTemporaryDir dir;
     konchoida::RenderJob job;
-    job.output = dir.filePath("journal.png").toStdString();
+    job.output = dir.filePath("script.png").toStdString();
     job.quiet = true;
     job.upperBound = "20";
     job.graphs = {{"5", "5"}, {"-7", "3"}};
     konchoida::CommandScript tool;
-    job.journal = &tool;
+    job.script = &tool;
     std::ostringstream err;
     QCOMPARE(konchoida::runRenderJob(job, err), int(konchoida::ExitWritten));
 

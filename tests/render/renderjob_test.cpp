@@ -87,7 +87,7 @@ TEST_F(RenderJobTest, EveryGraphsEntriesAreReadBeforeTracing)
         RenderJob job = *parsed.job;
         job.output = (m_dir / "c.png").string();
         CommandScript script;
-        job.journal = &script;
+        job.script = &script;
         std::ostringstream err;
         EXPECT_EQ(runRenderJob(job, err), row.exitCode) << row.name << ": " << err.str();
         EXPECT_EQ(script.totalTicks(), row.ticksTraced) << row.name;
