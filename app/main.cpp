@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The Konchoida developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "commandline.h"
 #include "konchoidaapplication.h"
 #include "sessionmanagerclient.h"
 #include "sessionmanagerhelper.h"
 #include "tform1.h"
+#include "windowarguments.h"
 #include "windowtexts.h"
 #include "writertexts.h"
 
@@ -56,7 +56,7 @@ int main(int argc, char *argv[])
 
     // Answered without a display: nothing of Qt is started for them.
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    if (const std::optional<std::string> text = CommandLine::answer(arguments)) {
+    if (const std::optional<std::string> text = WindowArguments::answer(arguments)) {
         std::fputs(text->c_str(), stdout);
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
     }
@@ -83,7 +83,7 @@ int main(int argc, char *argv[])
     } catch (const std::exception &error) {
         failStart(QString::fromLocal8Bit(error.what()));
     }
-    SessionManagerClient session(sessionManager, CommandLine::sessionClientId(arguments),
+    SessionManagerClient session(sessionManager, WindowArguments::sessionClientId(arguments),
                                  Form1->closeGuard());
     Form1->show();
     Form1->activateWindow();

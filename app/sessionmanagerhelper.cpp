@@ -3,7 +3,7 @@
 
 #include "sessionmanagerhelper.h"
 
-#include "commandline.h"
+#include "windowarguments.h"
 
 #include <X11/ICE/ICElib.h>
 #include <X11/SM/SMlib.h>
@@ -113,7 +113,7 @@ void setProperties(SmcConn connection, const std::string &program, const std::st
     setProperty(connection, SmProgram, SmARRAY8, {program});
     std::vector<std::string> restart{program};
     if (!clientId.empty())
-        restart.insert(restart.end(), {CommandLine::kClientIdOption, clientId});
+        restart.insert(restart.end(), {WindowArguments::kClientIdOption, clientId});
     setProperty(connection, SmRestartCommand, SmLISTofARRAY8, restart);
     setProperty(connection, SmCloneCommand, SmLISTofARRAY8, {program});
     if (const passwd *user = getpwuid(geteuid()))

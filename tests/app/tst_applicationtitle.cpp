@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "applicationtitle.h"
-#include "commandline.h"
 #include "privatehome.h"
+#include "windowarguments.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -111,9 +111,9 @@ void TestApplicationTitle::sessionClientId()
     QFETCH(QString, id);
 
     const std::vector<std::string> args = standardArguments(arguments);
-    QCOMPARE(QString::fromStdString(CommandLine::sessionClientId(args)), id);
+    QCOMPARE(QString::fromStdString(WindowArguments::sessionClientId(args)), id);
     // The window opens with it: it is no question the program answers.
-    QVERIFY(!CommandLine::answer(args));
+    QVERIFY(!WindowArguments::answer(args));
 }
 
 void TestApplicationTitle::commandLine()
@@ -122,7 +122,7 @@ void TestApplicationTitle::commandLine()
     QFETCH(QString, answer);
 
     const std::vector<std::string> args = standardArguments(arguments);
-    const std::optional<std::string> text = CommandLine::answer(args);
+    const std::optional<std::string> text = WindowArguments::answer(args);
     if (answer == "window") {
         QVERIFY(!text);
         return;

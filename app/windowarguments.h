@@ -9,7 +9,7 @@
 
 // The two questions konchoida answers on its command line without opening its window, and the
 // session client ID a session manager restarts it with; every other argument is ignored.
-class CommandLine
+class WindowArguments
 {
 public:
     // The text to print for --help or --version (the first of them among the arguments, the

@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Konchoida developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "commandline.h"
+#include "windowarguments.h"
 
 #include "version.h"
 #include "windowtexts.h"
 
-std::optional<std::string> CommandLine::answer(const std::vector<std::string> &arguments)
+std::optional<std::string> WindowArguments::answer(const std::vector<std::string> &arguments)
 {
     for (const std::string &argument : arguments) {
         if (argument == "--help")
@@ -17,7 +17,7 @@ std::optional<std::string> CommandLine::answer(const std::vector<std::string> &a
     return std::nullopt;
 }
 
-std::string CommandLine::sessionClientId(const std::vector<std::string> &arguments)
+std::string WindowArguments::sessionClientId(const std::vector<std::string> &arguments)
 {
     const std::string option = kClientIdOption;
     std::string id;
