@@ -47,7 +47,7 @@ test('a link fills the fields as typed text; nothing more happens until OK', asy
         }));
         const edit1 = row.fields[0];
         assert.deepEqual(state, {
-            ran: null, images: 0, scripts: 1, picture: false, selected: ['Edit1', 0, edit1.length],
+            ran: null, images: 0, scripts: 2, picture: false, selected: ['Edit1', 0, edit1.length],
         }, row.name);
     }
 

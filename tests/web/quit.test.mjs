@@ -7,7 +7,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-    announcements, browserForFile, canvasRgb, enter, focusedId, waitForGrowth,
+    announcements, browserForFile, canvasRgb, engineTest, enter, focusedId, waitForGrowth,
 } from './lib/browser.mjs';
 import { differingPixels } from './lib/images.mjs';
 
@@ -59,7 +59,8 @@ test('reloading with a picture shown asks through the browser\'s own question', 
     assert.equal(await page.$eval('#Image1', (c) => !c.hidden), true);
 });
 
-test('Yes ends the program: tracing stops, the controls are disabled, the page says so', async () => {
+engineTest('Yes ends the program: tracing stops, the controls are disabled, the page says so',
+           { needs: ['userTab'] }, async () => {
     const { page } = browser.session;
     await page.click('#Button2');
     await question(page);

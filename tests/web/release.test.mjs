@@ -137,7 +137,7 @@ test('a module of another release is refused, in Czech, with a reload', async ()
         });
         // The reload brings one release whole.
         server.override('/konchoida-core.js', null);
-        await page.click('#refused button');
+        await page.keyboard.press('Enter');
         await page.waitForSelector('html[data-ready="true"]');
         assert.equal(await shownRelease(page), idA);
     });

@@ -52,7 +52,8 @@ test('the window\'s texts, exactly, and the picture hidden', async () => {
     assert.match(whiteSpace, /^pre/);
 });
 
-test('Tab goes Edit1, OK, Nové zadání, Edit2, Edit3, Přidat další graf, Konec and back', async () => {
+engineTest('Tab goes Edit1, OK, Nové zadání, Edit2, Edit3, Přidat další graf, Konec and back',
+           { needs: ['shiftTabAtFirst'] }, async () => {
     const { page } = browser.session;
     const order = ['Edit1', 'Button1', 'Button3', 'Edit2', 'Edit3', 'Button4', 'Button2'];
     await page.focus('#Edit1');

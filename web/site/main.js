@@ -6,6 +6,9 @@
 
 import * as texts from './texts.js';
 
+// The modules run: folder.js need not say that they cannot.
+document.documentElement.dataset.started = 'true';
+
 for (const element of document.querySelectorAll('[data-text]'))
     element.textContent = texts[element.dataset.text];
 document.title = texts.windowTitle;

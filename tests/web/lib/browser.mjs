@@ -32,6 +32,8 @@ const kLacks = {
         accessibilityTree: 'the accessibility tree is read through the Chromium DevTools protocol; ' +
             'WebDriver BiDi gives none',
         contextMenuKey: 'puppeteer has no context-menu key for WebDriver BiDi',
+        userTab: 'the tab is one the driver opened, which Firefox lets the page close itself: ' +
+            'after Yes the tab is gone instead of saying that the program has ended',
         buttonKeys: 'driven over WebDriver BiDi, Firefox ESR presses no focused button on Enter or ' +
             'Space (keydown, keypress and keyup arrive, no click), nor selects a field\'s text on Tab',
     },
@@ -41,6 +43,9 @@ const kLacks = {
             'W3C WebDriver gives none',
         devicePixelRatio: 'W3C WebDriver cannot set the device pixel ratio of WebKitGTK',
         contextMenuKey: 'W3C WebDriver has no code for the context-menu key',
+        shiftTabAtFirst: 'under WebKitWebDriver, Shift+Tab from the first field leaves the page: ' +
+            'the page\'s own keydown handler does not take it as Shift+Tab there (whether a real ' +
+            'keyboard in Safari does is not known yet)',
     },
 };
 
@@ -210,7 +215,11 @@ export async function startBrowser({ deviceScaleFactor = 1, width = 1024, height
         const page = await target.page().catch(() => null);
         if (page) watch(page);
     });
-    const page = (await browser.pages())[0] || await browser.newPage();
+    // Firefox's first tab never has the focus when driven over BiDi (a focused button there
+    // does not answer Enter); a tab opened by the driver has it.
+    const first = (await browser.pages())[0];
+    const page = engine === 'firefox' || !first ? await browser.newPage() : first;
+    if (engine === 'firefox' && first) await first.close();
     watch(page);
     if (engine === 'firefox') {
         returnKeyForEnter(page.keyboard);

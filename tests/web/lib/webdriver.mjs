@@ -121,16 +121,33 @@ const evaluation = (source) => `
         done({ error: String(error && error.stack || error) });
     }`;
 
+// A modifier held down goes with each key pressed meanwhile, in the same actions: WebKit does
+// not always keep a modifier pressed in one call for the keys of the next.
+const kModifiers = new Set(['Shift', 'Control', 'Alt', 'Meta']);
 class Keyboard {
-    constructor(page) { this.m_page = page; }
-    async down(key) { await this.m_page.keys([{ type: 'keyDown', value: keyCode(key) }]); }
-    async up(key) { await this.m_page.keys([{ type: 'keyUp', value: keyCode(key) }]); }
+    constructor(page) {
+        this.m_page = page;
+        this.m_held = [];
+    }
+    async down(key) {
+        if (kModifiers.has(key)) this.m_held.push(keyCode(key));
+        else await this.send([{ type: 'keyDown', value: keyCode(key) }]);
+    }
+    async up(key) {
+        if (kModifiers.has(key)) this.m_held = this.m_held.filter((value) => value !== keyCode(key));
+        else await this.send([{ type: 'keyUp', value: keyCode(key) }]);
+    }
     async press(key) {
         const value = keyCode(key);
-        await this.m_page.keys([{ type: 'keyDown', value }, { type: 'keyUp', value }]);
+        await this.send([{ type: 'keyDown', value }, { type: 'keyUp', value }]);
     }
     async type(text) {
-        await this.m_page.keys([...text].flatMap((value) => [{ type: 'keyDown', value }, { type: 'keyUp', value }]));
+        await this.send([...text].flatMap((value) => [{ type: 'keyDown', value }, { type: 'keyUp', value }]));
+    }
+    async send(actions) {
+        const held = this.m_held;
+        await this.m_page.keys([...held.map((value) => ({ type: 'keyDown', value })), ...actions,
+                                ...held.map((value) => ({ type: 'keyUp', value }))]);
     }
 }
 
