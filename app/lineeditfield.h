@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "surfaces.h"
+#include "entryfield.h"
 
 class QLineEdit;
 

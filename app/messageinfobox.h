@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "surfaces.h"
+#include "infobox.h"
 
 #include <functional>
 

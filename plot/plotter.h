@@ -4,6 +4,8 @@
 #pragma once
 
 #include "curvepoint.h"
+#include "entryfield.h"
+#include "infobox.h"
 #include "messages.h"
 #include "plotobserver.h"
 #include "surfaces.h"

@@ -8,6 +8,8 @@
 #include "curvedescription.h"
 #include "curvelog.h"
 #include "curvewording.h"
+#include "entryfield.h"
+#include "infobox.h"
 #include "matherror.h"
 #include "plotter.h"
 #include "surfaces.h"

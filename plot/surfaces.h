@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <string>
 
 namespace konchoida {
 
@@ -53,46 +52,6 @@ private:
     int m_clientWidth;
     int m_clientHeight;
     std::unique_ptr<RasterCanvas> m_canvas;
-};
-
-// A single-line entry field as the plotter uses it.
-class EntryField
-{
-public:
-    virtual ~EntryField() = default;
-    // The text exactly as it stands, UTF-8.
-    virtual std::string text() const = 0;
-    virtual void setText(const std::string &text) = 0;
-    // Gives the field the keyboard focus.
-    virtual void setFocus() = 0;
-};
-
-// An entry field that only holds its text: the headless stand-in for the window's fields.
-class TextField : public EntryField
-{
-public:
-    std::string text() const override { return m_text; }
-    void setText(const std::string &text) override { m_text = text; }
-    void setFocus() override {}
-
-private:
-    std::string m_text;
-};
-
-// The modal information box: shows a text and returns when the user has closed it.
-class InfoBox
-{
-public:
-    virtual ~InfoBox() = default;
-    virtual void showMessage(const std::string &text) = 0;
-};
-
-// An information box that shows nothing: for the tool, which reports on its own, the replay,
-// where the message only tells the user, and the tests.
-class NullInfoBox : public InfoBox
-{
-public:
-    void showMessage(const std::string &) override {}
 };
 
 // The size of the picture control, and so of its raster.

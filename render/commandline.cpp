@@ -4,7 +4,9 @@
 // Reading konchoida-render's command line into a job.
 #include "commandline.h"
 
+#include "entryfield.h"
 #include "formats.h"
+#include "infobox.h"
 #include "matherror.h"
 #include "optiontable.h"
 #include "parse.h"

@@ -6,6 +6,8 @@
 // The window's plotter without the window: its three entry fields, an offscreen picture and an
 // information box of the test's choosing, wired as the window wires them.
 
+#include "entryfield.h"
+#include "infobox.h"
 #include "plotter.h"
 #include "surfaces.h"
 
