@@ -65,8 +65,8 @@ konchoida::WriteResult PictureExporter::saveVectors(const QString &path,
     const std::string name = QFile::encodeName(path).toStdString();
     // The replay draws the same picture and records it as vectors on the way.
     konchoida::Bytes bytes;
-    konchoida::WriteResult encoded =
-        konchoida::encodeVectorPicture(konchoida::recordScript(script(), m_size), format, bytes);
+    konchoida::WriteResult encoded = konchoida::encodeVectorPicture(
+        konchoida::recordScript(script(), m_size), format, m_density, bytes);
     if (!encoded.ok())
         return encoded.atPath(name);
     return konchoida::writeFileBytes(bytes, name);

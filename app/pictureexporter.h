@@ -5,6 +5,7 @@
 
 #include "animationfile.h"
 #include "commandscript.h"
+#include "density.h"
 #include "formats.h"
 
 #include <QString>
@@ -20,8 +21,13 @@ class QWidget;
 class PictureExporter : public konchoida::ScriptRecorder
 {
 public:
-    // For the window's picture of this size.
-    explicit PictureExporter(const konchoida::PictureSize &size = {}) : m_size(size) {}
+    // For the window's picture of this size, on a screen of this density, in pixels an inch,
+    // which the vector files state.
+    explicit PictureExporter(const konchoida::PictureSize &size = {},
+                             int density = konchoida::kLayoutDensity)
+        : m_size(size), m_density(density)
+    {
+    }
 
     // Writes the animation of everything since the last wipe to `path` in an animation format
     // (GIF or WebP), showing a cancellable progress dialog over `parent` while it takes long.
@@ -40,4 +46,5 @@ public:
 
 private:
     konchoida::PictureSize m_size;
+    int m_density;
 };

@@ -35,9 +35,10 @@ constexpr int kSelectFirstLater = 1000;
 } // namespace
 
 PictureMenu::PictureMenu(ImageWidget *picture, QWidget *window, std::function<void()> prepareForBox,
-                         VectorWriter vectorWriter)
-    : QObject(window), m_vectorWriter(std::move(vectorWriter)), m_picture(picture), m_window(window),
-      m_prepareForBox(std::move(prepareForBox)), m_menu(new QMenu(window))
+                         VectorWriter vectorWriter, int density)
+    : QObject(window), m_vectorWriter(std::move(vectorWriter)), m_picture(picture),
+      m_window(window), m_prepareForBox(std::move(prepareForBox)), m_menu(new QMenu(window)),
+      m_density(density)
 {
     m_menu->setObjectName(QStringLiteral("PictureMenu"));
     m_menu->setAccessibleName(WindowTexts::pictureMenuName());
@@ -201,7 +202,8 @@ bool PictureMenu::savePicture(const QString &path, const konchoida::FileFormat &
     const konchoida::WriteResult saved =
         format.kind == konchoida::FormatKind::Vector
             ? m_vectorWriter(path, format)
-            : konchoida::writeImageFile(*canvas, QFile::encodeName(path).toStdString(), format);
+            : konchoida::writeImageFile(*canvas, QFile::encodeName(path).toStdString(), format,
+                                        m_density);
     if (saved.ok())
         return true;
     m_prepareForBox();

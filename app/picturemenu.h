@@ -33,9 +33,10 @@ public:
                                                               const konchoida::FileFormat &format)>;
 
     // `prepareForBox` runs before a dialog or box opens, so that the window behind is current;
-    // `vectorWriter` writes the vector formats the save offers beside the raster ones.
+    // `vectorWriter` writes the vector formats the save offers beside the raster ones. A raster
+    // file states `density`, the screen's pixels an inch the window is laid out for.
     PictureMenu(ImageWidget *picture, QWidget *window, std::function<void()> prepareForBox,
-                VectorWriter vectorWriter);
+                VectorWriter vectorWriter, int density);
 
     QMenu *menu() const { return m_menu; }
     QAction *saveAction() const { return m_save; }
@@ -73,6 +74,7 @@ private:
     QMenu *m_menu;
     QAction *m_save;
     QAction *m_copy;
+    int m_density;
     bool m_selectFirstPending = false;
     QTimer *m_selectFirstLater = nullptr;
 };

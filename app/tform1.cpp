@@ -76,7 +76,7 @@ TForm1::TForm1(QWidget *parent, int density) : QWidget(parent), m_scale(density)
                                                         m_edit3Field.get()},
         m_infoBox.get());
     m_exporter = std::make_unique<PictureExporter>(
-        konchoida::PictureSize{Image1->clientWidth(), Image1->clientHeight()});
+        konchoida::PictureSize{Image1->clientWidth(), Image1->clientHeight()}, m_scale.density());
     m_screenReaderTexts = std::make_unique<ScreenReaderTexts>(Image1, new Announcer(this),
                                                               m_session->spokenCurves());
     m_session->plotter().addObserver(m_exporter.get());
@@ -88,7 +88,8 @@ TForm1::TForm1(QWidget *parent, int density) : QWidget(parent), m_scale(density)
         Image1, this, [this] { prepareForBox(); },
         [this](const QString &path, const konchoida::FileFormat &format) {
             return m_exporter->saveVectors(path, format);
-        });
+        },
+        m_scale.density());
     QAction *saveAnimation =
         m_pictureMenu->menu()->addAction(WindowTexts::saveAnimationAction(), this, [this] {
             prepareForBox();

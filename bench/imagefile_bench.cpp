@@ -54,7 +54,7 @@ void writeFile(benchmark::State &state, const char *suffix)
     const RasterCanvas &canvas = recommendedPicture();
     const FileFormat &format = *formatForPath(path, FormatKind::Raster);
     for (auto _ : state) {
-        const WriteResult written = writeImageFile(canvas, path, format);
+        const WriteResult written = writeImageFile(canvas, path, format, konchoida::kLayoutDensity);
         if (!written.ok())
             state.SkipWithError(texts::cannotWrite(written).c_str());
     }

@@ -302,9 +302,9 @@ WriteResult JobRun::encode(Bytes &bytes)
         if (const auto figure = stillFigure()) {
             DrawingRecord shown = m_record;
             recordConstruction(shown, *figure);
-            result = encodeVectorPicture(shown, *m_plan.format, bytes);
+            result = encodeVectorPicture(shown, *m_plan.format, m_job.density, bytes);
         } else {
-            result = encodeVectorPicture(m_record, *m_plan.format, bytes);
+            result = encodeVectorPicture(m_record, *m_plan.format, m_job.density, bytes);
         }
         break;
     case FormatKind::Raster:
@@ -312,9 +312,9 @@ WriteResult JobRun::encode(Bytes &bytes)
             RasterCanvas shown = m_image.canvas();
             shown.setRecord(nullptr);
             drawConstruction(shown, *figure);
-            result = encodeImage(shown, *m_plan.format, bytes);
+            result = encodeImage(shown, *m_plan.format, m_job.density, bytes);
         } else {
-            result = encodeImage(m_image.canvas(), *m_plan.format, bytes);
+            result = encodeImage(m_image.canvas(), *m_plan.format, m_job.density, bytes);
         }
         break;
     }

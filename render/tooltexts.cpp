@@ -127,7 +127,8 @@ OptionHelp optionHelp(OptionId option, const std::string &range, const std::stri
                          defaultValue + ")"};
     case OptionId::Density:
         return {"DPI", "obrázek okna na obrazovce s hustotou DPI bodů na palec, " + range +
-                           " (výchozí " + defaultValue + "); větší hustota zvětší obrázek"};
+                           " (výchozí " + defaultValue +
+                           "); větší hustota zvětší obrázek a soubor ji uvádí"};
     case OptionId::Construction:
         return {"", "přes obrázek nakreslit Nicomédovu konstrukci posledního bodu křivky: pól, "
                     "přímku y = b a tyč přes bod Q na přímce k bodu P křivky; v animaci se "

@@ -7,6 +7,7 @@ using namespace konchoida;
 
 PagePicture::PagePicture(int density)
     : DrawingSurface(DensityScale(density).picture().width, DensityScale(density).picture().height),
+      m_density(DensityScale(density).density()),
       // The page's picture starts white, as the raster does when it is made.
       m_rgba(static_cast<std::size_t>(clientWidth()) * clientHeight() * 4, 0xFF)
 {

@@ -28,6 +28,8 @@ public:
     int width() const { return clientWidth(); }
     int height() const { return clientHeight(); }
     konchoida::PictureSize size() const { return {width(), height()}; }
+    // The screen's density it is drawn for, in pixels an inch, which its files state.
+    int density() const { return m_density; }
 
     // The picture as RGBA bytes, width() * height() * 4, top row first. Current inside the
     // rectangle the last takeDirtyRect() returned and everywhere before it.
@@ -41,6 +43,7 @@ public:
     bool showsConstruction() const { return m_construction != nullptr; }
 
 private:
+    int m_density;
     bool m_visible = false;
     std::vector<std::uint8_t> m_rgba;
     const konchoida::ConstructionTracker *m_construction = nullptr;

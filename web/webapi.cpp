@@ -135,7 +135,8 @@ int exportRecord(Handle *h, const char *scriptText, const char *format, Encode e
     // The replay is the long part: its frames, none of them kept, only measure its way, from
     // the first (nothing traced yet) to the last (the whole script).
     constexpr std::int64_t kSteps = 200;
-    // At the session's picture size: the page's Worker makes its core for the page's density.
+    // At the session's picture size and density: the page's Worker makes its core for the
+    // page's density.
     DrawingRecord record(h->picture.width(), h->picture.height());
     const bool whole = replayScript(
         *script, kSteps,
@@ -145,7 +146,7 @@ int exportRecord(Handle *h, const char *scriptText, const char *format, Encode e
         &record, nullptr, nullptr, h->picture.size());
     if (!whole)
         return exported(h, WriteResult::cancelled());
-    return exported(h, encode(record, h->bytes));
+    return exported(h, encode(record, h->picture.density(), h->bytes));
 }
 
 const char *handOut(Handle *h, std::string text)
@@ -463,7 +464,7 @@ int kc_export_png(Handle *h)
         const RasterCanvas *raster = h->picture.raster();
         if (!raster)
             return exported(h, WriteResult::encoding(EncodingProblem::EmptyPicture));
-        return exported(h, encodePalettePng(*raster, h->bytes)
+        return exported(h, encodePalettePng(*raster, h->picture.density(), h->bytes)
                                ? WriteResult()
                                : WriteResult::encoding(EncodingProblem::ColourOutsidePalette));
     });
@@ -475,8 +476,8 @@ int kc_export_svg(Handle *h)
         h->bytes.clear();
         if (!h->picture.raster())
             return exported(h, WriteResult::encoding(EncodingProblem::EmptyPicture));
-        return exported(
-            h, encodeSvg(recordScript(h->session.script(), h->picture.size()), h->bytes));
+        return exported(h, encodeSvg(recordScript(h->session.script(), h->picture.size()),
+                                     h->picture.density(), h->bytes));
     });
 }
 
@@ -486,8 +487,8 @@ int kc_export_pdf(Handle *h)
         h->bytes.clear();
         if (!h->picture.raster())
             return exported(h, WriteResult::encoding(EncodingProblem::EmptyPicture));
-        return exported(
-            h, encodePdf(recordScript(h->session.script(), h->picture.size()), h->bytes));
+        return exported(h, encodePdf(recordScript(h->session.script(), h->picture.size()),
+                                     h->picture.density(), h->bytes));
     });
 }
 

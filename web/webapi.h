@@ -143,7 +143,9 @@ KC_API const char *kc_curve_descriptions(kc_session *session);
 KC_API const char *kc_session_script(kc_session *session);
 
 // Exports: the size of the file in kc_bytes, or KC_FAILED with the writers' words for the
-// failure as the report's error. The bytes stay until the next call on the session.
+// failure as the report's error. The bytes stay until the next call on the session. The PNG,
+// SVG and PDF state the session's density (kc_new_at_density), as konchoida-render --density
+// writes them; the GIF has no field for it.
 // The picture as konchoida-render's PNG.
 KC_API int kc_export_png(kc_session *session);
 // The picture as konchoida-render's SVG.

@@ -17,9 +17,9 @@ namespace {
 
 // JPEG stays lossy by nature, but at this quality and with full colour resolution the thin
 // lines keep their colours.
-WriteResult writeJpeg(const RasterCanvas &canvas, Bytes &bytes)
+WriteResult writeJpeg(const RasterCanvas &canvas, int density, Bytes &bytes)
 {
-    return encodeJpeg(canvas, 95, bytes);
+    return encodeJpeg(canvas, 95, density, bytes);
 }
 
 bool contains(std::initializer_list<FormatKind> kinds, FormatKind kind)

@@ -17,9 +17,10 @@
 
 namespace konchoida {
 
-// The encoders of the three kinds.
-using RasterEncoder = WriteResult (*)(const RasterCanvas &canvas, Bytes &bytes);
-using VectorEncoder = WriteResult (*)(const DrawingRecord &record, Bytes &bytes);
+// The encoders of the three kinds. A still states the density of the screen it was drawn for,
+// in pixels an inch, where its format has a field for it; an animation (GIF, WebP) has none.
+using RasterEncoder = WriteResult (*)(const RasterCanvas &canvas, int density, Bytes &bytes);
+using VectorEncoder = WriteResult (*)(const DrawingRecord &record, int density, Bytes &bytes);
 using AnimationEncoder = std::unique_ptr<FrameEncoder> (*)(int width, int height);
 
 // One file format the programs write. WebP is two of them: a still picture and an animation.

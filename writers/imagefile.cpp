@@ -3,36 +3,39 @@
 
 #include "imagefile.h"
 
+#include "density.h"
 #include "filewrite.h"
 
 #include <unistd.h>
 
 namespace konchoida {
 
-WriteResult encodeImage(const RasterCanvas &canvas, const FileFormat &format, Bytes &bytes)
+WriteResult encodeImage(const RasterCanvas &canvas, const FileFormat &format, int density,
+                        Bytes &bytes)
 {
     if (format.kind != FormatKind::Raster)
         return WriteResult::unknownFormat(FormatKind::Raster, format.name);
     if (canvas.width() <= 0 || canvas.height() <= 0)
         return WriteResult::encoding(EncodingProblem::EmptyPicture);
-    return format.writer.raster(canvas, bytes);
+    return format.writer.raster(canvas, DensityScale(density).density(), bytes);
 }
 
-WriteResult encodeVectorPicture(const DrawingRecord &record, const FileFormat &format, Bytes &bytes)
+WriteResult encodeVectorPicture(const DrawingRecord &record, const FileFormat &format, int density,
+                                Bytes &bytes)
 {
     if (format.kind != FormatKind::Vector)
         return WriteResult::unknownFormat(FormatKind::Vector, format.name);
-    WriteResult result = format.writer.vector(record, bytes);
+    WriteResult result = format.writer.vector(record, DensityScale(density).density(), bytes);
     if (result.ok() && bytes.empty())
         return WriteResult::encoding(EncodingProblem::EmptyOutput);
     return result;
 }
 
 WriteResult writeImageFile(const RasterCanvas &canvas, const std::string &path,
-                           const FileFormat &format)
+                           const FileFormat &format, int density)
 {
     Bytes bytes;
-    WriteResult result = encodeImage(canvas, format, bytes);
+    WriteResult result = encodeImage(canvas, format, density, bytes);
     if (!result.ok())
         return result.atPath(path);
     return writeFileBytes(bytes, path);

@@ -34,8 +34,8 @@ struct JpegError
 }
 
 // Kept apart from C++ objects with destructors, which a long jump would skip.
-bool compressJpeg(const RasterCanvas &canvas, int quality, unsigned char **out, unsigned long *size,
-                  JpegError &error)
+bool compressJpeg(const RasterCanvas &canvas, int quality, int density, unsigned char **out,
+                  unsigned long *size, JpegError &error)
 {
     jpeg_compress_struct info;
     info.err = jpeg_std_error(&error.manager);
@@ -60,8 +60,8 @@ bool compressJpeg(const RasterCanvas &canvas, int quality, unsigned char **out, 
     }
     info.write_JFIF_header = TRUE;
     info.density_unit = 1; // dots an inch
-    info.X_density = kPixelsPerInch;
-    info.Y_density = kPixelsPerInch;
+    info.X_density = static_cast<UINT16>(density);
+    info.Y_density = static_cast<UINT16>(density);
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
         JSAMPROW row = reinterpret_cast<JSAMPROW>(const_cast<std::uint32_t *>(
@@ -75,12 +75,12 @@ bool compressJpeg(const RasterCanvas &canvas, int quality, unsigned char **out, 
 
 } // namespace
 
-WriteResult encodeJpeg(const RasterCanvas &canvas, int quality, Bytes &bytes)
+WriteResult encodeJpeg(const RasterCanvas &canvas, int quality, int density, Bytes &bytes)
 {
     unsigned char *out = nullptr;
     unsigned long size = 0;
     JpegError error{};
-    const bool ok = compressJpeg(canvas, quality, &out, &size, error);
+    const bool ok = compressJpeg(canvas, quality, density, &out, &size, error);
     if (ok)
         bytes.assign(out, out + size);
     std::free(out);
@@ -89,7 +89,7 @@ WriteResult encodeJpeg(const RasterCanvas &canvas, int quality, Bytes &bytes)
     return {};
 }
 
-WriteResult encodeWebp(const RasterCanvas &canvas, Bytes &bytes)
+WriteResult encodeWebp(const RasterCanvas &canvas, int /*density*/, Bytes &bytes)
 {
     WebPConfig config;
     WebPPicture picture;

@@ -46,12 +46,18 @@ std::string colour(Color c)
     return channel(c >> 16 & 0xFF) + ' ' + channel(c >> 8 & 0xFF) + ' ' + channel(c & 0xFF);
 }
 
-// The page's drawing in pixels, y downwards, mapped onto the page in points.
-std::string pageContent(const DrawingRecord &record)
+// A length of this many pixels in points, at this density: 72 points an inch.
+double points(int pixels, int density)
 {
-    const double pointsPerPixel = 72.0 / kPixelsPerInch;
+    return pixels * 72.0 / density;
+}
+
+// The page's drawing in pixels, y downwards, mapped onto the page in points.
+std::string pageContent(const DrawingRecord &record, int density)
+{
+    const double pointsPerPixel = 72.0 / density;
     std::string content = number(pointsPerPixel) + " 0 0 " + number(-pointsPerPixel) + " 0 " +
-                          number(record.height() * pointsPerPixel) + " cm\n1 J 1 j\n" +
+                          number(points(record.height(), density)) + " cm\n1 J 1 j\n" +
                           colour(record.ground()) + " rg\n0 0 " + std::to_string(record.width()) +
                           ' ' + std::to_string(record.height()) + " re f\n";
     for (const DrawnItem &item : record.items()) {
@@ -169,20 +175,19 @@ private:
 
 } // namespace
 
-WriteResult encodePdf(const DrawingRecord &record, Bytes &bytes)
+WriteResult encodePdf(const DrawingRecord &record, int density, Bytes &bytes)
 {
     Bytes content;
-    if (!deflated(pageContent(record), content))
+    if (!deflated(pageContent(record, density), content))
         return WriteResult::encoding(EncodingProblem::Library, "zlib");
-    const double pointsPerPixel = 72.0 / kPixelsPerInch;
     PdfFile pdf;
     // A comment of bytes above 127 marks the file as binary for programs that carry it.
     pdf.append("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
     pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
     pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
     pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " +
-            number(record.width() * pointsPerPixel) + ' ' +
-            number(record.height() * pointsPerPixel) + "] /Resources << >> /Contents 4 0 R >>");
+            number(points(record.width(), density)) + ' ' +
+            number(points(record.height(), density)) + "] /Resources << >> /Contents 4 0 R >>");
     pdf.add("<< /Length " + std::to_string(content.size()) + " /Filter /FlateDecode >>", &content);
     pdf.add("<< /Title " + textString(texts::documentTitle()) + " /Creator (konchoida) >>");
     bytes = pdf.finish();

@@ -9,11 +9,11 @@
 
 namespace konchoida {
 
-// The drawing record as a one-page PDF of the picture's size at 96 pixels an inch: the ground,
-// then every fill and every polyline in the order drawn, as paths through the same pixel
-// centres, with the same round ends and joins, as the SVG's (svgencoder.h). The page is drawn
-// anew at any zoom. The file carries no date, so the same record gives the same bytes on every
-// processor.
-WriteResult encodePdf(const DrawingRecord &record, Bytes &bytes);
+// The drawing record as a one-page PDF of the picture's size at `density` pixels an inch (a page
+// of pixels x 72 / density points): the ground, then every fill and every polyline in the order
+// drawn, as paths through the same pixel centres, with the same round ends and joins, as the
+// SVG's (svgencoder.h). The page is drawn anew at any zoom. The file carries no date, so the same
+// record gives the same bytes on every processor.
+WriteResult encodePdf(const DrawingRecord &record, int density, Bytes &bytes);
 
 } // namespace konchoida

@@ -152,7 +152,7 @@ void putPngChunk(Bytes &bytes, const char *type, const Bytes &data)
 // The PNG around deflated rows: `type` is the bit depth and colour type; a palette is
 // written when one is given.
 bool writePng(const RasterCanvas &canvas, const std::vector<unsigned char> &raw, const char *type,
-              const Bytes *palette, Bytes &bytes)
+              const Bytes *palette, int density, Bytes &bytes)
 {
     Bytes packed;
     if (!deflatePixels(raw, packed))
@@ -169,18 +169,18 @@ bool writePng(const RasterCanvas &canvas, const std::vector<unsigned char> &raw,
     putPngChunk(bytes, "IHDR", header);
     if (palette)
         putPngChunk(bytes, "PLTE", *palette);
-    Bytes density;
-    putBigEndian(density, kPixelsPerMetre);
-    putBigEndian(density, kPixelsPerMetre);
-    density.push_back(1); // per metre
-    putPngChunk(bytes, "pHYs", density);
+    Bytes physical;
+    putBigEndian(physical, pixelsPerMetre(density));
+    putBigEndian(physical, pixelsPerMetre(density));
+    physical.push_back(1); // per metre
+    putPngChunk(bytes, "pHYs", physical);
     putPngChunk(bytes, "IDAT", packed);
     putPngChunk(bytes, "IEND", {});
     return true;
 }
 
 // Eight bits a channel, red, green and blue, each row after its filter type (none).
-bool encodeRgbPng(const RasterCanvas &canvas, Bytes &bytes)
+bool encodeRgbPng(const RasterCanvas &canvas, int density, Bytes &bytes)
 {
     const auto width = static_cast<std::size_t>(canvas.width());
     const std::size_t rowBytes = 1 + 3 * width;
@@ -194,12 +194,12 @@ bool encodeRgbPng(const RasterCanvas &canvas, Bytes &bytes)
             out[2] = static_cast<unsigned char>(row[x]);
         }
     }
-    return writePng(canvas, raw, "\x08\x02", nullptr, bytes);
+    return writePng(canvas, raw, "\x08\x02", nullptr, density, bytes);
 }
 
 // BITMAPFILEHEADER and BITMAPINFOHEADER of a picture whose rows (bottom up) take `rowBytes`.
 void putBmpHeader(Bytes &bytes, const RasterCanvas &canvas, int bitsPerPixel, int colours,
-                  std::uint32_t rowBytes)
+                  std::uint32_t rowBytes, int density)
 {
     const std::uint32_t imageBytes = rowBytes * static_cast<std::uint32_t>(canvas.height());
     const std::uint32_t offset = 14 + 40 + 4 * static_cast<std::uint32_t>(colours);
@@ -216,18 +216,18 @@ void putBmpHeader(Bytes &bytes, const RasterCanvas &canvas, int bitsPerPixel, in
     putLittleEndian(bytes, static_cast<std::uint32_t>(bitsPerPixel), 2);
     putLittleEndian(bytes, 0, 4); // uncompressed
     putLittleEndian(bytes, imageBytes, 4);
-    putLittleEndian(bytes, kPixelsPerMetre, 4);
-    putLittleEndian(bytes, kPixelsPerMetre, 4);
+    putLittleEndian(bytes, pixelsPerMetre(density), 4);
+    putLittleEndian(bytes, pixelsPerMetre(density), 4);
     putLittleEndian(bytes, static_cast<std::uint32_t>(colours), 4); // colours used
     putLittleEndian(bytes, static_cast<std::uint32_t>(colours), 4); // colours important
 }
 
 // Blue, green and red bytes, each row padded to whole four-byte words.
-void encodeRgbBmp(const RasterCanvas &canvas, Bytes &bytes)
+void encodeRgbBmp(const RasterCanvas &canvas, int density, Bytes &bytes)
 {
     const auto width = static_cast<std::uint32_t>(canvas.width());
     const std::uint32_t rowBytes = (3 * width + 3) / 4 * 4;
-    putBmpHeader(bytes, canvas, 24, 0, rowBytes);
+    putBmpHeader(bytes, canvas, 24, 0, rowBytes, density);
     for (int y = canvas.height() - 1; y >= 0; --y) {
         const std::uint32_t *row = canvas.bits() + static_cast<std::size_t>(y) * width;
         for (std::uint32_t x = 0; x < width; ++x)
@@ -238,7 +238,7 @@ void encodeRgbBmp(const RasterCanvas &canvas, Bytes &bytes)
 
 } // namespace
 
-bool encodePalettePng(const RasterCanvas &canvas, Bytes &bytes)
+bool encodePalettePng(const RasterCanvas &canvas, int density, Bytes &bytes)
 {
     const int width = canvas.width(), height = canvas.height();
     // Each row: the filter type (none, which suits a palette best) and the packed indices.
@@ -260,16 +260,16 @@ bool encodePalettePng(const RasterCanvas &canvas, Bytes &bytes)
         palette.push_back(std::uint8_t(colour));
     }
     // Two bits a pixel, a palette.
-    return writePng(canvas, raw, "\x02\x03", &palette, bytes);
+    return writePng(canvas, raw, "\x02\x03", &palette, density, bytes);
 }
 
-bool encodePaletteBmp(const RasterCanvas &canvas, Bytes &bytes)
+bool encodePaletteBmp(const RasterCanvas &canvas, int density, Bytes &bytes)
 {
     const int width = canvas.width(), height = canvas.height();
     // Two pixels a byte, each row padded to whole four-byte words.
     const std::uint32_t rowBytes = ((static_cast<std::uint32_t>(width) + 1) / 2 + 3) / 4 * 4;
     const std::uint32_t imageBytes = rowBytes * static_cast<std::uint32_t>(height);
-    putBmpHeader(bytes, canvas, 4, 4, rowBytes);
+    putBmpHeader(bytes, canvas, 4, 4, rowBytes, density);
     for (Color colour : kPalette)
         putLittleEndian(bytes, colour, 4); // blue, green, red, zero
     const std::size_t pixels = bytes.size();
@@ -283,21 +283,21 @@ bool encodePaletteBmp(const RasterCanvas &canvas, Bytes &bytes)
     return true;
 }
 
-WriteResult encodePng(const RasterCanvas &canvas, Bytes &bytes)
+WriteResult encodePng(const RasterCanvas &canvas, int density, Bytes &bytes)
 {
-    if (encodePalettePng(canvas, bytes) || encodeRgbPng(canvas, bytes))
+    if (encodePalettePng(canvas, density, bytes) || encodeRgbPng(canvas, density, bytes))
         return {};
     return WriteResult::encoding(EncodingProblem::Library, "zlib");
 }
 
-WriteResult encodeBmp(const RasterCanvas &canvas, Bytes &bytes)
+WriteResult encodeBmp(const RasterCanvas &canvas, int density, Bytes &bytes)
 {
-    if (!encodePaletteBmp(canvas, bytes))
-        encodeRgbBmp(canvas, bytes);
+    if (!encodePaletteBmp(canvas, density, bytes))
+        encodeRgbBmp(canvas, density, bytes);
     return {};
 }
 
-WriteResult encodePpm(const RasterCanvas &canvas, Bytes &bytes)
+WriteResult encodePpm(const RasterCanvas &canvas, int /*density*/, Bytes &bytes)
 {
     const std::string header =
         "P6\n" + std::to_string(canvas.width()) + ' ' + std::to_string(canvas.height()) + "\n255\n";

@@ -3,6 +3,8 @@
 
 #include "svgencoder.h"
 
+#include "density.h"
+#include "numbertext.h"
 #include "pixelpath.h"
 #include "writertexts.h"
 
@@ -80,6 +82,16 @@ private:
     char m_lastCommand = 0;
 };
 
+// A length of the picture for the width or height attribute: CSS pixels are 96 an inch, so at
+// that density the pixels themselves, elsewhere points, 72 an inch, whose digits end for the
+// usual densities (419 and 408.75 for 838 pixels at 144 and 1090 at 192).
+std::string physicalLength(int pixels, int density)
+{
+    if (density == kLayoutDensity)
+        return std::to_string(pixels);
+    return shortestNumber(pixels * 72.0 / density) + "pt";
+}
+
 std::string polylinePath(const Polyline &line, int width, int height)
 {
     PathText path(line.penWidth);
@@ -90,13 +102,14 @@ std::string polylinePath(const Polyline &line, int width, int height)
 
 } // namespace
 
-WriteResult encodeSvg(const DrawingRecord &record, Bytes &bytes)
+WriteResult encodeSvg(const DrawingRecord &record, int density, Bytes &bytes)
 {
     const std::string w = std::to_string(record.width());
     const std::string h = std::to_string(record.height());
     std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                       "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
-                      w + "\" height=\"" + h + "\" viewBox=\"0 0 " + w + ' ' + h +
+                      physicalLength(record.width(), density) + "\" height=\"" +
+                      physicalLength(record.height(), density) + "\" viewBox=\"0 0 " + w + ' ' + h +
                       "\" shape-rendering=\"crispEdges\">\n"
                       "<title>" +
                       escaped(texts::documentTitle()) + "</title>\n<rect width=\"" + w +

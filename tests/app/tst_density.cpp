@@ -2,8 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "formfixture.h"
+#include "picturemenu.h"
 #include "rendertool.h"
 
+#include "formats.h"
+
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +35,8 @@ private slots:
     void pictureIsTheToolsAtTheSameDensity();
     void outerSizeStaysAndTheContentsScroll_data();
     void outerSizeStaysAndTheContentsScroll();
+    void savedFilesAreTheToolsAtTheSameDensity_data();
+    void savedFilesAreTheToolsAtTheSameDensity();
 };
 
 namespace {
@@ -212,6 +218,63 @@ void TestDensity::outerSizeStaysAndTheContentsScroll()
     QCOMPARE(area->horizontalScrollBar()->maximum() > 0, wider);
     QCOMPARE(area->verticalScrollBar()->maximum() > 0, taller);
     QCOMPARE(wider || taller, density > 96);
+    m_form.reset();
+}
+
+void TestDensity::savedFilesAreTheToolsAtTheSameDensity_data()
+{
+    QTest::addColumn<int>("density");
+    QTest::addColumn<int>("pixelsPerMetre"); // PNG's and BMP's, the nearest whole number
+    QTest::newRow("96 dpi") << 96 << 3780;
+    QTest::newRow("144 dpi") << 144 << 5669;
+    QTest::newRow("192 dpi") << 192 << 7559;
+}
+
+// The picture's menu saves each format as the tool writes it for the window's density, byte for
+// byte, so that each states that density as the tool's do (density_export_test reads them
+// back); Qt reads the PNG's and BMP's density here too.
+void TestDensity::savedFilesAreTheToolsAtTheSameDensity()
+{
+    QFETCH(int, density);
+    QFETCH(int, pixelsPerMetre);
+    m_form = std::make_unique<TForm1>(nullptr, density);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    enter("150", "400", "30");
+    click("Button1");
+    QTRY_COMPARE_WITH_TIMEOUT(phase(), konchoida::TracePhase::Finished, 60000);
+    timer()->stop();
+
+    auto *menu = m_form->findChild<PictureMenu *>();
+    QVERIFY(menu);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const auto bytesOf = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    for (const char *suffix : {"png", "bmp", "jpg", "svg", "pdf"}) {
+        const QString name = QString::fromLatin1(suffix);
+        const std::string path = dir.filePath("tool." + name).toStdString();
+        const konchoida::test::ToolRun run = konchoida::test::runRenderTool(
+            dir.path().toStdString(),
+            {"-q", "--density", std::to_string(density), "-o", path, "150", "400", "30"});
+        QCOMPARE(run.exitCode, 0);
+        const konchoida::FileFormat *format =
+            konchoida::formatForPath(path, konchoida::FormatKind::Raster);
+        if (!format)
+            format = konchoida::formatForPath(path, konchoida::FormatKind::Vector);
+        QVERIFY(format);
+        const QString saved = dir.filePath("window." + name);
+        QVERIFY(menu->savePicture(saved, *format));
+        const QByteArray bytes = bytesOf(saved);
+        QVERIFY2(!bytes.isEmpty() && bytes == bytesOf(QString::fromStdString(path)), suffix);
+        if (name == "png" || name == "bmp") {
+            const QImage image(saved);
+            QCOMPARE(image.dotsPerMeterX(), pixelsPerMetre);
+            QCOMPARE(image.dotsPerMeterY(), pixelsPerMetre);
+        }
+    }
     m_form.reset();
 }
 

@@ -108,7 +108,8 @@ TEST(Encoders, AColourOutsideThePaletteIsAnEncodingFailure)
     canvas.setBrushColor(0x123456);
     canvas.fillRect({1, 1, 2, 2});
     Bytes png;
-    EXPECT_FALSE(encodePalettePng(canvas, png)); // the writers then take a general encoder
+    // The writers then take a general encoder.
+    EXPECT_FALSE(encodePalettePng(canvas, kLayoutDensity, png));
     const auto gif = newGifEncoder(canvas.width(), canvas.height());
     const WriteResult result = gif->addFrame(canvas, {0, 0, 4, 3}, 0, 100, true);
     EXPECT_EQ(result.failure(), WriteFailure::Encoding);

@@ -3,6 +3,8 @@
 
 #include "imagefile.h"
 
+#include "density.h"
+
 #include "tempdirtest.h"
 #include "writertexts.h"
 
@@ -164,7 +166,7 @@ TEST_P(WrittenFile, HoldsTheCanvasPixels)
     const RasterCanvas canvas = samplePicture();
     const FileFormat *asked = formatNamed(c.format, c.fileName);
     ASSERT_TRUE(asked);
-    const WriteResult written = writeImageFile(canvas, file(c.fileName), *asked);
+    const WriteResult written = writeImageFile(canvas, file(c.fileName), *asked, kLayoutDensity);
     ASSERT_TRUE(written.ok()) << texts::cannotWrite(written);
 
     QFile in(QString::fromStdString(file(c.fileName)));
@@ -196,7 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
 QByteArray encoded(const RasterCanvas &canvas, const std::string &format)
 {
     Bytes bytes;
-    const WriteResult result = encodeImage(canvas, *findFormat(format, FormatKind::Raster), bytes);
+    const WriteResult result =
+        encodeImage(canvas, *findFormat(format, FormatKind::Raster), kLayoutDensity, bytes);
     EXPECT_TRUE(result.ok()) << texts::writeFailureReason(result);
     return QByteArray(reinterpret_cast<const char *>(bytes.data()),
                       static_cast<qsizetype>(bytes.size()));
@@ -206,14 +209,51 @@ TEST(ImageFile, RefusesWhatCannotBeEncoded)
 {
     Bytes bytes;
     // A format of another kind is none of the pictures'.
-    const WriteResult unknown =
-        encodeImage(samplePicture(), *findFormat("gif", FormatKind::Animation), bytes);
+    const WriteResult unknown = encodeImage(
+        samplePicture(), *findFormat("gif", FormatKind::Animation), kLayoutDensity, bytes);
     EXPECT_EQ(unknown.failure(), WriteFailure::UnknownFormat);
     EXPECT_EQ(texts::writeFailureReason(unknown), "neznámý formát obrázku „gif“");
     const WriteResult empty =
-        encodeImage(RasterCanvas(0, 3), defaultFormat(FormatKind::Raster), bytes);
+        encodeImage(RasterCanvas(0, 3), defaultFormat(FormatKind::Raster), kLayoutDensity, bytes);
     EXPECT_EQ(empty.failure(), WriteFailure::Encoding);
     EXPECT_EQ(empty.problem(), EncodingProblem::EmptyPicture);
+}
+
+// A density beyond the layout's range counts as the nearest in it, as the layout counts it: no
+// page of no size or of infinite size, no density a JPEG's 16 bits cannot hold.
+TEST(ImageFile, ADensityBeyondTheRangeCountsAsTheNearest)
+{
+    const struct
+    {
+        const char *name;
+        int density;
+        int pixelsPerMetre;
+        const char *mediaBox; // of the window's 545 x 593 picture
+    } rows[] = {
+        {"none", 0, 945, "/MediaBox [0 0 1635 1779]"},
+        {"negative", -96, 945, "/MediaBox [0 0 1635 1779]"},
+        {"the least", kMinDensity, 945, "/MediaBox [0 0 1635 1779]"},
+        {"the most", kMaxDensity, 18898, "/MediaBox [0 0 81.75 88.95]"},
+        {"beyond a JPEG's field", 100000, 18898, "/MediaBox [0 0 81.75 88.95]"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const char *format : {"png", "bmp"}) {
+            Bytes bytes;
+            ASSERT_TRUE(encodeImage(samplePicture(), *findFormat(format, FormatKind::Raster),
+                                    row.density, bytes)
+                            .ok());
+            const QImage image = QImage::fromData(bytes.data(), static_cast<int>(bytes.size()));
+            EXPECT_EQ(image.dotsPerMeterX(), row.pixelsPerMetre) << format;
+            EXPECT_EQ(image.dotsPerMeterY(), row.pixelsPerMetre) << format;
+        }
+        DrawingRecord record(545, 593);
+        Bytes pdf;
+        ASSERT_TRUE(
+            encodeVectorPicture(record, *findFormat("pdf", FormatKind::Vector), row.density, pdf)
+                .ok());
+        EXPECT_NE(std::string(pdf.begin(), pdf.end()).find(row.mediaBox), std::string::npos);
+    }
 }
 
 // A picture in the program's own four colours, with rows of odd width, so that the packing of
@@ -377,7 +417,8 @@ TEST_P(FailedWrite, ReportsWhyAndLeavesEverythingAsItWas)
     writeFile(m_dir / "keep.png", "the user's own file");
     const std::string path = file(c.fileName);
 
-    const WriteResult result = writeImageFile(samplePicture(), path, *formatNamed(c.format, path));
+    const WriteResult result =
+        writeImageFile(samplePicture(), path, *formatNamed(c.format, path), kLayoutDensity);
     EXPECT_EQ(result.failure(), c.failure);
     EXPECT_EQ(result.errnum(), c.expectedErrno);
     EXPECT_EQ(result.path(), path);
@@ -445,7 +486,7 @@ TEST_F(ImageFileTest, AWriteFailingPartWayLeavesTheTargetByteIdentical)
         WriteResult result;
         {
             const FileSizeLimit limit(64 * 1024);
-            result = writeImageFile(canvas, file(name), kPpm);
+            result = writeImageFile(canvas, file(name), kPpm, kLayoutDensity);
         }
         EXPECT_EQ(result.failure(), WriteFailure::Writing) << name;
         EXPECT_EQ(result.errnum(), EFBIG) << name;
@@ -462,7 +503,7 @@ TEST_F(ImageFileTest, ASuccessfulWriteReplacesTheTargetAndKeepsLinks)
     fs::permissions(m_dir / "old.ppm", fs::perms::owner_read | fs::perms::owner_write);
     fs::create_symlink("old.ppm", m_dir / "link.ppm");
 
-    ASSERT_TRUE(writeImageFile(canvas, file("link.ppm"), kPpm).ok());
+    ASSERT_TRUE(writeImageFile(canvas, file("link.ppm"), kPpm, kLayoutDensity).ok());
     EXPECT_TRUE(fs::is_symlink(m_dir / "link.ppm"));
     EXPECT_EQ(readFile(m_dir / "old.ppm").substr(0, 11), "P6\n5 3\n255\n");
     EXPECT_EQ(fs::file_size(m_dir / "old.ppm"), 11u + 5 * 3 * 3);
@@ -471,7 +512,7 @@ TEST_F(ImageFileTest, ASuccessfulWriteReplacesTheTargetAndKeepsLinks)
 
     // A new file gets the permissions any new file gets, not those of a private temporary one.
     const mode_t mask = ::umask(027);
-    const WriteResult written = writeImageFile(canvas, file("new.ppm"), kPpm);
+    const WriteResult written = writeImageFile(canvas, file("new.ppm"), kPpm, kLayoutDensity);
     ::umask(mask);
     ASSERT_TRUE(written.ok()) << texts::cannotWrite(written);
     EXPECT_EQ(fs::status(m_dir / "new.ppm").permissions() & fs::perms::all,
@@ -480,7 +521,7 @@ TEST_F(ImageFileTest, ASuccessfulWriteReplacesTheTargetAndKeepsLinks)
 
     // A link to a file not yet there: the picture goes where it points.
     fs::create_symlink("made.ppm", m_dir / "ahead.ppm");
-    ASSERT_TRUE(writeImageFile(canvas, file("ahead.ppm"), kPpm).ok());
+    ASSERT_TRUE(writeImageFile(canvas, file("ahead.ppm"), kPpm, kLayoutDensity).ok());
     EXPECT_TRUE(fs::is_symlink(m_dir / "ahead.ppm"));
     EXPECT_EQ(fs::file_size(m_dir / "made.ppm"), 11u + 5 * 3 * 3);
     EXPECT_TRUE(strayFiles({"old.ppm", "link.ppm", "ahead.ppm", "made.ppm"}).empty());

@@ -5,6 +5,7 @@
 // picture's size, drawing the same paths as the SVG, piece for piece, in the same colours,
 // widths and order.
 
+#include "density.h"
 #include "pdfencoder.h"
 #include "rastercanvas.h"
 #include "svgencoder.h"
@@ -28,17 +29,17 @@ constexpr int kHeight = 593;
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 
-std::string pdfOf(const DrawingRecord &record)
+std::string pdfOf(const DrawingRecord &record, int density = kLayoutDensity)
 {
     Bytes bytes;
-    EXPECT_TRUE(encodePdf(record, bytes).ok());
+    EXPECT_TRUE(encodePdf(record, density, bytes).ok());
     return std::string(bytes.begin(), bytes.end());
 }
 
 std::string svgOf(const DrawingRecord &record)
 {
     Bytes bytes;
-    EXPECT_TRUE(encodeSvg(record, bytes).ok());
+    EXPECT_TRUE(encodeSvg(record, kLayoutDensity, bytes).ok());
     return std::string(bytes.begin(), bytes.end());
 }
 
@@ -250,26 +251,39 @@ TEST(PdfEncoder, DrawsTheSvgsPathsPieceForPiece)
 
 // Every object where the table says, the table where the trailer says, the stream as long as
 // its dictionary says (pageContent() above reads it by that length), a page of the picture's
-// size in points at 96 pixels an inch, the title, and no date.
+// size in points at the density it was drawn for, its drawing mapped onto it in the same
+// measure, the title, and no date.
 TEST(PdfEncoder, IsAFileWhoseOffsetsAndPageAreRight)
 {
     const struct
     {
         const char *name;
-        int width, height;
+        int width, height, density;
         const char *mediaBox;
+        const char *transform;
     } rows[] = {
-        {"the window's picture", kWidth, kHeight, "/MediaBox [0 0 408.75 444.75]"},
-        {"one pixel", 1, 1, "/MediaBox [0 0 0.75 0.75]"},
-        {"wide", 4000, 3, "/MediaBox [0 0 3000 2.25]"},
+        {"the window's picture", kWidth, kHeight, 96, "/MediaBox [0 0 408.75 444.75]",
+         "0.75 0 0 -0.75 0 444.75 cm"},
+        {"one pixel", 1, 1, 96, "/MediaBox [0 0 0.75 0.75]", "0.75 0 0 -0.75 0 0.75 cm"},
+        {"wide", 4000, 3, 96, "/MediaBox [0 0 3000 2.25]", "0.75 0 0 -0.75 0 2.25 cm"},
+        {"the window's picture at 144 dpi", 838, 912, 144, "/MediaBox [0 0 419 456]",
+         "0.5 0 0 -0.5 0 456 cm"},
+        {"the window's picture at 192 dpi", 1090, 1186, 192, "/MediaBox [0 0 408.75 444.75]",
+         "0.375 0 0 -0.375 0 444.75 cm"},
+        // Points that do not end: the shortest digits that read back as the length.
+        {"at 110 dpi", kWidth, kHeight, 110, "/MediaBox [0 0 356.72727272727275 388.1454545454545]",
+         "0.6545454545454545 0 0 -0.6545454545454545 0 388.1454545454545 cm"},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
         DrawingRecord record(row.width, row.height);
         record.addLine(clBlack, 2, {0, 0}, {row.width, row.height});
-        const std::string pdf = pdfOf(record);
+        const std::string pdf = pdfOf(record, row.density);
         EXPECT_EQ(pdf.rfind("%PDF-1.4\n", 0), 0u);
         EXPECT_NE(pdf.find(row.mediaBox), std::string::npos) << pdf;
+        std::string transform;
+        EXPECT_EQ(pdfDrawing(pageContent(pdf), &transform), svgDrawing(svgOf(record)));
+        EXPECT_EQ(transform, row.transform);
         EXPECT_EQ(pdf.substr(pdf.size() - 6), "%%EOF\n");
         const std::size_t startxref = pdf.rfind("startxref\n");
         ASSERT_NE(startxref, std::string::npos);

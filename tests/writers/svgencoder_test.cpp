@@ -4,6 +4,7 @@
 // The SVG encoder, without Qt: what it writes for small drawings, and that its lines, sampled
 // at pixel centres as a renderer does without smoothing, set exactly the raster's pixels.
 
+#include "density.h"
 #include "rastercanvas.h"
 #include "svgencoder.h"
 
@@ -28,7 +29,7 @@ constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 std::string svgOf(const DrawingRecord &record)
 {
     Bytes bytes;
-    EXPECT_TRUE(encodeSvg(record, bytes).ok());
+    EXPECT_TRUE(encodeSvg(record, kLayoutDensity, bytes).ok());
     return std::string(bytes.begin(), bytes.end());
 }
 

@@ -118,29 +118,41 @@ function toolFile(options, graphs) {
     }
 }
 
+// At a density other than 96 the files state it (density_export_test reads the tool's back);
+// the page's, made at the screen's density, must be the tool's at --density byte for byte.
 const exports = [
-    { name: 'one graph', graphs: [['100', '1000', '50']] },
-    { name: 'two graphs', graphs: [['50', '1000', '50'], ['', '-1000', '50']] },
+    { name: 'one graph', graphs: [['100', '1000', '50']], density: 96 },
+    { name: 'two graphs', graphs: [['50', '1000', '50'], ['', '-1000', '50']], density: 96 },
+    { name: 'one graph at 144 dpi', graphs: [['100', '1000', '50']], density: 144 },
+    { name: 'two graphs at 192 dpi', graphs: [['50', '1000', '50'], ['', '-1000', '50']], density: 192 },
 ];
 
 for (const c of exports) {
     test(`the PNG, the SVG, the PDF and the GIF equal the tool's byte for byte: ${c.name}`, async () => {
-        const core = await loadCore();
-        const worker = await loadCore(); // the animation's own core, as in the page's worker
+        const core = await loadCore({}, c.density);
+        // The animation's own core, as in the page's worker, made for the page's density.
+        const worker = await loadCore({}, c.density);
+        const density = ['--density', String(c.density)];
         try {
             pagePicture(core, c.graphs);
             const png = core.exportPng();
-            assert.ok(Buffer.from(png).equals(toolFile((out) => ['--format', 'png', '-o', out],
+            assert.ok(Buffer.from(png).equals(toolFile((out) => [...density, '--format', 'png', '-o', out],
                                                        c.graphs)), 'PNG');
+            // Its pHYs chunk: pixels a metre, the nearest whole number, both ways, per metre.
+            const phys = Buffer.from(png).indexOf('pHYs') + 4;
+            assert.ok(phys > 4, 'a pHYs chunk');
+            const perMetre = Math.round(c.density / 0.0254);
+            assert.deepEqual([Buffer.from(png).readUInt32BE(phys), Buffer.from(png).readUInt32BE(phys + 4),
+                              png[phys + 8]], [perMetre, perMetre, 1], 'the PNG states the density');
             const svg = core.exportSvg();
-            assert.ok(Buffer.from(svg).equals(toolFile((out) => ['--format', 'svg', '-o', out],
+            assert.ok(Buffer.from(svg).equals(toolFile((out) => [...density, '--format', 'svg', '-o', out],
                                                        c.graphs)), 'SVG');
             const pdf = core.exportPdf();
-            assert.ok(Buffer.from(pdf).equals(toolFile((out) => ['--format', 'pdf', '-o', out],
+            assert.ok(Buffer.from(pdf).equals(toolFile((out) => [...density, '--format', 'pdf', '-o', out],
                                                        c.graphs)), 'PDF');
             const fractions = [];
             const gif = worker.exportGif(core.sessionScript(), (f) => { fractions.push(f); });
-            assert.ok(Buffer.from(gif).equals(toolFile((out) => ['--animate', out, '--format', 'gif'],
+            assert.ok(Buffer.from(gif).equals(toolFile((out) => [...density, '--animate', out, '--format', 'gif'],
                                                        c.graphs)), 'GIF');
             assert.ok(fractions.length > 0 && fractions.at(-1) === 1, 'progress up to the end');
             assert.throws(() => worker.exportGif(core.sessionScript(), () => false),
