@@ -3,7 +3,7 @@
 # Helpers for running konchoida on a private X server; source this file from bash.
 #
 #   start_xvfb DIR [ARG...]
-#                         starts Xvfb (1280 x 1024, 24 bits, 96 dpi; ARGs go to Xvfb, e.g. a
+#                         starts Xvfb (1280 x 1024, 24 bits, 96 dpi, no reset; ARGs go to Xvfb, e.g. a
 #                         second screen) on a free display, exports DISPLAY and
 #                         QT_QPA_PLATFORM=xcb, and gives the session a home of its own in
 #                         DIR/home; stop_xvfb ends it (call it from a trap)
@@ -25,9 +25,11 @@ XVFB_PID=
 start_xvfb() {
     local dir=$1
     shift
-    # Xvfb picks a display that is free and writes its number to the file.
+    # Xvfb picks a display that is free and writes its number to the file. It never resets:
+    # a server that resets as its last client leaves refuses a client that connects meanwhile
+    # (the next program, a window manager, a leftover client of the display's last server).
     rm -f "$dir/display"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 "$@" -dpi 96 -nolisten tcp 3>"$dir/display" \
+    Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 "$@" -dpi 96 -nolisten tcp 3>"$dir/display" \
         >"$dir/xvfb.log" 2>&1 &
     XVFB_PID=$!
     local waited=0

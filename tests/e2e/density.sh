@@ -16,9 +16,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 on_private_bus "$0" "$@"
 
 begin_e2e
-# The server keeps its resources only while it is not reset when its last client goes; the
-# larger screen holds the whole contents at 240 dpi.
-start_xvfb "$out" -noreset -screen 0 2600x1700x24
+# The larger screen holds the whole contents at 240 dpi.
+start_xvfb "$out" -screen 0 2600x1700x24
 
 # The edge of the layout at 96 dpi at this density: the font 11 px becomes the nearest whole
 # number to 11 x dpi / 96, the text "0" in it 13/11 of that, and the edges grow by text / 13.

@@ -78,10 +78,8 @@ test('Přidat další graf: a and b emptied, the focus in a, the next curve over
     await page.keyboard.type('30');
     await page.click('#Button1');
     // The first curve's end is the last thing told until the second one's first tick: wait
-    // for the second one's own end.
-    await page.waitForFunction(() => document.querySelector('#announcer p:last-child')
-        .textContent === 'Křivka a = -500, b = 30, t od -1000 do 1000 je dokončena.',
-                               { timeout: 60000, polling: 50 });
+    // for the second one's own end, and for the frame that paints it.
+    await waitFinished(page, { last: 'Křivka a = -500, b = 30, t od -1000 do 1000 je dokončena.' });
     const both = tool('1000', '1000', '50', '-500', '30');
     assert.equal(differingPixels(await canvasRgb(page), both.rgb), 0);
     assert.equal((await announcements(page)).at(-1),

@@ -268,15 +268,19 @@ export async function announcements(page) {
     return page.$$eval('#announcer p', (lines) => lines.map((line) => line.textContent));
 }
 
-// Waits until the last curve is finished, the live region says so and the canvas shows it.
-// The core is asked too: right after OK the live region still ends with the curve before; and
-// the canvas is painted with the frame after the last tick.
-export async function waitFinished(page, timeout = 60000) {
-    await page.waitForFunction(() => {
-        const last = document.querySelector('#announcer p:last-child');
-        return last && last.textContent.endsWith(' je dokončena.') &&
-            !window.konchoida.m_core.tracing() && !window.konchoida.m_picture.m_pending;
-    }, { timeout, polling: 50 });
+// Waits until the last curve is finished, the live region says so (with `last`, in those
+// words) and the canvas shows it. The page's timer is asked too: right after OK, until the
+// new curve's first tick, the live region still ends with the curve before and the core's
+// phase is not yet tracing, but the timer already runs. The canvas is painted with the frame
+// after the last tick: nothing may be waiting for that frame.
+export async function waitFinished(page, { timeout = 60000, last = null } = {}) {
+    await page.waitForFunction((words) => {
+        const line = document.querySelector('#announcer p:last-child');
+        const form = window.konchoida;
+        return line !== null && (words === null ? line.textContent.endsWith(' je dokončena.')
+                                                : line.textContent === words) &&
+            form.m_timer === null && !form.m_core.tracing() && !form.m_picture.m_pending;
+    }, { timeout, polling: 50 }, last);
 }
 
 // The canvas's pixels as RGB rows (through a lossless PNG, the quickest way out of the page).

@@ -38,9 +38,10 @@ const freePort = () => new Promise((resolve, reject) => {
     });
 });
 
-// A private X server: Xvfb names the display it found free.
+// A private X server: Xvfb names the display it found free. It never resets: a server that
+// resets as its last client leaves refuses a client that connects meanwhile.
 export async function startXvfb(width, height) {
-    const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', `${width}x${height}x24`,
+    const xvfb = spawn('Xvfb', ['-displayfd', '3', '-noreset', '-screen', '0', `${width}x${height}x24`,
                                 '-dpi', '96', '-nolisten', 'tcp'],
                        { stdio: ['ignore', 'ignore', 'pipe', 'pipe'] });
     let log = '';
