@@ -44,6 +44,9 @@ cases=(
     "describeLarge|--describe 1e6 1000 50"
     "density48|--density 48 -o - 1000 1000 50"
     "density192|--density 192 --format ppm -o - 1000 1000 50 -1000 50"
+    "density144Bmp|--density 144 --format bmp -o - 1000 1000 50"
+    "density120Jpeg|--density 120 --format jpg -o - 1000 1000 50"
+    "density300Svg|--density 300 --format svg -o - 1000 1000 50"
     "densityConstructionPdf|--density 144 --construction -o picture.pdf 1000 1000 50"
     "densityAnimation|--density 144 --animate growth.webp --duration 1 1000 1000 50"
 )
