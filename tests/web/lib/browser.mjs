@@ -310,13 +310,22 @@ function keepDownloadsInPage() {
     if (window.konchoidaDownloads) return;
     const kept = [];
     window.konchoidaDownloads = kept;
+    // The bytes behind each object URL, read from the Blob itself: the site's policy lets no
+    // script fetch a blob: URL.
+    const blobs = new Map();
+    const createObjectURL = URL.createObjectURL.bind(URL);
+    URL.createObjectURL = (blob) => {
+        const url = createObjectURL(blob);
+        blobs.set(url, blob);
+        return url;
+    };
     document.addEventListener('click', (event) => {
         const link = event.target instanceof Element && event.target.closest('a[download]');
         if (!link) return;
         event.preventDefault();
         const item = { name: link.download, bytes: null };
         kept.push(item);
-        fetch(link.href).then((response) => response.arrayBuffer()).then((buffer) => {
+        blobs.get(link.href).arrayBuffer().then((buffer) => {
             let text = '';
             const bytes = new Uint8Array(buffer);
             for (let i = 0; i < bytes.length; i += 0x8000)
