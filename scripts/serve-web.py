@@ -45,6 +45,8 @@ def main():
     site, port = sys.argv[1], int(sys.argv[2])
     handler = functools.partial(Handler, directory=site)
     with http.server.ThreadingHTTPServer(('127.0.0.1', port), handler) as server:
+        # Port 0 takes a free one; the line says which.
+        port = server.server_address[1]
         print(f'web: serving {site} at http://127.0.0.1:{port}/ (Ctrl+C ends)', flush=True)
         try:
             server.serve_forever()
