@@ -12,6 +12,7 @@
 #include "parse.h"
 #include "plotter.h"
 #include "surfaces.h"
+#include "toolplotter.h"
 #include "tooltexts.h"
 #include "version.h"
 
@@ -136,22 +137,17 @@ void markNeedlessTracing(RenderJob &job)
     // skipped, and the second plotter and its picture would cost as much as a short job.
     if (job.graphs.size() < 2)
         return;
-    const LayoutRect picture = DensityScale(job.density).picture();
-    OffscreenSurface image(picture.width, picture.height);
-    TextField edit1, edit2, edit3;
-    NullInfoBox infoBox;
-    Plotter plotter(image, edit1, edit2, edit3, infoBox);
-    edit1.setText(job.upperBound);
+    ToolPlotter tool(job.density, job.upperBound);
     std::vector<bool> cannotFail;
     try {
         for (const auto &[a, b] : job.graphs) {
             if (!cannotFail.empty())
-                plotter.addGraph();
-            edit2.setText(a);
-            edit3.setText(b);
-            if (plotter.ok() != RejectedEntry::None)
+                tool.plotter.addGraph();
+            tool.edit2.setText(a);
+            tool.edit3.setText(b);
+            if (tool.plotter.ok() != RejectedEntry::None)
                 break;
-            cannotFail.push_back(tracingCannotFail(plotter.state()));
+            cannotFail.push_back(tracingCannotFail(tool.plotter.state()));
         }
     } catch (const EMathError &) {
         // Refused as well: a value too large for a double.

@@ -14,6 +14,7 @@
 #include "plotter.h"
 #include "progressline.h"
 #include "commandscript.h"
+#include "toolplotter.h"
 #include "tooltexts.h"
 
 #include <algorithm>
@@ -125,14 +126,11 @@ class JobRun
 public:
     JobRun(const RenderJob &job, const JobPlan &plan, std::ostream &err)
         : m_job(job), m_plan(plan), m_err(err),
-          m_image(DensityScale(job.density).picture().width,
-                  DensityScale(job.density).picture().height),
-          m_plotter(m_image, m_edit1, m_edit2, m_edit3, m_infoBox),
+          m_tool(job.density, job.upperBound), m_image(m_tool.image), m_plotter(m_tool.plotter),
           m_progress(err, job.showProgress, job.clock),
           m_record(m_image.clientWidth(), m_image.clientHeight()), m_script{job.script,
                                                                             ScriptRecorder()}
     {
-        m_edit1.setText(job.upperBound);
         if (plan.format->kind == FormatKind::Vector)
             m_image.canvas().setRecord(&m_record);
         if (job.script)
@@ -160,10 +158,9 @@ private:
     const RenderJob &m_job;
     const JobPlan &m_plan;
     std::ostream &m_err;
-    OffscreenSurface m_image;
-    TextField m_edit1, m_edit2, m_edit3;
-    NullInfoBox m_infoBox;
-    Plotter m_plotter;
+    ToolPlotter m_tool;
+    OffscreenSurface &m_image;
+    Plotter &m_plotter;
     // One line for the whole job, counted in ticks: the tracing, which for an animation is
     // also the encoding of its frames.
     ProgressLine m_progress;
@@ -229,8 +226,8 @@ std::optional<int> JobRun::traceGraph(std::size_t graph)
     if (graph > 1)
         m_plotter.addGraph();
     const auto &[a, b] = m_job.graphs[graph - 1];
-    m_edit2.setText(a);
-    m_edit3.setText(b);
+    m_tool.edit2.setText(a);
+    m_tool.edit3.setText(b);
     const RejectedEntry rejected = m_plotter.ok();
     if (rejected != RejectedEntry::None) {
         m_progress.finish();
@@ -326,20 +323,16 @@ WriteResult JobRun::encode(Bytes &bytes)
 int describeGraphs(const RenderJob &job, std::ostream &err)
 {
     // What the picture shows of a curve depends on its size, and so on the density.
-    const LayoutRect picture = DensityScale(job.density).picture();
-    OffscreenSurface image(picture.width, picture.height);
-    TextField edit1, edit2, edit3;
-    NullInfoBox infoBox;
-    Plotter plotter(image, edit1, edit2, edit3, infoBox);
-    edit1.setText(job.upperBound);
+    ToolPlotter tool(job.density, job.upperBound);
+    Plotter &plotter = tool.plotter;
     std::string text;
     std::size_t graph = 0;
     try {
         for (; graph < job.graphs.size(); ++graph) {
             if (graph > 0)
                 plotter.addGraph();
-            edit2.setText(job.graphs[graph].first);
-            edit3.setText(job.graphs[graph].second);
+            tool.edit2.setText(job.graphs[graph].first);
+            tool.edit3.setText(job.graphs[graph].second);
             const RejectedEntry rejected = plotter.ok();
             if (rejected != RejectedEntry::None) {
                 report(err, graph + 1, texts::entryName(rejected))
@@ -347,8 +340,8 @@ int describeGraphs(const RenderJob &job, std::ostream &err)
                 return ExitRejected;
             }
             const PlotState &state = plotter.state();
-            text += describedCurve(state.tMax, state.a, state.b, image.clientWidth(),
-                                   image.clientHeight()) +
+            text += describedCurve(state.tMax, state.a, state.b, tool.image.clientWidth(),
+                                   tool.image.clientHeight()) +
                     '\n';
         }
     } catch (const EMathError &e) {
