@@ -81,35 +81,16 @@ awk -v s="$still" -v a="$animation" 'BEGIN {
         s / 2e6, a / 2e6, a / s, a <= 1.3 * s ? "within" : "OVER"
 }'
 
-# CPU seconds of the tool's fastest of five runs with these arguments.
-cpuSeconds() {
-    local best=
-    for _ in 1 2 3 4 5; do
-        local seconds
-        TIMEFORMAT='%3U %3S'
-        seconds=$({ time "$@" >/dev/null; } 2>&1)
-        best=$(awk -v s="$seconds" -v b="$best" 'BEGIN { split(s, t, " "); c = t[1] + t[2];
-            print (b == "" || c < b) ? c : b }')
-    done
-    echo "$best"
-}
+source "$(dirname "$0")/nativetick.sh"
 
-# Nanoseconds of CPU per tick of `1e6 1000 50`: the run less the same run stopped after a tick.
-nativeTick() {
-    local tool=$1 whole one
-    whole=$(cpuSeconds "$tool" -q -o "$work/w.png" 1e6 1000 50)
-    one=$(cpuSeconds "$tool" -q --ticks 1 -o "$work/o.png" 1e6 1000 50)
-    awk -v w="$whole" -v o="$one" 'BEGIN { printf "%.0f", (w - o) / (2e6 - 1) * 1e9 }'
-}
-
-x87_ns=$(nativeTick "$build/render/konchoida-render")
+x87_ns=$(nativeTickNs "$build/render/konchoida-render" "$work")
 echo "x87 tick:   ${x87_ns} ns of CPU per tick natively (start-up and PNG subtracted)"
 
 if [ -n "$soft" ]; then
     ticks=$x87_ticks
     softTick=$(instructions 'konchoida::Plotter::tick()' \
         "$soft/render/konchoida-render" -q -o "$work/s.png" 1e6 1000 50)
-    soft_ns=$(nativeTick "$soft/render/konchoida-render")
+    soft_ns=$(nativeTickNs "$soft/render/konchoida-render" "$work")
     awk -v t="$softTick" -v n="$ticks" -v f="$floor_1e6" -v h="$x87_tick" -v ns="$soft_ns" 'BEGIN {
         per = t / n; ratio = per / (h / n)
         printf "soft tick:  %.1f instructions per tick on 1e6 1000 50 (%.1f x the x87 tick, %.1f x the floor; budget 1,000 and 6x: %s)\n",

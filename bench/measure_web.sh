@@ -37,24 +37,9 @@ awk -v t="$total" -v g="$gz" 'BEGIN {
 echo "== tick, 1e6 1000 50 (2,000,000 ticks)"
 node "$here/web_tick.mjs" "$site"
 
-# CPU seconds of the fastest of five runs of the rest.
-cpu_seconds() {
-    local best=
-    for _ in 1 2 3 4 5; do
-        local seconds
-        TIMEFORMAT='%3U %3S'
-        seconds=$({ time "$@" >/dev/null; } 2>&1)
-        best=$(awk -v s="$seconds" -v b="$best" 'BEGIN { split(s, t, " "); c = t[1] + t[2];
-            print (b == "" || c < b) ? c : b }')
-    done
-    echo "$best"
-}
+source "$here/nativetick.sh"
 native_tick() { # label tool
-    local whole one
-    whole=$(cpu_seconds "$2" -q -o "$work/n.png" 1e6 1000 50)
-    one=$(cpu_seconds "$2" -q --ticks 1 -o "$work/o.png" 1e6 1000 50)
-    awk -v w="$whole" -v o="$one" -v l="$1" 'BEGIN {
-        printf "%-34s %.0f ns of CPU time\n", l ":", (w - o) * 1e9 / (2000000 - 1) }'
+    printf '%-34s %s ns of CPU time\n' "$1:" "$(nativeTickNs "$2" "$work")"
 }
 if [ -x "$build/render/konchoida-render" ]; then
     native_tick "native tick (x87)" "$build/render/konchoida-render"
