@@ -4,7 +4,7 @@
 # Packs the built site as konchoida-web-RELEASE.tar.gz for any static host: the site's files
 # with SHA256SUMS (every file's checksum, as the service worker holds them) and _headers (what
 # to send with each file, from web/headers.txt, in the form several static hosts read; others
-# are told the same in the README), and the archive's own checksum beside it.
+# are told the same in docs/web.md), and the archive's own checksum beside it.
 #
 #   web-dist.sh SITE_DIR OUT_DIR
 set -euo pipefail

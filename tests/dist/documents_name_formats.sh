@@ -28,7 +28,7 @@ text_of() {
 }
 
 # A format is named by its title as a word of its own: "PNG", "WebP", "JPEG".
-documents=(docs/man/konchoida.1 docs/man/konchoida-render.1 README.md
+documents=(docs/man/konchoida.1 docs/man/konchoida-render.1 README.md docs/using.md
            data/cz.konchoida.Konchoida.metainfo.xml debian/control cmake/KonchoidaPackaging.cmake)
 for doc in "${documents[@]}"; do
     # The source release leaves debian/ out; a checkout holds it.
@@ -39,7 +39,7 @@ for doc in "${documents[@]}"; do
     done
 done
 
-for doc in docs/man/konchoida.1 README.md; do
+for doc in docs/man/konchoida.1 README.md docs/using.md; do
     text=$(text_of "$src/$doc")
     for item in "${items[@]}"; do
         grep -qF -- "$item" <<<"$text" || { echo "$doc does not name the menu item $item"; status=1; }
@@ -47,7 +47,7 @@ for doc in docs/man/konchoida.1 README.md; do
 done
 
 # The settings file and the environment: the window's manual page says them where a reader
-# looks for them (FILES, ENVIRONMENT), and the README names the file.
+# looks for them (FILES, ENVIRONMENT), and the README and the user's guide name the file.
 mapfile -t files < <(awk -F'\t' '$1 == "file" { print $2 }' <<<"$listed")
 mapfile -t variables < <(awk -F'\t' '$1 == "environment" { print $2 }' <<<"$listed")
 [ "${#files[@]}" -gt 0 ] && [ "${#variables[@]}" -gt 0 ] || { echo "no files or variables listed"; exit 1; }
@@ -58,7 +58,9 @@ page=$src/docs/man/konchoida.1
 for file in "${files[@]}"; do
     grep -qF -- "$file" <<<"$(section "$page" FILES)" ||
         { echo "konchoida(1) FILES does not name $file"; status=1; }
-    grep -qF -- "$file" "$src/README.md" || { echo "README.md does not name $file"; status=1; }
+    for doc in README.md docs/using.md; do
+        grep -qF -- "$file" "$src/$doc" || { echo "$doc does not name $file"; status=1; }
+    done
 done
 for variable in "${variables[@]}"; do
     grep -qw -- "$variable" <<<"$(section "$page" ENVIRONMENT)" ||
@@ -98,11 +100,39 @@ pace=$(awk -F'\t' '$1 == "pace" { print $2 }' <<<"$listed")
 size=$(awk -F'\t' '$1 == "picture" { print $2 }' <<<"$listed")
 geometry=$(awk -F'\t' '$1 == "picture" { print $3 }' <<<"$listed")
 [ -n "$pace" ] && [ -n "$size" ] && [ -n "$geometry" ] || { echo "no pace or picture listed"; exit 1; }
-for doc in README.md docs/man/konchoida-render.1; do
+for doc in README.md docs/using.md docs/man/konchoida-render.1; do
     text=$(text_of "$src/$doc")
     grep -qF -- "$pace" <<<"$text" || { echo "$doc does not name the pace $pace"; status=1; }
     grep -qF -- "$size" <<<"$text" || { echo "$doc does not name the picture's size $size"; status=1; }
 done
 grep -qF -- "-crop $geometry " "$src/scripts/xvfb-display.sh" ||
     { echo "scripts/xvfb-display.sh does not cut out the picture at $geometry"; status=1; }
+
+# Every relative link of the README and of the pages in docs/ leads to a file that exists, and
+# a link to a place in a page to one of its headings, so that no page moved or renamed, and no
+# heading reworded, leaves a reader at a dead end. The anchors are the headings as GitHub
+# makes them: lower case, punctuation gone, spaces as hyphens.
+anchors_of() {
+    awk '/^ *```/ { code = !code; next } !code && /^#+ /' "$1" |
+        LC_ALL=C.UTF-8 sed -E 's/^#+[[:space:]]+//; s/[[:space:]]+$//; s/.*/\L&/;
+                               s/[^[:alnum:] _-]//g; s/ /-/g'
+}
+links_of() { # the targets of a page's links and pictures, outside its code
+    awk '/^ *```/ { code = !code; next } !code && !/^    /' "$1" | sed 's/`[^`]*`//g' |
+        grep -oE '\]\([^) ]+' | sed 's/^](//'
+}
+pages=("$src/README.md" "$src"/docs/*.md)
+[ -e "${pages[1]}" ] || { echo "no pages in docs/"; exit 1; }
+for page in "${pages[@]}"; do
+    while read -r target; do
+        [[ $target =~ ^[a-z][a-z0-9+.-]*: ]] && continue
+        file=${target%%#*}
+        [ "$file" = "$target" ] && anchor= || anchor=${target#*#}
+        if [ -z "$file" ]; then file=$page; else file=$(dirname "$page")/$file; fi
+        name=${page#"$src"/}
+        [ -e "$file" ] || { echo "$name links to $target, which does not exist"; status=1; continue; }
+        [ -z "$anchor" ] || grep -qxF -- "$anchor" <<<"$(anchors_of "$file")" ||
+            { echo "$name links to $target, a heading the page does not have"; status=1; }
+    done < <(links_of "$page")
+done
 exit $status

@@ -30,8 +30,10 @@ int main(int argc, char **argv)
     QCoreApplication application(argc, argv);
     for (const konchoida::FileFormat &format : konchoida::fileFormats())
         std::cout << "format\t" << format.title << '\t' << format.name << '\n';
-    for (const QString &item : {WindowTexts::savePictureAction(), WindowTexts::copyPictureAction(),
-                                WindowTexts::saveAnimationAction()})
+    for (const QString &item :
+         {WindowTexts::savePictureAction(), WindowTexts::copyPictureAction(),
+          WindowTexts::saveAnimationAction(), WindowTexts::showConstructionAction(),
+          WindowTexts::saveAnimationWithConstructionAction(), WindowTexts::describeCurvesAction()})
         std::cout << "menu\t" << item.toStdString() << '\n';
     const QString configHome = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     std::cout << "file\t$XDG_CONFIG_HOME/"

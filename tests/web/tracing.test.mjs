@@ -26,7 +26,7 @@ async function screenRgb(page) {
     return readPng(Buffer.from(png)).rgb;
 }
 
-test('the recommended curve from the keyboard, as the README tells it', async () => {
+test('the recommended curve from the keyboard, as docs/using.md tells it', async () => {
     const { page } = browser.session;
     assert.equal(await focusedId(page), 'Edit1');
     await page.keyboard.type('1000');
