@@ -3,7 +3,7 @@
 
 // The WebAssembly tick, timed: the page's module traces `1e6 1000 50` (two million ticks), once
 // tick by tick from JavaScript as the page's timer calls it, once in batches inside the module.
-// Under node: node bench/web_tick.mjs SITE; in a browser, bench/web_tick.html does the same.
+// Under node: node bench/web_tick.mjs SITE.
 
 // Nanoseconds a tick, by the process's CPU time under node (the wall clock of a busy machine
 // counts other programs' turns too), by the wall clock in a browser.

@@ -9,7 +9,7 @@ set -euo pipefail
 build=${1:?build folder}
 repeat=${2:-20}
 cores=$(nproc)
-command -v stress-ng >/dev/null || { echo "missing tool: stress-ng (run make setup)" >&2; exit 2; }
+command -v stress-ng >/dev/null || { echo "missing tool: stress-ng (run make setup-full)" >&2; exit 2; }
 
 stress-ng --cpu "$cores" --timeout 4h --quiet &
 load=$!
