@@ -1,30 +1,22 @@
 // SPDX-FileCopyrightText: 2026 The Konchoida developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The C functions the page's module calls (web/src/core.js), over one session each; their
-// contracts stand in webapi.h.
+// The C functions the page's module calls (web/src/core.js), over one session each: the
+// session's life, fields, commands, ticks, picture and words; the exports stand in
+// webexports.cpp, and every contract in webapi.h.
 
-#include "webapi.h"
+#include "websession.h"
 
-#include "animationfile.h"
-#include "gifencoder.h"
 #include "matherror.h"
 #include "scripttext.h"
-#include "stillencoders.h"
 #include "pagepicture.h"
-#include "pdfencoder.h"
 #include "session.h"
-#include "svgencoder.h"
 #include "writertexts.h"
 
-#include <emscripten.h>
-
 #include <cstdint>
-#include <exception>
 #include <memory>
 #include <new>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #ifndef KONCHOIDA_WEB_RELEASE
@@ -32,122 +24,14 @@
 #endif
 
 using namespace konchoida;
-
-struct kc_session
-{
-    explicit kc_session(int density) : picture(density) {}
-    PagePicture picture;
-    Session session{picture};
-    std::string text;              // the last text handed out
-    // The last command's, tick's or export's report, worded: the information box's message and
-    // the error report's text.
-    struct Shown
-    {
-        std::string message;
-        std::string error;
-    } report;
-    std::int32_t dirty[4] = {};    // the last dirty rectangle: left, top, right, bottom
-    Bytes bytes;                   // the last export
-    std::vector<SpokenCurves::Change> changes; // the last kc_take_changes
-};
+using namespace konchoida::web;
 
 namespace {
 
-using Handle = kc_session;
 
-// The sessions made and not yet freed. A pointer is looked up here before it is used, so that
-// a freed, foreign or garbage one is refused without being read.
-std::unordered_set<const Handle *> &liveSessions()
-{
-    static std::unordered_set<const Handle *> sessions;
-    return sessions;
-}
 
-bool isLive(const Handle *h)
-{
-    return h && liveSessions().count(h) != 0;
-}
 
-// Runs `body` on a live session: `refused` for any other pointer, and `failed`, with the error
-// as the session's report, for a C++ exception, which must not cross into the page.
-template <class Result, class Body> Result guarded(Handle *h, Result refused, Result failed,
-                                                   Body body)
-{
-    if (!isLive(h))
-        return refused;
-    const char *what = nullptr;
-    try {
-        return body();
-    } catch (const std::exception &error) {
-        what = error.what();
-    } catch (...) {
-    }
-    try {
-        h->bytes.clear();
-        h->report = {};
-        // The window reports a C++ exception by its own words, with the report's full stop.
-        h->report.error = errorReportText(what ? std::string(what) : kUnknownExceptionText);
-    } catch (...) {
-        // No memory even for the words: the report stays empty, the failure is still told.
-    }
-    return failed;
-}
 
-// Tells the page how far an export got, through the module's onExportProgress(fraction) if it
-// has one; the export stops when that returns false. A throw from it must not unwind through
-// the encoder, whose memory only C++ frees: it stops the export as cancelled, and what was
-// thrown waits in exportProgressError for core.js to throw again.
-EM_JS(int, kc_tell_progress, (double fraction), {
-    const tell = Module['onExportProgress'];
-    if (!tell) return 1;
-    try {
-        return tell(fraction) === false ? 0 : 1;
-    } catch (error) {
-        Module['exportProgressError'] = error;
-        return 0;
-    }
-});
-
-// The size of the export in h->bytes, or -1 with the writers' words for the failure as the
-// report's error.
-int exported(Handle *h, const WriteResult &result)
-{
-    h->report = {};
-    if (!result.ok()) {
-        h->bytes.clear();
-        h->report.error = texts::writeFailureReason(result);
-        return -1;
-    }
-    return static_cast<int>(h->bytes.size());
-}
-
-// The picture a session script draws, as a vector file of the writer `encode`: the script
-// replayed into a drawing record, its progress told as the GIF's is, then encoded.
-template <class Encode>
-int exportRecord(Handle *h, const char *scriptText, const char *format, Encode encode)
-{
-    h->bytes.clear();
-    if (!scriptText) // the page could not allocate it
-        throw std::bad_alloc();
-    const auto script = scriptFromText(scriptText);
-    if (!script) // not a script of this module: the file cannot begin
-        return exported(h, WriteResult::encoding(EncodingProblem::CannotBegin, format));
-    // The replay is the long part: its frames, none of them kept, only measure its way, from
-    // the first (nothing traced yet) to the last (the whole script).
-    constexpr std::int64_t kSteps = 200;
-    // At the session's picture size and density: the page's Worker makes its core for the
-    // page's density.
-    DrawingRecord record(h->picture.width(), h->picture.height());
-    const bool whole = replayScript(
-        *script, kSteps,
-        [](const RasterCanvas &, const Rect &, std::int64_t index) {
-            return kc_tell_progress(static_cast<double>(index) / (kSteps - 1)) != 0;
-        },
-        &record, nullptr, nullptr, h->picture.size());
-    if (!whole)
-        return exported(h, WriteResult::cancelled());
-    return exported(h, encode(record, h->picture.density(), h->bytes));
-}
 
 const char *handOut(Handle *h, std::string text)
 {
@@ -179,25 +63,6 @@ Handle::Shown shown(const Session::Report &report)
                                              : std::string()};
 }
 
-int exportGif(Handle *h, const char *scriptText, bool construction)
-{
-    return guarded(h, int(KC_REFUSED), int(KC_FAILED), [h, scriptText, construction] {
-        h->bytes.clear();
-        if (!scriptText) // the page could not allocate it
-            throw std::bad_alloc();
-        const auto script = scriptFromText(scriptText);
-        if (!script) // not a script of this module: the GIF cannot begin
-            return exported(h, WriteResult::encoding(EncodingProblem::CannotBegin, "GIF"));
-        const AnimationTiming timing = fitAnimationTiming({}, script->totalTicks());
-        return exported(h, encodeAnimation(*script, timing, newGifEncoder, h->bytes,
-                                           [](std::int64_t done, std::int64_t total) {
-                                               return kc_tell_progress(
-                                                          static_cast<double>(done) /
-                                                          static_cast<double>(total)) != 0;
-                                           },
-                                           construction, h->picture.size()));
-    });
-}
 
 
 int reportFlags(const Handle::Shown &report)
@@ -457,70 +322,6 @@ const char *kc_picture_name(void)
     return texts::kPictureName.c_str();
 }
 
-int kc_export_png(Handle *h)
-{
-    return guarded(h, int(KC_REFUSED), int(KC_FAILED), [h] {
-        h->bytes.clear();
-        const RasterCanvas *raster = h->picture.raster();
-        if (!raster)
-            return exported(h, WriteResult::encoding(EncodingProblem::EmptyPicture));
-        return exported(h, encodePalettePng(*raster, h->picture.density(), h->bytes)
-                               ? WriteResult()
-                               : WriteResult::encoding(EncodingProblem::ColourOutsidePalette));
-    });
-}
-
-int kc_export_svg(Handle *h)
-{
-    return guarded(h, int(KC_REFUSED), int(KC_FAILED), [h] {
-        h->bytes.clear();
-        if (!h->picture.raster())
-            return exported(h, WriteResult::encoding(EncodingProblem::EmptyPicture));
-        return exported(h, encodeSvg(recordScript(h->session.script(), h->picture.size()),
-                                     h->picture.density(), h->bytes));
-    });
-}
-
-int kc_export_pdf(Handle *h)
-{
-    return guarded(h, int(KC_REFUSED), int(KC_FAILED), [h] {
-        h->bytes.clear();
-        if (!h->picture.raster())
-            return exported(h, WriteResult::encoding(EncodingProblem::EmptyPicture));
-        return exported(h, encodePdf(recordScript(h->session.script(), h->picture.size()),
-                                     h->picture.density(), h->bytes));
-    });
-}
-
-int kc_export_gif(Handle *h, const char *scriptText)
-{
-    return exportGif(h, scriptText, false);
-}
-
-int kc_export_gif_construction(Handle *h, const char *scriptText)
-{
-    return exportGif(h, scriptText, true);
-}
-
-int kc_export_svg_script(Handle *h, const char *scriptText)
-{
-    return guarded(h, int(KC_REFUSED), int(KC_FAILED), [h, scriptText] {
-        return exportRecord(h, scriptText, "SVG", encodeSvg);
-    });
-}
-
-int kc_export_pdf_script(Handle *h, const char *scriptText)
-{
-    return guarded(h, int(KC_REFUSED), int(KC_FAILED), [h, scriptText] {
-        return exportRecord(h, scriptText, "PDF", encodePdf);
-    });
-}
-
-const std::uint8_t *kc_bytes(Handle *h)
-{
-    return guarded(h, static_cast<const std::uint8_t *>(nullptr),
-                   static_cast<const std::uint8_t *>(nullptr), [h] { return h->bytes.data(); });
-}
 
 const char *kc_session_script(Handle *h)
 {
