@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Measures writing the finished recommended picture to a file in each format.
+#include "density.h"
 #include "imagefile.h"
 #include "plotter.h"
 #include "writertexts.h"
