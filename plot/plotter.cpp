@@ -92,6 +92,15 @@ template <bool kFisttp>
     return true;
 }
 
+// The checked way for a point the unchecked one declined, out of line and given the state: with
+// a and b by value, the tick would load both ahead of its arithmetic and keep a copy of each for
+// this rare call, seven instructions a tick.
+[[gnu::noinline, gnu::cold]] Pixel checkedTickPixel(double t, const PlotState &state,
+                                                    std::int32_t centreX, std::int32_t centreY)
+{
+    return curvePixelCheckedAs<Extended>(t, state.a, state.b, centreX, centreY);
+}
+
 // The tick's drawing: one segment, or the move to the finished curve's last point. The move
 // is made once the next point is known, so that both go to the canvas as one line; a failing
 // point makes it first. kFisttp: the x87 has its truncating store. The checked way takes the
@@ -113,7 +122,7 @@ template <bool kFisttp>
 
     Pixel from;
     if (!tickPixel<kFisttp>(state.t, state, centreX, centreY, from)) [[unlikely]]
-        from = curvePixelCheckedAs<Extended>(state.t, state.a, state.b, centreX, centreY);
+        from = checkedTickPixel(state.t, state, centreX, centreY);
     if (!(state.t < state.tMax)) {
         canvas.moveTo(from.x, from.y);
         return;
@@ -122,7 +131,7 @@ template <bool kFisttp>
     Pixel to;
     if (!tickPixel<kFisttp>(state.t, state, centreX, centreY, to)) [[unlikely]] {
         canvas.moveTo(from.x, from.y);
-        to = curvePixelCheckedAs<Extended>(state.t, state.a, state.b, centreX, centreY);
+        to = checkedTickPixel(state.t, state, centreX, centreY);
     }
     canvas.moveTo(from.x, from.y);
     canvas.lineTo(to.x, to.y);
