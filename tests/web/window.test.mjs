@@ -52,8 +52,9 @@ test('the window\'s texts, exactly, and the picture hidden', async () => {
     assert.match(whiteSpace, /^pre/);
 });
 
-engineTest('Tab goes Edit1, OK, Nové zadání, Edit2, Edit3, Přidat další graf, Konec and back',
-           { needs: ['shiftTabAtFirst'] }, async () => {
+// Shift+Tab as each engine names it: WebKitGTK's keydown says "Unidentified", as from a real
+// keyboard there.
+test('Tab goes Edit1, OK, Nové zadání, Edit2, Edit3, Přidat další graf, Konec and back', async () => {
     const { page } = browser.session;
     const order = ['Edit1', 'Button1', 'Button3', 'Edit2', 'Edit3', 'Button4', 'Button2'];
     await page.focus('#Edit1');

@@ -10,6 +10,7 @@ import * as texts from './texts.js';
 import { Picture } from './picture.js';
 import { PictureMenu } from './picturemenu.js';
 import { PictureFit } from './fit.js';
+import { keyOf } from './keys.js';
 import { ScreenReaderTexts } from './screenreader.js';
 import { Exporter } from './exporter.js';
 import { linkForValues, valuesOfLink } from './link.js';
@@ -50,7 +51,7 @@ export class Form {
         }).observe(area);
         this.m_fit = new PictureFit(area, this.Image1, $('pictureFit'), this.Image1.width);
         document.getElementById('Form1').addEventListener('keydown', (event) => {
-            if (event.key !== 'Tab' || event.altKey || event.ctrlKey || event.metaKey) return;
+            if (keyOf(event) !== 'Tab' || event.altKey || event.ctrlKey || event.metaKey) return;
             // The page's own toggle of the picture's size, where it shows, comes after them.
             const toggle = this.m_fit.toggle();
             const cycle = [...controls, ...(toggle ? [toggle] : []),

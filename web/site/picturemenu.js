@@ -6,6 +6,8 @@
 // it. From the keyboard its first item has the focus; the arrow keys, Home and End move, Enter
 // and Space choose, Escape and Tab close, and the focus goes back where it was.
 
+import { keyOf } from './keys.js';
+
 // A press held this long without moving opens the menu, as touch screens open a context menu;
 // a finger that moves further than this is scrolling.
 const kLongPressMilliseconds = 500;
@@ -133,7 +135,7 @@ export class PictureMenu {
         const move = (to) => {
             this.m_items[(to + this.m_items.length) % this.m_items.length].focus();
         };
-        switch (event.key) {
+        switch (keyOf(event)) {
         case 'ArrowDown': move(index + 1); break;
         case 'ArrowUp': move(index - 1); break;
         case 'Home': move(0); break;

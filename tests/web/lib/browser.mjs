@@ -43,9 +43,6 @@ const kLacks = {
             'W3C WebDriver gives none',
         devicePixelRatio: 'W3C WebDriver cannot set the device pixel ratio of WebKitGTK',
         contextMenuKey: 'W3C WebDriver has no code for the context-menu key',
-        shiftTabAtFirst: 'under WebKitWebDriver, Shift+Tab from the first field leaves the page: ' +
-            'the page\'s own keydown handler does not take it as Shift+Tab there (whether a real ' +
-            'keyboard in Safari does is not known yet)',
     },
 };
 
