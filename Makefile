@@ -15,7 +15,7 @@ DEV_FLAGS  := -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINF
 PREFIX     ?= /usr/local
 
 .PHONY: all setup setup-test setup-full build build-werror run test check-all stress-tests test-asan \
-        fuzz-build fuzz fuzz-short monkey bench screenshot format clean install uninstall package dist
+        fuzz-build fuzz fuzz-short monkey bench bench-smoke screenshot format clean install uninstall package dist
 
 all: build
 
@@ -122,6 +122,15 @@ bench: setup-test
 	cmake -S . -B $(BENCH_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKONCHOIDA_BUILD_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	$(BENCH_BUILD)/bench/plot_bench
+
+# The gate's look at the benchmarks: built in the test build, where they add a few seconds and
+# not a tree of their own, with warnings as errors, and each program run once for a trivial
+# count (bench/smoke.sh), so that one that no longer builds or runs is found. Nothing is timed.
+bench-smoke: setup-test
+	cmake -S . -B $(BUILD) $(CMAKE_GEN) $(DEV_FLAGS) -DKONCHOIDA_WERROR=ON -DBUILD_TESTING=ON \
+	    -DKONCHOIDA_BUILD_BENCH=ON $(CMAKE_ARGS)
+	cmake --build $(BUILD) -j $(JOBS)
+	bash bench/smoke.sh $(BUILD)
 
 screenshot: build
 	bash scripts/screenshot.sh

@@ -6,7 +6,8 @@
 #
 #   check.sh quick   the contributor's check (`make test`): the set-up, the build with warnings
 #                    as errors, and the unit, app, e2e, dist and package tests
-#   check.sh full    the gate CI runs (`make check-all`): `make test`, then the monkey and
+#   check.sh full    the gate CI runs (`make check-all`): `make test`, then the benchmark
+#                    programs built and each run once (make bench-smoke), the monkey and
 #                    the slow tests, the sanitizer build and its suites, the short fuzz runs,
 #                    the software arithmetic's build and tests, the arm64 build with its
 #                    tests under qemu, and the web page (make web-test: its build, the core's
@@ -59,6 +60,7 @@ if [ "$tier" = quick ]; then
     stage "tests (unit app e2e dist)" quick_tests
 else
     stage "make test" $make --no-print-directory test
+    stage "benchmarks built, run once" $make --no-print-directory bench-smoke
     stage "slow tests" ctest --test-dir "$build" --output-on-failure -j "$jobs" -L 'monkey|slow' \
         --no-tests=ignore
     stage "sanitizer build and tests" $make --no-print-directory test-asan
