@@ -10,7 +10,7 @@ import assert from 'node:assert/strict';
 import { browserForFile, canvasRgb, openPage, waitFinished } from './lib/browser.mjs';
 import { differingPixels, readPpm, render } from './lib/images.mjs';
 
-const browser = browserForFile({ open: false });
+const browser = browserForFile({ open: false, clipboard: true });
 
 // Puts `text` on the clipboard and pastes it into the field with Ctrl+V, as a user does.
 async function paste(page, id, text) {
@@ -24,8 +24,6 @@ async function paste(page, id, text) {
 
 test('a pasted text keeps its first line; typed text is unchanged', async () => {
     const { session } = browser;
-    await session.browser.defaultBrowserContext().overridePermissions(session.server.origin,
-        ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
     await openPage(session);
     const { page } = session;
     const rows = [

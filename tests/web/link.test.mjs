@@ -8,7 +8,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-    browserForFile, canvasRgb, focusedId, openPage, press, waitFinished,
+    browserForFile, canvasRgb, focusedId, leaveFor, openPage, press, waitFinished,
 } from './lib/browser.mjs';
 import { differingPixels, readPpm, render } from './lib/images.mjs';
 import { serveSite } from './lib/server.mjs';
@@ -16,7 +16,7 @@ import { mkdtemp, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
-const browser = browserForFile({ open: false });
+const browser = browserForFile({ open: false, clipboard: true });
 
 const fieldTexts = (target) => target.$$eval('#Edit1, #Edit2, #Edit3', (f) => f.map((e) => e.value));
 
@@ -59,9 +59,7 @@ test('a link fills the fields as typed text; nothing more happens until OK', asy
 });
 
 test('Kopírovat odkaz copies the link for the values typed now, which opens with them again', async () => {
-    const { page, browser: chromium, server } = browser.session;
-    await chromium.defaultBrowserContext().overridePermissions(
-        server.origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+    const { page, server } = browser.session;
     await openPage(browser.session, '/?t=9&a=9&b=9');
     const typed = [' 1.5e2', 'x&y=#1 +é', ''];
     await page.$$eval('#Edit1, #Edit2, #Edit3', (fields, texts) => {
@@ -98,7 +96,8 @@ test('inside a frame of another site: opened with values, drawn, its menu at han
         await platform.close();
         await rm(dir, { recursive: true, force: true });
     });
-    await page.goto(platform.origin + '/');
+    // Whatever the page showed before (a picture asks before it is left), the user leaves it.
+    await leaveFor(page, platform.origin + '/');
     const frame = await (await page.waitForSelector('iframe')).contentFrame();
     await frame.waitForSelector('html[data-ready="true"]');
     assert.deepEqual(await fieldTexts(frame), ['100', '1000', '50']);

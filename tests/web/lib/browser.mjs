@@ -87,8 +87,8 @@ const takeRecord = () => {
 const outside = (origin, url) =>
     !url.startsWith(origin + '/') && !/^(data|blob|about|chrome-error):/.test(url);
 
-async function launch({ width, height, deviceScaleFactor, throttled, touch }, profile, leaks,
-                      errors, originOf) {
+async function launch({ width, height, deviceScaleFactor, throttled, touch, clipboard }, profile,
+                      leaks, errors, originOf) {
     if (engine === 'chromium') {
         return puppeteer.launch({
             executablePath: chromium,
@@ -129,6 +129,9 @@ async function launch({ width, height, deviceScaleFactor, throttled, touch }, pr
                 'network.prefetch-next': false,
                 'browser.safebrowsing.update.enabled': false,
                 'app.update.enabled': false,
+                // Firefox has no clipboard permission to grant: this lets a script read and
+                // write the clipboard without a user's gesture and without its paste prompt.
+                ...(clipboard ? { 'dom.events.testing.asyncClipboard': true } : {}),
             },
         });
         browser.once('disconnected', () => xvfb.kill());
@@ -175,15 +178,17 @@ const kUnthrottled = ['--disable-background-timer-throttling',
                       '--disable-backgrounding-occluded-windows', '--disable-renderer-backgrounding'];
 
 // `touch` makes a phone or tablet: a touch screen, a mobile viewport, a coarse pointer.
+// `clipboard` lets the test's own scripts read and write the clipboard of the site's pages, as
+// a user's paste and copy do.
 export async function startBrowser({ deviceScaleFactor = 1, width = 1024, height = 700,
-                                     throttled = false, touch = false } = {}) {
+                                     throttled = false, touch = false, clipboard = false } = {}) {
     if (!siteDir) throw new Error('KONCHOIDA_SITE names no site');
     const server = await serveSite(siteDir);
     const profile = await mkdtemp(join(tmpdir(), `konchoida-${engine}-`));
     const leaks = [];
     const errors = [];
-    const browser = await launch({ width, height, deviceScaleFactor, throttled, touch }, profile,
-                                 leaks, errors, () => server.origin);
+    const browser = await launch({ width, height, deviceScaleFactor, throttled, touch, clipboard },
+                                 profile, leaks, errors, () => server.origin);
     if (engine === 'webkit') {
         const { page } = browser;
         return {
@@ -218,6 +223,10 @@ export async function startBrowser({ deviceScaleFactor = 1, width = 1024, height
     const page = engine === 'firefox' || !first ? await browser.newPage() : first;
     if (engine === 'firefox' && first) await first.close();
     watch(page);
+    if (clipboard && engine === 'chromium') {
+        await browser.defaultBrowserContext().overridePermissions(
+            server.origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+    }
     if (engine === 'firefox') {
         returnKeyForEnter(page.keyboard);
         // Firefox gives the first page the window's size, not the viewport asked for.
@@ -233,18 +242,22 @@ export async function startBrowser({ deviceScaleFactor = 1, width = 1024, height
     };
 }
 
-// Opens the page afresh and waits until the core is ready behind it. Leaving a page that
-// shows a picture asks first; here the answer is to leave.
-export async function openPage(session, path = '/') {
-    const { page } = session;
+// Goes to `url` as a user who leaves the page: leaving a page that shows a picture asks
+// first, and here the answer is to leave.
+export async function leaveFor(page, url) {
     const leave = (dialog) => (dialog.type() === 'beforeunload' ? dialog.accept() : undefined);
     page.on('dialog', leave);
     try {
-        await page.goto(session.server.origin + path, { waitUntil: 'load' });
+        await page.goto(url, { waitUntil: 'load' });
     } finally {
         page.off('dialog', leave);
     }
-    await page.waitForSelector('html[data-ready="true"]');
+}
+
+// Opens the page afresh and waits until the core is ready behind it.
+export async function openPage(session, path = '/') {
+    await leaveFor(session.page, session.server.origin + path);
+    await session.page.waitForSelector('html[data-ready="true"]');
 }
 
 export async function focusedId(page) {
