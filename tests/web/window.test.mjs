@@ -45,6 +45,9 @@ test('the window\'s texts, exactly, and the picture hidden', async () => {
     for (const [name, selector, expected] of rows)
         assert.equal(await text(selector), expected, name);
     assert.equal(await page.$eval('#Image1', (c) => c.hidden), true, 'picture hidden at start');
+    // Served, the page's modules run: no notice that they cannot, also once the page has loaded.
+    await page.waitForFunction(() => document.readyState === 'complete');
+    assert.equal(await page.$eval('#folder', (e) => e.hidden), true, 'the notice of refused modules');
     for (const id of ['Edit1', 'Edit2', 'Edit3'])
         assert.equal(await page.$eval('#' + id, (e) => e.value), '', `${id} empty`);
     // The spaces of the labels show as they stand.
