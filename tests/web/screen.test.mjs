@@ -44,12 +44,10 @@ async function accessibility(page) {
 test('axe-core: no violation at start, with a picture, with each box and with the menu', async () => {
     await withPage({}, async (page) => {
         assert.deepEqual(await violations(page), [], 'at start');
-        assert.deepEqual((await accessibility(page)).blank, [], 'at start');
         await enter(page, '50', '1000', '50');
         await page.click('#Button1');
         await waitFinished(page);
         assert.deepEqual(await violations(page), [], 'with a picture');
-        assert.deepEqual(await accessibility(page), { blank: [], pictureNames: 1 }, 'with a picture');
         await page.keyboard.down('Shift');
         await page.keyboard.press('F10');
         await page.keyboard.up('Shift');
@@ -94,8 +92,24 @@ test('a phone: no sideways scrolling, the picture fitted to the width, its pixel
         assert.deepEqual(await violations(page), [], 'axe on the phone');
         await page.click('#pictureFit');
         assert.deepEqual(await violations(page), [], 'axe on the phone, the picture at its own pixels');
-        assert.deepEqual(await accessibility(page), { blank: [], pictureNames: 1 }, 'own pixels');
         assert.equal(session.leaks.length, 0);
+    });
+});
+
+engineTest('the accessibility tree: no text of white space only, the picture named once', { needs: ['accessibilityTree'] }, async () => {
+    await withPage({}, async (page) => {
+        assert.deepEqual((await accessibility(page)).blank, [], 'at start');
+        await enter(page, '50', '1000', '50');
+        await page.click('#Button1');
+        await waitFinished(page);
+        assert.deepEqual(await accessibility(page), { blank: [], pictureNames: 1 }, 'with a picture');
+    });
+    await withPage({ width: 390, height: 844 }, async (page) => {
+        await enter(page, '100', '1000', '50');
+        await page.click('#Button1');
+        await waitFinished(page);
+        await page.click('#pictureFit');
+        assert.deepEqual(await accessibility(page), { blank: [], pictureNames: 1 }, 'a phone, own pixels');
     });
 });
 
@@ -104,7 +118,8 @@ test('a phone: no sideways scrolling, the picture fitted to the width, its pixel
 // and is shown at its size in device pixels, so that each raster pixel is one screen pixel.
 for (const [ratio, density] of [[1, 96], [1.25, 120], [1.5, 144], [2, 192], [3, 288]]) {
     engineTest(`device pixel ratio ${ratio}: the picture is the tool's at ${density} dpi, pixel for pixel on the screen`,
-               { needs: ratio === 1 ? [] : ['devicePixelRatio'] }, async () => {
+               { needs: [...(ratio === 1 ? [] : ['devicePixelRatio']),
+                         ...(Number.isInteger(ratio) ? [] : ['fractionalDevicePixelRatio'])] }, async () => {
         await withPage({ width: 1280, height: 1024, deviceScaleFactor: ratio }, async (page) => {
             await enter(page, '100', '1000', '50');
             await page.click('#Button1');

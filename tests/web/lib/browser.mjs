@@ -41,7 +41,10 @@ const kLacks = {
         devtools: 'WebKit is driven over W3C WebDriver, which has no Chromium DevTools protocol',
         accessibilityTree: 'the accessibility tree is read through the Chromium DevTools protocol; ' +
             'W3C WebDriver gives none',
-        devicePixelRatio: 'W3C WebDriver cannot set the device pixel ratio of WebKitGTK',
+        // Set through GTK's own window scale, GDK_SCALE, which is a whole number in GTK 3.
+        fractionalDevicePixelRatio: 'WebKitGTK takes its device pixel ratio from GTK 3\'s window ' +
+            'scale (GDK_SCALE), a whole number; neither WebKitWebDriver nor the browser has a way ' +
+            'to another ratio',
         contextMenuKey: 'W3C WebDriver has no code for the context-menu key',
     },
 };
@@ -138,9 +141,10 @@ async function launch({ width, height, deviceScaleFactor, throttled, touch, clip
         return browser;
     }
     if (engine === 'webkit') {
-        if (deviceScaleFactor !== 1) throw new Error(lacks('devicePixelRatio'));
+        if (!Number.isInteger(deviceScaleFactor)) throw new Error(lacks('fractionalDevicePixelRatio'));
         // Other hosts through a proxy that is not there.
         const env = {
+            GDK_SCALE: String(deviceScaleFactor),
             http_proxy: 'http://127.0.0.1:9', https_proxy: 'http://127.0.0.1:9',
             no_proxy: '127.0.0.1', HOME: profile, XDG_CACHE_HOME: join(profile, 'cache'),
             XDG_DATA_HOME: join(profile, 'data'), XDG_CONFIG_HOME: join(profile, 'config'),
@@ -158,7 +162,7 @@ async function launch({ width, height, deviceScaleFactor, throttled, touch, clip
                 for (const script of this.afterLoads) await page.evaluate(script).catch(() => {});
             },
         };
-        return launchWebKit({ width, height, env, hooks });
+        return launchWebKit({ width, height, scale: deviceScaleFactor, env, hooks });
     }
     throw new Error(`no engine ${engine}`);
 }

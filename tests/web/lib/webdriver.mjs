@@ -8,7 +8,9 @@
 
 import { spawn } from 'node:child_process';
 import { once } from 'node:events';
+import { mkdir, writeFile } from 'node:fs/promises';
 import { createServer } from 'node:net';
+import { join } from 'node:path';
 import { deflateSync } from 'node:zlib';
 import { readPng } from './images.mjs';
 
@@ -316,23 +318,22 @@ class WebDriverPage {
         } else {
             png = Buffer.from(await this.command('GET', '/screenshot'), 'base64');
         }
-        if (path) {
-            const { writeFile } = await import('node:fs/promises');
-            await writeFile(path, png);
-        }
+        if (path) await writeFile(path, png);
         return png;
     }
 
     // The CSS viewport of this size: the window is set, then corrected by what its frame takes.
     async setViewport({ width, height }) {
+        let inner;
         for (let i = 0; i < 3; ++i) {
-            const [innerWidth, innerHeight] = await this.evaluate(() => [window.innerWidth, window.innerHeight]);
-            if (innerWidth === width && innerHeight === height) return;
+            inner = await this.evaluate(() => [window.innerWidth, window.innerHeight]);
+            if (inner[0] === width && inner[1] === height) return;
             const rect = await this.command('GET', '/window/rect');
             await this.command('POST', '/window/rect', {
-                width: rect.width + width - innerWidth, height: rect.height + height - innerHeight,
+                width: rect.width + width - inner[0], height: rect.height + height - inner[1],
             });
         }
+        throw new Error(`the viewport stays ${inner.join('x')}, not ${width}x${height}`);
     }
 
     createCDPSession() {
@@ -341,9 +342,19 @@ class WebDriverPage {
 }
 
 // Starts X, the driver and a MiniBrowser; `hooks` gather what the page reports before each
-// navigation and after each load.
-export async function launchWebKit({ width, height, env, hooks }) {
-    const { xvfb, display } = await startXvfb(Math.max(width + 200, 1280), Math.max(height + 300, 1024));
+// navigation and after each load. The screen holds the window at `scale` device pixels to a
+// CSS pixel (GDK_SCALE in `env`).
+export async function launchWebKit({ width, height, scale = 1, env, hooks }) {
+    const { xvfb, display } = await startXvfb(Math.max(width + 200, 1280) * scale,
+                                              Math.max(height + 300, 1024) * scale);
+    // The MiniBrowser's toolbar would keep its window at least 447 px wide, wider than a phone:
+    // GTK's user style sheet, in the profile, shrinks its buttons and address field to nothing.
+    if (env.XDG_CONFIG_HOME) {
+        await mkdir(join(env.XDG_CONFIG_HOME, 'gtk-3.0'), { recursive: true });
+        await writeFile(join(env.XDG_CONFIG_HOME, 'gtk-3.0', 'gtk.css'),
+                        'button, entry, image { min-width: 0; min-height: 0; padding: 0; margin: 0; ' +
+                        'border-width: 0; font-size: 1px; -gtk-icon-transform: scale(0.1); }\n');
+    }
     const driverEnv = { ...process.env, ...env, DISPLAY: display };
     const { driver, base } = await startDriver(driverEnv);
     const response = await fetch(`${base}/session`, {
