@@ -8,7 +8,7 @@
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { canvasRgb, enter, openPage, startBrowser, waitFinished } from './lib/browser.mjs';
+import { canvasRgb, engineTest, enter, openPage, startBrowser, waitFinished } from './lib/browser.mjs';
 import { differingPixels, readPng, readPpm, render } from './lib/images.mjs';
 
 const shots = process.env.KONCHOIDA_SCREENSHOT_DIR;
@@ -52,7 +52,7 @@ const screens = [
 ];
 
 for (const screen of screens) {
-    test(`${screen.name}, touch: the whole picture, its pixels, a long press for the menu`, async () => {
+    engineTest(`${screen.name}, touch: the whole picture, its pixels, a long press for the menu`, { needs: ['touch'] }, async () => {
         await withPage({ width: screen.width, height: screen.height, touch: true }, async (page) => {
             await enter(page, '100', '1000', '50');
             await page.tap('#Button1');
