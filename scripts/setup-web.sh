@@ -2,8 +2,8 @@
 # SPDX-FileCopyrightText: 2026 The Konchoida developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what the web build and its tests need from Debian (emscripten, node, the three
-# browser engines the page is tested in: Chromium, Firefox ESR, WebKitGTK's WebDriver and Xvfb,
-# GoogleTest's sources, python3 for serving), and builds zlib and giflib for WebAssembly from
+# browser engines the page is tested in: Chromium, Firefox ESR, WebKitGTK's WebDriver, Xvfb and
+# xdotool for the keys WebDriver cannot press, GoogleTest's sources, python3 for serving), and builds zlib and giflib for WebAssembly from
 # their Debian source packages into build-web/deps/ (include/ and lib/), once: emscripten's
 # own ports would download them from elsewhere. Installs only what is missing.
 #
@@ -13,7 +13,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 deps=${1:-$here/build-web/deps}
 
-packages=(emscripten nodejs node-acorn chromium firefox-esr webkit2gtk-driver xvfb googletest python3 dpkg-dev
+packages=(emscripten nodejs node-acorn chromium firefox-esr webkit2gtk-driver xvfb xdotool googletest python3 dpkg-dev
           cmake ninja-build librsvg2-bin)
 
 if [ "$(id -u)" -ne 0 ]; then

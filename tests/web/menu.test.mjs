@@ -72,6 +72,13 @@ test('Shift+F10 from a button before any picture: the picture\'s items unavailab
     await page.keyboard.press('Escape');
     assert.equal((await menuState(page)).open, false);
     assert.equal(await focusedId(page), 'Button1');
+    // Tab and Shift+Tab close it too, the focus back where it was.
+    for (const shift of [false, true]) {
+        await press(page, 'F10', { shift: true });
+        await press(page, 'Tab', { shift });
+        assert.deepEqual([(await menuState(page)).open, await focusedId(page)], [false, 'Button1'],
+                         shift ? 'Shift+Tab' : 'Tab');
+    }
     await page.focus('#Edit1');
 });
 

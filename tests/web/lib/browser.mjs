@@ -45,7 +45,6 @@ const kLacks = {
         fractionalDevicePixelRatio: 'WebKitGTK takes its device pixel ratio from GTK 3\'s window ' +
             'scale (GDK_SCALE), a whole number; neither WebKitWebDriver nor the browser has a way ' +
             'to another ratio',
-        contextMenuKey: 'W3C WebDriver has no code for the context-menu key',
         touch: 'WebKitWebDriver takes pointer actions of the type touch but sends them as a ' +
             'mouse\'s (pointerType mouse, no touch events), and WebKitGTK shows the page no touch ' +
             'screen (maxTouchPoints 0, no coarse pointer)',
