@@ -6,6 +6,8 @@
 #include "matherror.h"
 #include "muldiv.h"
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -16,6 +18,8 @@ void CommandScript::restart(const PlotState &state)
     m_start = state;
     m_steps.clear();
     m_totalTicks = 0;
+    ++m_restarts;
+    m_refusedTicks = false;
 }
 
 void CommandScript::addOk(const std::string &edit1, const std::string &edit2,
@@ -34,8 +38,10 @@ bool CommandScript::addTicks(std::int64_t count)
     if (count <= 0)
         return true;
     // Never past the limit, so that neither sum below can overflow.
-    if (count > kMaxScriptTicks - m_totalTicks)
+    if (count > kMaxScriptTicks - m_totalTicks) {
+        m_refusedTicks = true;
         return false;
+    }
     m_totalTicks += count;
     if (!m_steps.empty() && m_steps.back().kind == ScriptStep::Ticks) {
         m_steps.back().ticks += count;
@@ -43,6 +49,62 @@ bool CommandScript::addTicks(std::int64_t count)
     }
     m_steps.push_back({ScriptStep::Ticks, {}, {}, {}, count});
     return true;
+}
+
+namespace {
+
+// FNV-1a over 64 bits, fed field by field.
+class Checksum
+{
+public:
+    void bytes(const void *data, std::size_t size)
+    {
+        const auto *p = static_cast<const unsigned char *>(data);
+        for (std::size_t i = 0; i < size; ++i)
+            m_value = (m_value ^ p[i]) * 0x100000001B3u;
+    }
+    void number(std::uint64_t v)
+    {
+        for (int i = 0; i < 8; ++i) {
+            const unsigned char byte = static_cast<unsigned char>(v >> (8 * i));
+            bytes(&byte, 1);
+        }
+    }
+    void real(double v)
+    {
+        std::uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        number(bits);
+    }
+    void text(const std::string &s)
+    {
+        number(s.size());
+        bytes(s.data(), s.size());
+    }
+    std::uint64_t value() const { return m_value; }
+
+private:
+    std::uint64_t m_value = 0xCBF29CE484222325u;
+};
+
+} // namespace
+
+std::uint64_t scriptChecksum(const CommandScript &script)
+{
+    Checksum sum;
+    const PlotState &start = script.start();
+    sum.real(start.t);
+    sum.real(start.tMax);
+    sum.number(static_cast<std::uint64_t>(static_cast<std::int64_t>(start.a)));
+    sum.real(start.b);
+    for (const ScriptStep &step : script.steps()) {
+        sum.number(static_cast<std::uint64_t>(step.kind));
+        sum.text(step.edit1);
+        sum.text(step.edit2);
+        sum.text(step.edit3);
+        sum.number(static_cast<std::uint64_t>(step.ticks));
+    }
+    return sum.value();
 }
 
 std::int64_t ticksShownByFrame(std::int64_t index, std::int64_t frames, std::int64_t totalTicks)
@@ -83,8 +145,14 @@ void ScriptRecorder::commandFinished(Command command, const CommandOutcome &, co
         m_script.restart(after);
 }
 
+void ScriptRecorder::tickStarting(const PlotState &before)
+{
+    m_counting = tracePhase(before) != TracePhase::Idle;
+}
+
 void ScriptRecorder::ticked(const TickOutcome &outcome, const PlotState &, const PlotState &)
 {
+    m_counting = false;
     // A session at the limit (millions of years of ticks) records no more.
     if (outcome.kind != TickOutcome::Idle)
         (void)m_script.addTicks(1);
@@ -102,6 +170,19 @@ void FrameTaker::findNextDue()
 {
     m_nextDue = m_stopped || m_next >= m_frames ? std::numeric_limits<std::int64_t>::max()
                                                 : ticksShownByFrame(m_next, m_frames, m_total);
+}
+
+bool FrameTaker::ticksComing(std::int64_t count)
+{
+    while (count > 0) {
+        if (!emitDue())
+            return false;
+        // No frame falls due before the next is: the ticks up to it go by at once.
+        const std::int64_t run = std::min(count, m_nextDue - m_done);
+        m_done += run;
+        count -= run;
+    }
+    return !m_stopped;
 }
 
 bool FrameTaker::handOver(bool atEnd)

@@ -51,12 +51,20 @@ public:
     const std::vector<ScriptStep> &steps() const { return m_steps; }
     // The number of ticks in all steps together.
     std::int64_t totalTicks() const { return m_totalTicks; }
+    // How many times it started anew, and whether ticks were refused since it last did.
+    std::uint64_t restarts() const { return m_restarts; }
+    bool refusedTicks() const { return m_refusedTicks; }
 
 private:
     PlotState m_start;
     std::vector<ScriptStep> m_steps;
     std::int64_t m_totalTicks = 0;
+    std::uint64_t m_restarts = 0;
+    bool m_refusedTicks = false;
 };
+
+// A checksum of the script's start and steps: what a log drawn along it names it by.
+std::uint64_t scriptChecksum(const CommandScript &script);
 
 // Keeps the session's script as the plotter it observes goes through it: a start over begins a
 // new script from the state it leaves, OK is recorded with its texts before it runs, and a tick
@@ -68,15 +76,20 @@ public:
     explicit ScriptRecorder(const PlotState &start = {});
 
     const CommandScript &script() const { return m_script; }
+    // The counted ticks begun: those of the script and the one under way, if it counts. What a
+    // tick draws is drawn after that many, as a FrameTaker counts them.
+    std::int64_t ticksBegun() const { return m_script.totalTicks() + (m_counting ? 1 : 0); }
 
     void commandStarting(Command command, const EntryTexts &texts) override;
     void commandFinished(Command command, const CommandOutcome &outcome, const PlotState &before,
                          const PlotState &after) override;
+    void tickStarting(const PlotState &before) override;
     void ticked(const TickOutcome &outcome, const PlotState &before,
                 const PlotState &after) override;
 
 private:
     CommandScript m_script;
+    bool m_counting = false; // a tick that counts is under way
 };
 
 // Called with the picture as frame `index` shows it and the area changed since the previous
@@ -106,6 +119,9 @@ public:
         m_done += counted ? 1 : 0;
         return goesOn;
     }
+    // Before `count` counted ticks in a row that draw nothing: the same as as many calls of
+    // tickComing(true), at the cost of the frames they hand over.
+    bool ticksComing(std::int64_t count);
     // Hands over every frame due before the next tick; false once the sink has stopped.
     bool emitDue()
     {

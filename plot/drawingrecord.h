@@ -44,10 +44,25 @@ struct FilledRect
 
 using DrawnItem = std::variant<Polyline, FilledRect>;
 
+// Hears every line and fill a canvas draws, as it draws them: the vector record of a picture,
+// or the page's log of its frames.
+class CanvasRecorder
+{
+public:
+    CanvasRecorder() = default;
+    CanvasRecorder(const CanvasRecorder &) = default;
+    CanvasRecorder &operator=(const CanvasRecorder &) = default;
+    virtual ~CanvasRecorder() = default;
+    // A line with this pen, whether or not it reaches the raster.
+    virtual void addLine(Color color, int penWidth, Vertex from, Vertex to) = 0;
+    // A filled rectangle, already clipped to the raster and not empty.
+    virtual void addFill(const Rect &clipped, Color color) = 0;
+};
+
 // What a canvas has drawn, as vectors beside the raster: the ground colour and the items in
 // the order they were drawn. A canvas fills it only while it is attached, so a picture that
 // nobody exports pays nothing for it.
-class DrawingRecord
+class DrawingRecord final : public CanvasRecorder
 {
 public:
     explicit DrawingRecord(int width, int height) : m_width(width), m_height(height) {}
@@ -60,9 +75,9 @@ public:
 
     // A line from one vertex to the next; it continues the last polyline when that ends where
     // this line starts, with the same pen.
-    void addLine(Color color, int penWidth, Vertex from, Vertex to);
+    void addLine(Color color, int penWidth, Vertex from, Vertex to) override;
     // A filled rectangle, clipped to the raster; one that covers it all starts the record anew.
-    void addFill(const Rect &clipped, Color color);
+    void addFill(const Rect &clipped, Color color) override;
     // Forgets every item and starts over on this ground.
     void reset(Color ground);
 

@@ -104,8 +104,8 @@ public:
 
     // Records every later line and fill into `record` as well, or stops recording for null.
     // The record must be of the raster's size and outlive the attachment.
-    void setRecord(DrawingRecord *record) { m_record = record; }
-    DrawingRecord *record() const { return m_record; }
+    void setRecord(CanvasRecorder *record) { m_record = record; }
+    CanvasRecorder *record() const { return m_record; }
 
     // The bounding box of everything changed since the last takeDirtyRect().
     Rect dirtyRect() const { return m_dirty.isEmpty() ? Rect() : m_dirty; }
@@ -134,7 +134,7 @@ private:
                                         std::numeric_limits<int>::min(),
                                         std::numeric_limits<int>::min()};
     Rect m_dirty = kNothingDirty;
-    DrawingRecord *m_record = nullptr;
+    CanvasRecorder *m_record = nullptr;
 };
 
 } // namespace konchoida

@@ -25,7 +25,7 @@ std::array<EntryField *, 3> chosenFields(std::array<EntryField *, 3> given,
 } // namespace
 
 Session::Session(DrawingSurface &picture, std::array<EntryField *, 3> fields, InfoBox *infoBox)
-    : m_ownFields{Field(*this, 0), Field(*this, 1), Field(*this, 2)},
+    : m_picture(picture), m_ownFields{Field(*this, 0), Field(*this, 1), Field(*this, 2)},
       m_fields(chosenFields(fields, {&m_ownFields[0], &m_ownFields[1], &m_ownFields[2]})),
       m_box(infoBox), m_plotter(picture, *m_fields[0], *m_fields[1], *m_fields[2], m_box),
       m_descriptions(picture.clientWidth(), picture.clientHeight())
@@ -39,6 +39,8 @@ Session::Session(DrawingSurface &picture, std::array<EntryField *, 3> fields, In
 
 Session::~Session()
 {
+    if (m_drawLog)
+        m_picture.setRecorder(nullptr);
     m_plotter.removeObserver(&m_construction);
     m_plotter.removeObserver(&m_spoken);
     m_plotter.removeObserver(&m_recorder);
@@ -137,6 +139,20 @@ void Session::GateKeeper::ticked(const TickOutcome &outcome, const PlotState &,
                                  const PlotState &after)
 {
     m_gate = m_gate.afterTick(outcome, tracePhase(after));
+}
+
+void Session::keepDrawLog(std::size_t limit)
+{
+    if (m_drawLog)
+        return;
+    m_drawLog = std::make_unique<DrawLog>(
+        m_recorder, PictureSize{m_picture.clientWidth(), m_picture.clientHeight()}, limit);
+    m_picture.setRecorder(m_drawLog.get());
+}
+
+std::vector<std::uint8_t> Session::drawLogBytes() const
+{
+    return m_drawLog ? m_drawLog->bytes() : std::vector<std::uint8_t>{};
 }
 
 const std::vector<std::string> &Session::curveDescriptions()

@@ -8,6 +8,7 @@
 #include "curvedescription.h"
 #include "curvelog.h"
 #include "curvewording.h"
+#include "drawlog.h"
 #include "entryfield.h"
 #include "infobox.h"
 #include "matherror.h"
@@ -16,7 +17,9 @@
 #include "tickgate.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -86,6 +89,14 @@ public:
 
     // The commands and ticks since the picture was last white.
     const CommandScript &script() const { return m_recorder.script(); }
+    // Keeps from now on a log of what the picture draws, of at most `limit` bytes, so that an
+    // animation of the script need not trace the curve again. Asked for once the script has
+    // begun, it starts at the next wipe, where the script starts anew.
+    void keepDrawLog(std::size_t limit = DrawLog::kDefaultLimit);
+    // The log as bytes naming the script as it stands; empty when none is kept or it was
+    // dropped at its limit.
+    std::vector<std::uint8_t> drawLogBytes() const;
+    const DrawLog *drawLog() const { return m_drawLog.get(); }
     const PlotState &state() const { return m_plotter.state(); }
     Plotter &plotter() { return m_plotter; }
     const Plotter &plotter() const { return m_plotter; }
@@ -132,6 +143,8 @@ private:
 
     EntryField &field(int index) const;
 
+    DrawingSurface &m_picture;
+
     std::array<Field, 3> m_ownFields;
     std::array<EntryField *, 3> m_fields;
     ReportingBox m_box;
@@ -144,6 +157,7 @@ private:
     int m_focusRequest = -1;
     CurveDescriptions m_descriptions;
     bool m_ended = false;
+    std::unique_ptr<DrawLog> m_drawLog;
 };
 
 } // namespace konchoida

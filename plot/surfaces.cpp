@@ -8,6 +8,14 @@ namespace konchoida {
 void DrawingSurface::createRaster()
 {
     m_canvas = std::make_unique<RasterCanvas>(m_clientWidth, m_clientHeight);
+    m_canvas->setRecord(m_recorder);
+}
+
+void DrawingSurface::setRecorder(CanvasRecorder *recorder)
+{
+    m_recorder = recorder;
+    if (m_canvas)
+        m_canvas->setRecord(recorder);
 }
 
 } // namespace konchoida

@@ -32,6 +32,9 @@ public:
             createRaster();
         return *m_canvas;
     }
+    // Attaches `recorder` to the raster, now or when it is made (null detaches it); it must
+    // outlive the attachment.
+    void setRecorder(CanvasRecorder *recorder);
     // Whether the raster exists yet.
     bool hasRaster() const { return m_canvas != nullptr; }
     // The raster, or null before the first use of the canvas.
@@ -52,6 +55,7 @@ private:
     int m_clientWidth;
     int m_clientHeight;
     std::unique_ptr<RasterCanvas> m_canvas;
+    CanvasRecorder *m_recorder = nullptr;
 };
 
 // The size of the picture control, and so of its raster.

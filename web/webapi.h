@@ -53,6 +53,7 @@ enum kc_change_kind {
 enum kc_status {
     KC_REFUSED = -2, // not a live session, or an argument out of range
     KC_FAILED = -1,  // the export failed: kc_report_error words why
+    KC_LOG_REFUSED = -3, // the log is not the script's: nothing was made
 };
 
 typedef struct kc_session kc_session;
@@ -166,6 +167,19 @@ KC_API int kc_export_svg_script(kc_session *session, const char *script);
 KC_API int kc_export_pdf_script(kc_session *session, const char *script);
 // The same animation with the construction laid over every frame.
 KC_API int kc_export_gif_construction(kc_session *session, const char *script);
+// What the picture drew since it was last white, as a log for the animation's worker: its size
+// in kc_bytes, naming the script kc_session_script gives now. A tick that traces on the picture
+// costs about a byte, ticks off it next to nothing. 0, no log, once the log has passed its
+// bound of 32 MiB: it is kept again from the next "Nové zadání", and the worker meanwhile makes
+// the animation from the script alone.
+KC_API int kc_draw_log(kc_session *session);
+// kc_export_gif of `script` from the `size` bytes at `log` that kc_draw_log gave for it, drawn
+// again instead of traced: the same bytes, far sooner. KC_LOG_REFUSED, with nothing made or
+// told, for a log that is not the script's (another script or picture size, cut short or
+// altered); kc_export_gif then makes the animation. A null script or log stands for one the
+// page could not allocate.
+KC_API int kc_export_gif_log(kc_session *session, const char *script, const uint8_t *log,
+                             int size);
 KC_API const uint8_t *kc_bytes(kc_session *session);
 
 #ifdef __cplusplus

@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The module's exports: the picture as PNG, SVG or PDF, and a session script's picture or
-// growth as SVG, PDF or GIF, with their progress told to the page; contracts in webapi.h.
+// growth as SVG, PDF or GIF (the growth from the log the page's session kept where it has one),
+// with their progress told to the page; contracts in webapi.h.
 
 #include "websession.h"
 
@@ -38,6 +39,11 @@ EM_JS(int, kc_tell_progress, (double fraction), {
     }
 });
 
+// An animation's progress, as the frames encoded of all.
+bool tellAnimationProgress(std::int64_t done, std::int64_t total)
+{
+    return kc_tell_progress(static_cast<double>(done) / static_cast<double>(total)) != 0;
+}
 
 // The size of the export in h->bytes, or -1 with the writers' words for the failure as the
 // report's error.
@@ -91,11 +97,7 @@ int exportGif(Handle *h, const char *scriptText, bool construction)
             return exported(h, WriteResult::encoding(EncodingProblem::CannotBegin, "GIF"));
         const AnimationTiming timing = fitAnimationTiming({}, script->totalTicks());
         return exported(h, encodeAnimation(*script, timing, newGifEncoder, h->bytes,
-                                           [](std::int64_t done, std::int64_t total) {
-                                               return kc_tell_progress(
-                                                          static_cast<double>(done) /
-                                                          static_cast<double>(total)) != 0;
-                                           },
+                                           tellAnimationProgress,
                                            construction, h->picture.size()));
     });
 }
@@ -103,6 +105,32 @@ int exportGif(Handle *h, const char *scriptText, bool construction)
 } // namespace
 
 extern "C" {
+
+int kc_draw_log(Handle *h)
+{
+    return guarded(h, int(KC_REFUSED), int(KC_FAILED), [h] {
+        h->report = {};
+        h->bytes = h->session.drawLogBytes();
+        return static_cast<int>(h->bytes.size());
+    });
+}
+
+int kc_export_gif_log(Handle *h, const char *scriptText, const std::uint8_t *log, int size)
+{
+    return guarded(h, int(KC_REFUSED), int(KC_FAILED), [h, scriptText, log, size] {
+        h->bytes.clear();
+        if (!scriptText || !log) // the page could not allocate them
+            throw std::bad_alloc();
+        const auto script = scriptFromText(scriptText);
+        const DrawLogBytes bytes{log, size < 0 ? 0 : static_cast<std::size_t>(size)};
+        if (!script || !drawLogFits(bytes, *script, h->picture.size()))
+            return int(KC_LOG_REFUSED);
+        const AnimationTiming timing = fitAnimationTiming({}, script->totalTicks());
+        return exported(h, encodeAnimationFromLog(*script, bytes, timing, newGifEncoder, h->bytes,
+                                                  tellAnimationProgress,
+                                                  h->picture.size()));
+    });
+}
 
 int kc_export_png(Handle *h)
 {

@@ -23,7 +23,8 @@
 
 struct kc_session
 {
-    explicit kc_session(int density) : picture(density) {}
+    // The page's session keeps a log of what its picture draws, for the animation's worker.
+    explicit kc_session(int density) : picture(density) { session.keepDrawLog(); }
     PagePicture picture;
     konchoida::Session session{picture};
     std::string text;              // the last text handed out

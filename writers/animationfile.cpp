@@ -121,4 +121,19 @@ WriteResult encodeAnimation(const CommandScript &script, const AnimationTiming &
     return encoding.finish(bytes);
 }
 
+WriteResult encodeAnimationFromLog(const CommandScript &script, DrawLogBytes log,
+                                   const AnimationTiming &timing, AnimationEncoder encoder,
+                                   Bytes &bytes, const AnimationProgress &progress,
+                                   const PictureSize &size)
+{
+    if (!drawLogFits(log, script, size))
+        return encodeAnimation(script, timing, encoder, bytes, progress, false, size);
+    AnimationEncoding encoding(encoder, timing, script.totalTicks(), progress, size.width,
+                               size.height);
+    if (!encoding.result().ok())
+        return encoding.result();
+    replayDrawLog(log, script, encoding.frames(), encoding.sink(), size);
+    return encoding.finish(bytes);
+}
+
 } // namespace konchoida

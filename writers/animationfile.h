@@ -6,6 +6,7 @@
 #include "bytes.h"
 #include "formats.h"
 #include "commandscript.h"
+#include "drawlog.h"
 #include "surfaces.h"
 #include "writeresult.h"
 
@@ -98,5 +99,13 @@ WriteResult encodeAnimation(const CommandScript &script, const AnimationTiming &
                             AnimationEncoder encoder, Bytes &bytes,
                             const AnimationProgress &progress = {}, bool construction = false,
                             const PictureSize &size = {});
+
+// The same animation from the log the picture kept while it drew the script (DrawLog): its
+// frames replayed from what was drawn instead of traced again, the same bytes. A log that does
+// not fit the script (drawLogFits) is passed over for the script's replay.
+WriteResult encodeAnimationFromLog(const CommandScript &script, DrawLogBytes log,
+                                   const AnimationTiming &timing, AnimationEncoder encoder,
+                                   Bytes &bytes, const AnimationProgress &progress = {},
+                                   const PictureSize &size = {});
 
 } // namespace konchoida

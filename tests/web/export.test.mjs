@@ -3,7 +3,8 @@
 
 // A long download off the page's thread: the SVG of a 20,000,000-segment curve is made in the
 // Worker, with the progress bar and "Zrušit" of the animation; the page draws its frames on time
-// meanwhile, and the file is konchoida-render's, byte for byte. Cancelled, nothing comes.
+// meanwhile, and the file is konchoida-render's, byte for byte. Cancelled, nothing comes. The
+// growth as a GIF comes from what the page drew, konchoida-render's too.
 
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -92,4 +93,37 @@ test('the same SVG cancelled half-way: the box closes, nothing is downloaded', a
     assert.equal(await focusedId(page), 'Button1');
     assert.deepEqual((await downloads.begun()).slice(begun), [], 'no download');
     assert.equal(await page.$('dialog[open]'), null);
+});
+
+// The growth of two curves after a wipe as a GIF: the Worker draws again what the page drew,
+// from the log the page hands it, and the file is konchoida-render's, byte for byte.
+test('the GIF of two curves after a wipe, from what the page drew: the tool\'s bytes', async () => {
+    const { page } = browser.session;
+    // The whole curve at once; false once the timer has stopped at its end.
+    const traced = () => page.evaluate(() => {
+        window.konchoida.m_core.ticks(10000);
+        return !window.konchoida.m_core.timerRuns();
+    });
+    await page.click('#Button3'); // "Nové zadání"
+    await enter(page, '1000', '1000', '50');
+    await page.click('#Button1');
+    assert.ok(await traced(), 'the first curve drawn');
+    await page.click('#Button4'); // "Přidat další graf"
+    await page.focus('#Edit2');
+    await page.keyboard.type('-400');
+    await page.focus('#Edit3');
+    await page.keyboard.type('-20');
+    await page.click('#Button1');
+    assert.ok(await traced(), 'the second curve drawn');
+    const logged = await page.evaluate(() => window.konchoida.m_core.drawLog()?.length ?? 0);
+    assert.ok(logged > 0, 'the page keeps what it drew');
+    await page.focus('#Button1');
+    await press(page, 'F10', { shift: true });
+    await press(page, 'ArrowDown', { times: 3 });
+    await page.keyboard.press('Enter');
+    const got = await downloads.next();
+    assert.equal(got.name, 'konchoida.gif');
+    const expected = render(['1000', '1000', '50', '-400', '-20'], 'k.gif', { animate: true });
+    assert.ok(got.bytes.equals(expected), `${got.bytes.length} bytes, the tool's ${expected.length}`);
+    await page.waitForSelector('#exportBox:not([open])');
 });

@@ -6,6 +6,7 @@
 
 #include "animationfile.h"
 #include "gifencoder.h"
+#include "session.h"
 #include "stillencoders.h"
 #include "writeresult.h"
 #include "writertexts.h"
@@ -13,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace konchoida {
 namespace {
@@ -124,6 +127,75 @@ TEST(Encoders, ACancelledAnimationGivesNoBytes)
                         [](std::int64_t done, std::int64_t) { return done < 3; });
     EXPECT_EQ(result.failure(), WriteFailure::Cancelled);
     EXPECT_TRUE(gif.empty());
+}
+
+// The growth as the page's worker makes it from the log its session kept: the same GIF as from
+// the script, at the window's pace and at another, for sessions of several curves, a wipe,
+// failing and idle ticks; a log of another script gives the script's own GIF all the same.
+TEST(Encoders, AGifFromTheLogIsTheScriptsByteForByte)
+{
+    const auto typed = [](Session &s, const char *t, const char *a, const char *b) {
+        s.setFieldText(0, t);
+        s.setFieldText(1, a);
+        s.setFieldText(2, b);
+        s.runCommand(Command::Ok);
+    };
+    const auto tick = [](Session &s, int n) {
+        for (int k = 0; k < n; ++k)
+            s.guarded([&] { s.plotter().tick(); });
+    };
+    const struct
+    {
+        const char *name;
+        std::function<void(Session &)> play;
+    } rows[] = {
+        {"recommended", [&](Session &s) { typed(s, "1000", "1000", "50"), tick(s, 2100); }},
+        {"twoCurvesAWipeAndAThird",
+         [&](Session &s) {
+             typed(s, "1000", "1000", "50");
+             tick(s, 900);
+             s.runCommand(Command::AddGraph);
+             typed(s, "1000", "-400", "-20");
+             tick(s, 1000);
+             s.runCommand(Command::StartOver);
+             typed(s, "400", "200", "-30");
+             tick(s, 850);
+         }},
+        {"failingThenIdle",
+         [&](Session &s) {
+             typed(s, "1e19", "1", "1");
+             tick(s, 3);
+             typed(s, "20", "5", "5");
+             tick(s, 60);
+             s.runCommand(Command::AddGraph);
+             tick(s, 5);
+         }},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        OffscreenSurface picture;
+        Session session(picture);
+        session.keepDrawLog();
+        row.play(session);
+        const CommandScript &script = session.script();
+        const std::vector<std::uint8_t> log = session.drawLogBytes();
+        for (const AnimationTiming &timing :
+             {fitAnimationTiming({}, script.totalTicks()), AnimationTiming{10, 0.7, 0.5}}) {
+            Bytes fromScript, fromLog, fromForeign;
+            ASSERT_TRUE(encodeAnimation(script, timing, newGifEncoder, fromScript).ok());
+            ASSERT_TRUE(
+                encodeAnimationFromLog(script, {log.data(), log.size()}, timing, newGifEncoder,
+                                       fromLog)
+                    .ok());
+            EXPECT_TRUE(fromLog == fromScript) << fromLog.size() << " bytes against "
+                                               << fromScript.size();
+            const std::vector<std::uint8_t> cut(log.begin(), log.end() - 1);
+            ASSERT_TRUE(encodeAnimationFromLog(script, {cut.data(), cut.size()}, timing,
+                                               newGifEncoder, fromForeign)
+                            .ok());
+            EXPECT_TRUE(fromForeign == fromScript);
+        }
+    }
 }
 
 } // namespace

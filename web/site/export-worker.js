@@ -3,11 +3,12 @@
 
 // The long downloads off the page's thread: a core of its own replays the session and encodes
 // it (the growth as a GIF, the picture as an SVG or a PDF), telling its progress now and then.
+// The GIF's frames come from the page's log of what it drew, where it sends one.
 
 import { loadCore } from './core.js';
 
 const kExports = {
-    gif: (core, script, progress) => core.exportGif(script, progress),
+    gif: (core, script, progress, log) => core.exportGif(script, progress, false, log),
     'gif-construction': (core, script, progress) => core.exportGif(script, progress, true),
     svg: (core, script, progress) => core.exportSvgScript(script, progress),
     pdf: (core, script, progress) => core.exportPdfScript(script, progress),
@@ -27,7 +28,7 @@ self.onmessage = async ({ data }) => {
             }
             // Go on: the page cancels by ending the Worker.
             return true;
-        });
+        }, data.log);
         // exportGif's bytes are a copy of their own already: handed over, not copied again.
         self.postMessage({ bytes }, [bytes.buffer]);
     } catch (error) {

@@ -90,6 +90,9 @@ export class Exporter {
     inWorker(kind, file) {
         if (this.m_worker) return;
         const script = this.m_core.sessionScript();
+        // What the picture drew, so that the worker draws the growth again instead of tracing
+        // it: handed over, not copied.
+        const log = kind === 'gif' ? this.m_core.drawLog() : null;
         const worker = new Worker(new URL('./export-worker.js', import.meta.url), { type: 'module' });
         this.m_worker = worker;
         this.m_box.querySelector('#exportTitle').textContent = file.title;
@@ -124,7 +127,7 @@ export class Exporter {
             finish();
             boxes.errorReport(texts.cannotSave(file.what, event.message || ''));
         };
-        worker.postMessage({ kind, script, density: this.m_density });
+        worker.postMessage({ kind, script, log, density: this.m_density }, log ? [log.buffer] : []);
     }
 
     // Stops an export under way; nothing is downloaded.

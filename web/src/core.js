@@ -53,18 +53,23 @@
 //                                     two, or the words for a picture without a curve
 //   core.sessionScript()              the session since the picture was last white, as text,
 //                                     for the worker that encodes the animation
+//   core.drawLog()                    what the picture drew since it was last white, as bytes
+//                                     naming sessionScript()'s text (a Uint8Array of its own, to
+//                                     hand to the worker), or null when none is kept
 //   core.exportPng()                  the picture as konchoida-render's PNG (a Uint8Array of
 //                                     its own); throws an Error with the writers' words
 //   core.exportSvg()                  the picture as konchoida-render's SVG (a Uint8Array of
 //                                     its own); throws an Error with the writers' words
 //   core.exportPdf()                  the picture as konchoida-render's PDF, the same way
-//   core.exportGif(script, onProgress, construction)
+//   core.exportGif(script, onProgress, construction, log)
 //                                     the growth of a session script as the window's GIF
 //                                     animation (its pace; faster past the frame limit), for
 //                                     a worker with a core of its own; onProgress(fraction)
 //                                     is called as frames are encoded, and stops the export
 //                                     by returning false; with `construction` every frame
-//                                     shows the construction
+//                                     shows the construction. Given the page's drawLog() for
+//                                     the script, the frames are drawn again from it instead
+//                                     of traced: the same bytes, far sooner
 //   core.exportSvgScript(script, onProgress)
 //                                     the picture a session script draws as
 //                                     konchoida-render's SVG, for the worker; onProgress as
@@ -117,6 +122,24 @@ export async function loadCore(moduleOptions = {}, density = 96) {
             error: flags & KC_REPORT_ERROR ? text(m._kc_report_error(h)) : null,
         };
     }
+
+    // Passes the bytes to `body` in the module's memory; null when it has no room for them.
+    function withBytes(bytes, body) {
+        const ptr = m._malloc(Math.max(bytes.length, 1));
+        if (!ptr) return body(0);
+        try {
+            m.HEAPU8.set(bytes, ptr);
+            return body(ptr);
+        } finally {
+            m._free(ptr);
+        }
+    }
+
+    // The GIF from the page's log where it is the script's, else from the script alone.
+    const gifFromLog = (log) => (hs, script) => {
+        const size = withBytes(log, (ptr) => m._kc_export_gif_log(hs, script, ptr, log.length));
+        return size === KC_LOG_REFUSED ? m._kc_export_gif(hs, script) : size;
+    };
 
     // An export a worker makes from a session script, telling its progress.
     function fromScript(exporter, script, onProgress) {
@@ -199,9 +222,14 @@ export async function loadCore(moduleOptions = {}, density = 96) {
         exportPng: () => takeBytes(m._kc_export_png(h)),
         exportSvg: () => takeBytes(m._kc_export_svg(h)),
         exportPdf: () => takeBytes(m._kc_export_pdf(h)),
-        exportGif: (script, onProgress, construction = false) =>
-            fromScript(construction ? m._kc_export_gif_construction : m._kc_export_gif, script,
-                       onProgress),
+        drawLog() {
+            const size = m._kc_draw_log(h);
+            return size > 0 ? takeBytes(size) : null;
+        },
+        exportGif: (script, onProgress, construction = false, log = null) =>
+            fromScript(construction ? m._kc_export_gif_construction
+                                    : log ? gifFromLog(log) : m._kc_export_gif,
+                       script, onProgress),
         exportSvgScript: (script, onProgress) =>
             fromScript(m._kc_export_svg_script, script, onProgress),
         exportPdfScript: (script, onProgress) =>
