@@ -1,16 +1,17 @@
 # SPDX-FileCopyrightText: 2026 The Konchoida developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Writes the page's texts into the built index.html, from the same modules the page's script
-# takes them from (windowtexts.js, written from the window's table, and texts.js): each element
-# marked data-text="NAME" gets the text of NAME, and the title the window's. A page whose
-# scripts cannot run (a browser that refuses them, a file opened from a folder) is never blank.
+# takes them from (windowtexts.js and pageonlytexts.js, written from the window's table and the
+# core's, and texts.js): each element marked data-text="NAME" gets the text of NAME, and the
+# title the window's. A page whose scripts cannot run (a browser that refuses them, a file
+# opened from a folder) is never blank.
 #
 #   cmake -DSITE=DIR -P pagetexts.cmake
 if(NOT SITE)
     message(FATAL_ERROR "pagetexts.cmake needs SITE")
 endif()
 set(names "")
-foreach(module windowtexts.js texts.js)
+foreach(module windowtexts.js pageonlytexts.js texts.js)
     file(STRINGS ${SITE}/${module} lines ENCODING UTF-8 REGEX "^export const [A-Za-z0-9]+ = '.*';$")
     foreach(line IN LISTS lines)
         string(REGEX REPLACE "^export const ([A-Za-z0-9]+) = '(.*)';$" "\\1" name "${line}")

@@ -3,9 +3,10 @@
 
 // Releases as a returning user meets them: release A visited from a careless host (every file
 // kept a day in the browser's HTTP cache), then release B put on the same origin. The user
-// gets B whole, online and then offline, never a file of A beside one of B; a module of
-// another release is refused with a message; and the page runs under the strict policy of
-// web/headers.txt with no violation.
+// gets B whole, online and then offline, never a file of A beside one of B; a page in use is
+// told that B waits and loads it when asked, with its fields kept, while a page nobody has used
+// yet loads it at once; a module of another release is refused with a message; and the page
+// runs under the strict policy of web/headers.txt with no violation.
 
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -15,7 +16,7 @@ import { cp, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { engine, openPage, siteDir, startBrowser } from './lib/browser.mjs';
+import { engine, enter, lacks, openPage, siteDir, startBrowser, violations } from './lib/browser.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const cmake = process.env.KONCHOIDA_CMAKE || 'cmake';
@@ -75,8 +76,8 @@ before(async () => {
 });
 after(async () => { await rm(work, { recursive: true, force: true }); });
 
-async function withSession(body) {
-    const session = await startBrowser();
+async function withSession(body, options = {}) {
+    const session = await startBrowser(options);
     try {
         await body(session);
         assert.deepEqual(session.leaks, [], 'requests that left the site');
@@ -113,6 +114,141 @@ test('release A, then B on the same origin: B whole, online and offline', async 
         assert.equal(await shownRelease(page), idB);
         assert.deepEqual(await filesNotOf(page, releaseB), [], 'B whole offline');
         server.setOnline(true);
+    });
+});
+
+// As the browser looks for a new sw.js when a page of the site is opened, and the page itself
+// every hour. Not waited for in the page, which may reload meanwhile; a failure is an error
+// of the page's.
+const lookForRelease = (page) => page.evaluate(() => {
+    navigator.serviceWorker.getRegistration().then((registration) => registration.update());
+});
+
+const waitForRelease = (page, id) => page.waitForFunction((release) => window.konchoida &&
+    window.konchoida.m_core && window.konchoida.m_core.release === release &&
+    document.documentElement.dataset.ready === 'true', { timeout: 30000, polling: 100 }, id);
+
+// What the page shows of itself, to compare before and after the notice comes.
+const pageState = (page) => page.evaluate(() => ({
+    release: window.konchoida.m_core.release,
+    fields: ['Edit1', 'Edit2', 'Edit3'].map((id) => document.getElementById(id).value),
+    picture: !document.getElementById('Image1').hidden,
+    search: window.location.search,
+}));
+
+// The notice's place beside the page's controls and the picture, in the page's coordinates.
+const overlaps = (page) => page.evaluate(() => {
+    const box = (e) => {
+        const r = e.getBoundingClientRect();
+        return { left: r.left + scrollX, top: r.top + scrollY, right: r.right + scrollX, bottom: r.bottom + scrollY };
+    };
+    const notice = box(document.getElementById('newRelease'));
+    const covered = [...document.querySelectorAll('#controls input, #controls button, #Image1, #pictureFit')]
+        .filter((e) => e.getClientRects().length > 0)
+        .filter((e) => {
+            const b = box(e);
+            return b.left < notice.right && notice.left < b.right && b.top < notice.bottom && notice.top < b.bottom;
+        }).map((e) => e.id);
+    return { covered, top: notice.top, right: notice.right, width: innerWidth };
+});
+
+// A laptop's screen, and a phone's, on which the notice takes a few lines above the form. The
+// phone is touched where the driver can touch (puppeteer's Chromium); elsewhere it is the same
+// narrow window clicked with the mouse.
+const kScreens = [
+    { name: '1366x768', width: 1366, height: 768, touch: false },
+    { name: '390x844', width: 390, height: 844, touch: engine === 'chromium' },
+];
+const shots = process.env.KONCHOIDA_SCREENSHOT_DIR;
+
+for (const screen of kScreens) {
+    test(`${screen.name}: a page in use is told that B waits and loads it when asked, its fields kept`, async () => {
+        await withSession(async ({ page, server }) => {
+            const press = (selector) => (screen.touch ? page.tap(selector) : page.click(selector));
+            // Leaving for B is chosen, and told what it loses: the browser's question never comes.
+            const questions = [];
+            page.on('dialog', (dialog) => {
+                questions.push(dialog.type());
+                dialog.accept();
+            });
+            await openPage({ page, server });
+            await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+            await enter(page, '20', '1000', '50');
+            await press('#Button1');
+            await page.waitForFunction(() => !window.konchoida.m_core.tracing());
+            const before = await pageState(page);
+            assert.deepEqual({ ...before, release: before.release === idA },
+                             { release: true, fields: ['20', '1000', '50'], picture: true, search: '' });
+            const focused = await page.evaluate(() => document.activeElement.id);
+
+            server.setRoot(releaseB);
+            await lookForRelease(page);
+            await page.waitForFunction(() => document.getElementById('newReleaseText').textContent !== '',
+                                       { timeout: 30000, polling: 100 });
+            // Told, politely, in the page; nothing reloaded, nothing taken from the user.
+            assert.deepEqual(await page.evaluate(() => ({
+                ready: document.getElementById('newReleaseText').textContent,
+                role: document.getElementById('newReleaseText').getAttribute('role'),
+                what: document.getElementById('newReleaseWhat').textContent,
+                described: document.getElementById('newReleaseLoad').getAttribute('aria-describedby'),
+                buttons: [...document.querySelectorAll('#newRelease button')].map((b) => b.textContent),
+                focused: document.activeElement.id,
+            })), {
+                ready: 'Je připravena nová verze stránky.', role: 'status',
+                what: 'Po načtení zůstanou zadané hodnoty v polích, obrázek ale zmizí a nakreslíte ' +
+                    'ho znovu tlačítkem OK.',
+                described: 'newReleaseWhat', buttons: ['Načíst novou verzi', 'Později'], focused,
+            });
+            assert.deepEqual(await pageState(page), before);
+            // Above the form, within the screen's width, over none of the controls or the picture.
+            const place = await overlaps(page);
+            assert.deepEqual(place.covered, []);
+            assert.ok(place.top <= 8 && place.right <= place.width, JSON.stringify(place));
+            assert.deepEqual(await violations(page), [], 'with the notice');
+            if (shots) await page.screenshot({ path: `${shots}/newrelease-${engine}-${screen.name}.png` });
+
+            // The keyboard reaches it: the last of the page's controls, then Tab.
+            await page.focus('#Button2');
+            for (let i = 0; i < 3 && await page.evaluate(() => document.activeElement.id) !== 'newReleaseLoad'; ++i)
+                await page.keyboard.press('Tab');
+            assert.equal(await page.evaluate(() => document.activeElement.id), 'newReleaseLoad');
+            if (!screen.touch && !lacks('buttonKeys')) await page.keyboard.press('Enter');
+            else await press('#newReleaseLoad');
+
+            await waitForRelease(page, idB);
+            assert.deepEqual(await pageState(page), {
+                release: idB, fields: ['20', '1000', '50'], picture: false, search: '?t=20&a=1000&b=50',
+            });
+            assert.deepEqual(questions, [], 'the leave-page question');
+            assert.deepEqual(await filesNotOf(page, releaseB), [], 'B whole');
+            assert.equal(await page.$eval('#newRelease', (e) => e.hidden), true);
+            // B draws the kept values at OK.
+            await press('#Button1');
+            await page.waitForFunction(() => !window.konchoida.m_core.tracing() &&
+                                       !document.getElementById('Image1').hidden);
+        }, { width: screen.width, height: screen.height, touch: screen.touch });
+    });
+}
+
+test('a page nobody has used yet loads B at once, without a notice, the link\'s values kept', async () => {
+    await withSession(async ({ page, server }) => {
+        await openPage({ page, server }, '/?t=5&a=6&b=7');
+        await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+        // Whether the notice ever shows, kept across the reload.
+        await page.evaluate(() => {
+            const notice = document.getElementById('newRelease');
+            new MutationObserver(() => {
+                if (!notice.hidden) sessionStorage.setItem('konchoidaNoticeShown', 'yes');
+            }).observe(notice, { attributes: true });
+        });
+        server.setRoot(releaseB);
+        await lookForRelease(page);
+        await waitForRelease(page, idB);
+        assert.deepEqual(await pageState(page), {
+            release: idB, fields: ['5', '6', '7'], picture: false, search: '?t=5&a=6&b=7',
+        });
+        assert.equal(await page.evaluate(() => sessionStorage.getItem('konchoidaNoticeShown')), null);
+        assert.deepEqual(await filesNotOf(page, releaseB), [], 'B whole');
     });
 });
 

@@ -38,9 +38,11 @@ export class Form {
         this.m_owed = 0;   // ticks the clock owes that have not run yet
         this.m_ended = false;
         this.m_asking = false;
+        this.m_leaving = false;
         // Tab and Shift+Tab go round the controls, as in the window, not out of the page. Where
         // the picture is wider than the page, its scrolling area comes last, so that the
-        // keyboard can scroll it.
+        // keyboard can scroll it. The notice of a newer release, above the form, comes first
+        // while it shows.
         const controls = [this.Edit1, this.Button1, this.Button3, this.Edit2, this.Edit3,
                           this.Button4, this.Button2];
         const area = $('pictureArea');
@@ -50,11 +52,12 @@ export class Form {
             else area.removeAttribute('tabindex');
         }).observe(area);
         this.m_fit = new PictureFit(area, this.Image1, $('pictureFit'), this.Image1.width);
-        document.getElementById('Form1').addEventListener('keydown', (event) => {
+        document.addEventListener('keydown', (event) => {
             if (keyOf(event) !== 'Tab' || event.altKey || event.ctrlKey || event.metaKey) return;
             // The page's own toggle of the picture's size, where it shows, comes after them.
             const toggle = this.m_fit.toggle();
-            const cycle = [...controls, ...(toggle ? [toggle] : []),
+            const notice = [...document.querySelectorAll('#newRelease:not([hidden]) button:not(:disabled)')];
+            const cycle = [...notice, ...controls, ...(toggle ? [toggle] : []),
                            ...(area.tabIndex === 0 ? [area] : [])];
             const index = cycle.indexOf(document.activeElement);
             const last = event.shiftKey ? 0 : cycle.length - 1;
@@ -158,13 +161,33 @@ export class Form {
         window.addEventListener('pageshow', catchUp);
 
         window.addEventListener('beforeunload', (event) => {
-            // Leaving with a picture on the screen asks, through the browser's own question.
-            if (!this.m_ended && this.m_picture.isShown()) {
+            // Leaving with a picture on the screen asks, through the browser's own question,
+            // unless the user has already been told what leaving loses and chosen to.
+            if (!this.m_ended && !this.m_leaving && this.m_picture.isShown()) {
                 event.preventDefault();
                 event.returnValue = '';
             }
         });
         this.m_document.documentElement.dataset.ready = 'true';
+    }
+
+    // The fields' texts as typed now.
+    fieldTexts() {
+        return this.m_fields.map((field) => field.value);
+    }
+
+    pictureShown() {
+        return Boolean(this.m_picture && this.m_picture.isShown());
+    }
+
+    focusFirst() {
+        this.Edit1.focus();
+    }
+
+    // Leaves the page for `url` without the leave-page question: the user was told what stays.
+    leaveFor(url) {
+        this.m_leaving = true;
+        this.m_document.location.replace(url);
     }
 
     refuse(text) {

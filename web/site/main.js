@@ -9,6 +9,12 @@ import * as texts from './texts.js';
 // The modules run: folder.js need not say that they cannot.
 document.documentElement.dataset.started = 'true';
 
+// Whether the page is in use: typed into, pressed or clicked, from its very start, so that
+// what is typed while the core loads counts too. A page in use is never reloaded under its user.
+let used = false;
+for (const kind of ['keydown', 'pointerdown', 'input'])
+    document.addEventListener(kind, () => { used = true; }, { capture: true, once: true });
+
 for (const element of document.querySelectorAll('[data-text]'))
     element.textContent = texts[element.dataset.text];
 document.title = texts.windowTitle;
@@ -28,31 +34,11 @@ window.konchoida = form;
 try {
     await form.start();
 } finally {
-    // The offline cache once the page works, so that it does not slow the first visit.
-    if ('serviceWorker' in navigator && window.isSecureContext)
-        registerOffline().catch((error) => console.warn(error));
-}
-
-// A release that came whole while an older one served this page takes over at once if nothing
-// has been typed or pressed yet: the page reloads into it. Otherwise it waits until no page of
-// the old release is open, so that no page ever runs files of two releases.
-async function registerOffline() {
-    const registration = await navigator.serviceWorker.register('sw.js');
-    let touched = false;
-    for (const kind of ['keydown', 'pointerdown', 'input'])
-        document.addEventListener(kind, () => { touched = true; }, { capture: true, once: true });
-    const takeOver = (worker) => {
-        if (touched || !navigator.serviceWorker.controller) return;
-        navigator.serviceWorker.addEventListener('controllerchange', () => {
-            if (!touched) window.location.reload();
-        }, { once: true });
-        worker.postMessage('konchoida-take-over');
-    };
-    if (registration.waiting) takeOver(registration.waiting);
-    registration.addEventListener('updatefound', () => {
-        const worker = registration.installing;
-        worker.addEventListener('statechange', () => {
-            if (worker.state === 'installed') takeOver(worker);
-        });
-    });
+    // The offline cache and its releases once the page works, so that it does not slow the
+    // first visit (newrelease.js).
+    if ('serviceWorker' in navigator && window.isSecureContext) {
+        import('./newrelease.js')
+            .then(({ followReleases }) => followReleases(document, form, () => used))
+            .catch((error) => console.warn(error));
+    }
 }

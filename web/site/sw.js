@@ -7,7 +7,8 @@
 // checks it against its hash and keeps the release in a cache of its own; any file missing or
 // different and the install fails, and the release before stays whole. Pages are answered
 // from the release they started with: the new one takes over only when no page of the old one
-// is open, or when a page that has only just started asks for it (main.js).
+// is open, or when a page asks for it: one nobody has used yet, or one whose user chose to load
+// the new release (newrelease.js).
 
 // <the release's files>
 const kRelease = 'unreleased';

@@ -2,10 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Every text the page shows: the window's come from the window's own table (windowtexts.js,
-// written by the build); the few the page alone needs (the end of the program, the downloads)
-// follow them. What the core says (messages, errors, what a screen reader hears) comes from it.
+// written by the build), those of what only the page does (a newer release waiting) from the
+// core's table of them (pageonlytexts.js, written by the build too); the few the page alone
+// needs besides (the end of the program, the downloads) follow them. What the core says
+// (messages, errors, what a screen reader hears) comes from it.
 
 export * from './windowtexts.js';
+export * from './pageonlytexts.js';
 import { windowTitle } from './windowtexts.js';
 
 // The group box is captioned with the window's title, as in the window.

@@ -3,7 +3,8 @@
 
 // The page's window texts are the window's: every text of the window's table
 // (app/windowtextstable.h) is the built site's, word for word, and none is written again in the
-// page's own files. KONCHOIDA_SITE and KONCHOIDA_SOURCE come from the test's registration.
+// page's own files; and so are the texts of the core's table of what only the page does
+// (plot/pagetextstable.h). KONCHOIDA_SITE and KONCHOIDA_SOURCE come from the test's registration.
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -13,17 +14,19 @@ import { pathToFileURL } from 'node:url';
 const site = process.env.KONCHOIDA_SITE;
 const source = process.env.KONCHOIDA_SOURCE;
 
-// The window's table as the window's C++ reads it: name and the UTF-8 text of its literal.
-function windowTable() {
-    const header = readFileSync(`${source}/app/windowtextstable.h`, 'utf8');
+// A table as the C++ reads it: name and the UTF-8 text of its literal.
+function readTable(path, least) {
+    const header = readFileSync(`${source}/${path}`, 'utf8');
     const rows = [...header.matchAll(/^ *KONCHOIDA_TEXT\((\w+), "([^"\\]*)"\)/gm)];
-    assert.ok(rows.length > 20, 'the table is read');
+    assert.ok(rows.length >= least, `${path} is read`);
     return rows.map(([, name, text]) => ({ name, text }));
 }
+const windowTable = () => readTable('app/windowtextstable.h', 20);
+const pageTable = () => readTable('plot/pagetextstable.h', 5);
 
-test('every window text of the page is the window\'s', async () => {
+test('every window text of the page is the window\'s, and every text of its own the core\'s', async () => {
     const texts = await import(pathToFileURL(`${site}/texts.js`).href);
-    for (const { name, text } of windowTable()) {
+    for (const { name, text } of [...windowTable(), ...pageTable()]) {
         // The window marks its access keys with "&", and fills %1, %2 as QString::arg does.
         const shown = text.replaceAll('&', '');
         if (/%\d/.test(shown)) {
@@ -37,12 +40,12 @@ test('every window text of the page is the window\'s', async () => {
     assert.equal(texts.groupTitle, texts.windowTitle, 'the group box is captioned with the title');
 });
 
-test('no window text is written in the page\'s own scripts', () => {
+test('no text of the two tables is written in the page\'s own scripts', () => {
     const dir = `${source}/web/site`;
     const scripts = readdirSync(dir).filter((f) => f.endsWith('.js'));
     // Texts of a word or two could stand in a script for another reason (a file name).
-    const worded = windowTable().filter(({ text }) => text.length > 12);
-    assert.ok(worded.length > 15);
+    const worded = [...windowTable(), ...pageTable()].filter(({ text }) => text.length > 12);
+    assert.ok(worded.length > 18);
     for (const file of scripts) {
         const code = readFileSync(`${dir}/${file}`, 'utf8');
         for (const { name, text } of worded)
