@@ -377,16 +377,25 @@ class WebDriverPage {
     }
 
     // The CSS viewport of this size: the window is set, then corrected by what its frame takes.
+    // GTK may give the page its new size only after the driver has answered, later on a busy
+    // machine: each step waits until the page has it.
     async setViewport({ width, height }) {
-        let inner;
+        const innerSize = () => this.evaluate(() => [window.innerWidth, window.innerHeight]);
+        let inner = await innerSize();
         for (let i = 0; i < 3; ++i) {
-            inner = await this.evaluate(() => [window.innerWidth, window.innerHeight]);
             if (inner[0] === width && inner[1] === height) return;
             const rect = await this.command('GET', '/window/rect');
-            await this.command('POST', '/window/rect', {
-                width: rect.width + width - inner[0], height: rect.height + height - inner[1],
-            });
+            const target = { width: rect.width + width - inner[0], height: rect.height + height - inner[1] };
+            await this.command('POST', '/window/rect', target);
+            const before = inner;
+            for (let polls = 0; polls < 40; ++polls) {
+                inner = await innerSize();
+                if (inner[0] !== before[0] || inner[1] !== before[1]) break;
+                if (target.width === rect.width && target.height === rect.height) break;
+                await new Promise((resolve) => setTimeout(resolve, 50));
+            }
         }
+        if (inner[0] === width && inner[1] === height) return;
         throw new Error(`the viewport stays ${inner.join('x')}, not ${width}x${height}`);
     }
 
@@ -431,7 +440,14 @@ export async function launchWebKit({ width, height, scale = 1, env, hooks }) {
         throw new Error(`no WebKit session: ${JSON.stringify(created)}`);
     }
     const page = new WebDriverPage(base, created.sessionId, hooks, display);
-    await page.setViewport({ width, height });
+    try {
+        await page.setViewport({ width, height });
+    } catch (error) {
+        // Nothing of the engine outlives a start that failed: the test's process would wait for it.
+        process.kill(-driver.pid, 'SIGKILL');
+        xvfb.kill();
+        throw error;
+    }
     return {
         page,
         version: created.capabilities.browserVersion,
