@@ -24,6 +24,9 @@ assert.ok(render && existsSync(render), `no native konchoida-render at ${render}
 globalThis.require = createRequire(import.meta.url);
 globalThis.__dirname = site;
 const { loadCore } = await import(pathToFileURL(`${site}/core.js`).href);
+// The status of a log that is not the script's, as webapi.h names it.
+const KC_LOG_REFUSED_CODE = Number(readFileSync(`${source}/web/webapi.h`, 'utf8')
+    .match(/KC_LOG_REFUSED = (-?\d+)/)[1]);
 
 // The tool's picture as RGBA, from its PPM (P6, maxval 255).
 function toolPicture(args) {
@@ -155,6 +158,11 @@ for (const c of exports) {
             assert.ok(Buffer.from(gif).equals(toolFile((out) => [...density, '--animate', out, '--format', 'gif'],
                                                        c.graphs)), 'GIF');
             assert.ok(fractions.length > 0 && fractions.at(-1) === 1, 'progress up to the end');
+            // Drawn again from the log the page's core kept: the same bytes, nothing traced again.
+            const log = core.drawLog();
+            assert.ok(log && log.length > 0, 'the page keeps a log of what it drew');
+            assert.ok(Buffer.from(worker.exportGif(core.sessionScript(), () => true, false, log))
+                .equals(Buffer.from(gif)), 'GIF from the log');
             assert.throws(() => worker.exportGif(core.sessionScript(), () => false),
                           'the progress callback cancels');
             assert.throws(() => worker.exportGif('not a script', () => {}));
@@ -233,6 +241,45 @@ test('the module names its release, the one core.js was built with', async () =>
         assert.equal(core.release, core.expectedRelease);
     } finally {
         core.dispose();
+    }
+});
+
+// A log drawn along another script is refused by name, with nothing made; core.js then makes
+// the GIF from the script alone, the same bytes.
+test('a log that is not the script\'s is refused and the GIF made from the script', async () => {
+    const [core, other, worker] = [await loadCore(), await loadCore(), await loadCore()];
+    const m = worker.module;
+    const ptrs = [];
+    const inModule = (bytes) => {
+        const ptr = m._malloc(bytes.length);
+        m.HEAPU8.set(bytes, ptr);
+        ptrs.push(ptr);
+        return ptr;
+    };
+    try {
+        for (const [page, b] of [[core, '50'], [other, '49']]) {
+            ['1000', '1000', b].forEach((v, i) => page.setFieldText(i, v));
+            page.pressOk();
+            page.ticks(3000);
+        }
+        const script = core.sessionScript();
+        const foreign = other.drawLog();
+        const text = inModule(Buffer.from(`${script}\0`, 'utf8'));
+        const h = m._kc_new();
+        try {
+            assert.equal(m._kc_export_gif_log(h, text, inModule(foreign), foreign.length), KC_LOG_REFUSED_CODE);
+            const own = core.drawLog();
+            assert.ok(m._kc_export_gif_log(h, text, inModule(own), own.length) > 0, 'its own log is taken');
+            assert.equal(m._kc_export_gif_log(h, text, inModule(own), own.length - 1), KC_LOG_REFUSED_CODE,
+                         'a log cut short');
+        } finally {
+            m._kc_delete(h);
+        }
+        assert.ok(Buffer.from(worker.exportGif(script, () => true, false, foreign))
+            .equals(Buffer.from(worker.exportGif(script, () => true))), 'the script\'s GIF all the same');
+    } finally {
+        ptrs.forEach((ptr) => m._free(ptr));
+        [core, other, worker].forEach((c) => c.dispose());
     }
 });
 
