@@ -2,10 +2,11 @@
 # SPDX-FileCopyrightText: 2026 The Konchoida developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what the web build and its tests need from Debian (emscripten, node, the three
-# browser engines the page is tested in: Chromium, Firefox ESR, WebKitGTK's WebDriver, Xvfb and
-# xdotool for the keys WebDriver cannot press, GoogleTest's sources, python3 for serving), and builds zlib and giflib for WebAssembly from
-# their Debian source packages into build-web/deps/ (include/ and lib/), once: emscripten's
-# own ports would download them from elsewhere. Installs only what is missing.
+# browser engines the page is tested in: Chromium, Firefox ESR, WebKitGTK's WebDriver and Xvfb,
+# xdotool for the keys WebDriver cannot press, GoogleTest's sources, python3 for serving), and
+# builds zlib and giflib for WebAssembly from their Debian source packages into build-web/deps/
+# (include/ and lib/), once: emscripten's own ports would download them from elsewhere.
+# Installs only what is missing.
 #
 #   scripts/setup-web.sh [DEPS_DIR]     (default: build-web/deps)
 set -euo pipefail

@@ -1,14 +1,15 @@
 // SPDX-FileCopyrightText: 2026 The Konchoida developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The page for everyone: axe-core finds nothing in any of its states; on a phone the controls
-// flow above the picture, which scrolls and keeps its pixels; at device pixel ratios 1.25 to 3
-// the picture is the window's at that density, each raster pixel one screen pixel.
+// The page for everyone: axe-core finds nothing in any of its states, the accessibility tree
+// holds no blank text and names the picture once; on a phone the controls flow above the
+// picture, which scrolls and keeps its pixels; at device pixel ratios 1.25 to 3 the picture is
+// the window's at that density, each raster pixel one screen pixel.
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-    canvasRgb, engineTest, enter, openPage, startBrowser, violations, waitFinished,
+    accessibleNamed, canvasRgb, engineTest, enter, openPage, startBrowser, violations, waitFinished,
 } from './lib/browser.mjs';
 import { differingPixels, readPng, readPpm, render } from './lib/images.mjs';
 
@@ -24,7 +25,8 @@ async function withPage(options, body) {
 }
 
 // What the accessibility tree holds that it should not: texts of white space only, and the
-// picture's name more than once (a screen reader would say it twice).
+// picture's name more than once (a screen reader would say it twice), read whole, its text
+// nodes too.
 async function accessibility(page) {
     const cdp = await page.createCDPSession();
     try {
@@ -96,20 +98,39 @@ test('a phone: no sideways scrolling, the picture fitted to the width, its pixel
     });
 });
 
-engineTest('the accessibility tree: no text of white space only, the picture named once', { needs: ['accessibilityTree'] }, async () => {
+// The desktop at start and with a picture, then a phone with the picture fitted and at its own
+// pixels: `check` says what it finds in each, named by `state`.
+async function inEachState(check) {
     await withPage({}, async (page) => {
-        assert.deepEqual((await accessibility(page)).blank, [], 'at start');
+        await check(page, 'at start');
         await enter(page, '50', '1000', '50');
         await page.click('#Button1');
         await waitFinished(page);
-        assert.deepEqual(await accessibility(page), { blank: [], pictureNames: 1 }, 'with a picture');
+        await check(page, 'with a picture');
     });
     await withPage({ width: 390, height: 844 }, async (page) => {
         await enter(page, '100', '1000', '50');
         await page.click('#Button1');
         await waitFinished(page);
+        await check(page, 'on a phone, fitted');
         await page.click('#pictureFit');
-        assert.deepEqual(await accessibility(page), { blank: [], pictureNames: 1 }, 'a phone, own pixels');
+        await check(page, 'on a phone, at its own pixels');
+    });
+}
+
+engineTest('the accessibility tree: no text of white space only, the picture named once',
+           { needs: ['accessibilityTree'] }, async () => {
+    await inEachState(async (page, state) => {
+        const found = await accessibility(page);
+        assert.deepEqual(found, { blank: [], pictureNames: state === 'at start' ? 0 : 1 }, state);
+    });
+});
+
+// The elements a screen reader meets under the picture's name, as the engine's own
+// accessibility tree names them: one, whichever way the picture is shown.
+engineTest('one element named as the picture', { needs: ['accessibleNames'] }, async () => {
+    await inEachState(async (page, state) => {
+        assert.equal(await accessibleNamed(page, 'Obrázek konchoidy'), state === 'at start' ? 0 : 1, state);
     });
 });
 

@@ -18,6 +18,7 @@ import puppeteer from 'puppeteer-core';
 import { kAxePath, serveSite } from './server.mjs';
 import { readPng } from './images.mjs';
 import { launchWebKit, startXvfb } from './webdriver.mjs';
+import { kXKeys, pressOnX } from './xkeys.mjs';
 
 export const siteDir = process.env.KONCHOIDA_SITE;
 export const renderTool = process.env.KONCHOIDA_RENDER;
@@ -29,9 +30,8 @@ const firefox = process.env.KONCHOIDA_FIREFOX || '/usr/bin/firefox-esr';
 const kLacks = {
     firefox: {
         devtools: 'Firefox is driven over WebDriver BiDi, which has no Chromium DevTools protocol',
-        accessibilityTree: 'the accessibility tree is read through the Chromium DevTools protocol; ' +
-            'WebDriver BiDi gives none',
-        contextMenuKey: 'puppeteer has no context-menu key for WebDriver BiDi',
+        accessibilityTree: 'the accessibility tree is read whole, with its text nodes, through the ' +
+            'Chromium DevTools protocol; WebDriver BiDi finds only elements in it, by role and name',
         userTab: 'the tab is one the driver opened, which Firefox lets the page close itself: ' +
             'after Yes the tab is gone instead of saying that the program has ended',
         buttonKeys: 'driven over WebDriver BiDi, Firefox ESR presses no focused button on Enter or ' +
@@ -48,6 +48,8 @@ const kLacks = {
         touch: 'WebKitWebDriver takes pointer actions of the type touch but sends them as a ' +
             'mouse\'s (pointerType mouse, no touch events), and WebKitGTK shows the page no touch ' +
             'screen (maxTouchPoints 0, no coarse pointer)',
+        accessibleNames: 'W3C WebDriver finds no element by its accessible name (it only tells ' +
+            'the name of an element already found)',
     },
 };
 
@@ -137,9 +139,13 @@ async function launch({ width, height, deviceScaleFactor, throttled, touch, clip
                 // Firefox has no clipboard permission to grant: this lets a script read and
                 // write the clipboard without a user's gesture and without its paste prompt.
                 ...(clipboard ? { 'dom.events.testing.asyncClipboard': true } : {}),
+                // Firefox takes no touch screen from the viewport asked for: its own settings
+                // make one, a finger as the only pointer (coarse, no hover) with five touch points.
+                ...(touch ? kFirefoxTouch : {}),
             },
         });
         browser.once('disconnected', () => xvfb.kill());
+        browser.konchoidaDisplay = display;
         return browser;
     }
     if (engine === 'webkit') {
@@ -169,6 +175,26 @@ async function launch({ width, height, deviceScaleFactor, throttled, touch, clip
     throw new Error(`no engine ${engine}`);
 }
 
+const kFirefoxTouch = {
+    'ui.primaryPointerCapabilities': 1,
+    'ui.allPointerCapabilities': 1,
+    'dom.maxtouchpoints.testing.value': 5,
+};
+
+// Puppeteer gives a touch an altitude angle but no azimuth angle, which WebDriver BiDi takes
+// as 0 when missing; Firefox passes the missing one on as undefined and refuses the touch
+// (NS_ERROR_ILLEGAL_VALUE). The azimuth is given.
+function touchWithAzimuth(page) {
+    const context = page.mainFrame().browsingContext;
+    const perform = context.performActions.bind(context);
+    context.performActions = (sources, ...rest) => perform(sources.map((source) => (
+        source.parameters && source.parameters.pointerType === 'touch'
+            ? { ...source, actions: source.actions.map((action) => (
+                action.altitudeAngle !== undefined && action.azimuthAngle === undefined
+                    ? { ...action, azimuthAngle: 0 } : action)) }
+            : source)), ...rest);
+}
+
 // Enter as the main keyboard's key: puppeteer sends WebDriver's other Enter, the keypad's,
 // which does not press a focused button in Firefox.
 function returnKeyForEnter(keyboard) {
@@ -176,6 +202,15 @@ function returnKeyForEnter(keyboard) {
         const original = keyboard[name].bind(keyboard);
         keyboard[name] = (key, ...rest) => original(key === 'Enter' ? '\uE006' : key, ...rest);
     }
+}
+
+// The keys Firefox's WebDriver BiDi has no code for (it takes a key only as one of WebDriver's
+// codes, U+E000 to U+E05D, or as one character to type), pressed on its X server.
+function xKeysForFirefox(page, display) {
+    const original = page.keyboard.press.bind(page.keyboard);
+    page.keyboard.press = (key, ...rest) => (key in kXKeys
+        ? pressOnX(page, { display, windowClass: 'firefox' }, kXKeys[key], key)
+        : original(key, ...rest));
 }
 
 // Puppeteer's defaults that keep a hidden tab's timers at full pace; a page that must keep
@@ -235,6 +270,8 @@ export async function startBrowser({ deviceScaleFactor = 1, width = 1024, height
     }
     if (engine === 'firefox') {
         returnKeyForEnter(page.keyboard);
+        xKeysForFirefox(page, browser.konchoidaDisplay);
+        touchWithAzimuth(page);
         // Firefox gives the first page the window's size, not the viewport asked for.
         await page.setViewport({ width, height, deviceScaleFactor, hasTouch: touch, isMobile: touch });
     }
@@ -396,6 +433,12 @@ export async function catchDownloads(session) {
         begun: async () => [...names.values()],
         close: () => rm(dir, { recursive: true, force: true }),
     };
+}
+
+// How many elements the engine's own accessibility tree gives the accessible name `name`
+// (Chromium's through its DevTools protocol, Firefox's through WebDriver BiDi's locateNodes).
+export async function accessibleNamed(page, name) {
+    return (await page.$$(`::-p-aria([name=${JSON.stringify(name)}])`)).length;
 }
 
 // The accessibility rules axe-core checks, run in the page (the same in every engine), loaded

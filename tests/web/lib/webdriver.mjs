@@ -6,13 +6,14 @@
 // test then runs in every engine. WebDriver sees no request, console message or page error;
 // the library collects those in the page itself (see browser.mjs).
 
-import { execFileSync, spawn } from 'node:child_process';
+import { spawn } from 'node:child_process';
 import { once } from 'node:events';
 import { mkdir, writeFile } from 'node:fs/promises';
 import { createServer } from 'node:net';
 import { join } from 'node:path';
 import { deflateSync } from 'node:zlib';
 import { readPng } from './images.mjs';
+import { kXKeys, pressOnX } from './xkeys.mjs';
 
 const kMiniBrowser = process.env.KONCHOIDA_MINIBROWSER ||
     '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
@@ -30,9 +31,7 @@ const keyCode = (key) => {
     if ([...key].length === 1) return key;
     throw new Error(`WebDriver has no key ${key}`);
 };
-// The keys W3C WebDriver has no code for, pressed on the browser's X server as a keyboard's
-// (xdotool's XTest), by their X key names.
-const kXKeys = { ContextMenu: 'Menu' };
+// The keys W3C WebDriver has no code for are pressed on the browser's X server (lib/xkeys.mjs).
 const kXModifiers = { '\uE008': 'shift', '\uE009': 'ctrl', '\uE00A': 'alt', '\uE03D': 'super' };
 
 const freePort = () => new Promise((resolve, reject) => {
@@ -295,49 +294,9 @@ class WebDriverPage {
         await this.command('POST', `/element/${await this.element(selector)}/click`, {});
     }
 
-    // A key pressed as the X server's keyboard, into the browser's window, waited on until the
-    // page has had its release: xdotool returns once the events are sent, not handled. Where the
-    // key opens the browser's own context menu (the page left its contextmenu event alone), that
-    // menu holds the keyboard: it is closed with Escape, as a user closes it, once it shows.
+    // A key WebDriver has no code for, pressed on the browser's X server (lib/xkeys.mjs).
     async pressOnX(keys, key) {
-        await this.evaluate(() => {
-            if (window.konchoidaXKeys) return;
-            const seen = { up: [], down: [], menus: [] };
-            window.konchoidaXKeys = seen;
-            // At the window, last: what the page's own handlers made of each.
-            window.addEventListener('keydown', (e) => seen.down.push([e.key, e.defaultPrevented]));
-            window.addEventListener('keyup', (e) => seen.up.push(e.key));
-            window.addEventListener('contextmenu', (e) => seen.menus.push(e.defaultPrevented));
-        });
-        const before = await this.evaluate(() => ({
-            up: window.konchoidaXKeys.up.length, down: window.konchoidaXKeys.down.length,
-            menus: window.konchoidaXKeys.menus.length,
-        }));
-        const env = { ...process.env, DISPLAY: this.m_display };
-        const windows = () => execFileSync('xdotool', ['search', '--onlyvisible', '--class', 'MiniBrowser'],
-                                           { env }).toString().trim().split('\n');
-        const [browserWindow] = windows();
-        execFileSync('xdotool', ['windowfocus', '--sync', browserWindow, 'key', keys], { env });
-        const down = await this.waitForFunction((k, n) => window.konchoidaXKeys.down.slice(n).find(([d]) => d === k),
-                                                { timeout: 5000 }, key, before.down);
-        const released = () => this.waitForFunction((k, n) => window.konchoidaXKeys.up.slice(n).includes(k),
-                                                    { timeout: 5000 }, key, before.up);
-        if (key !== 'ContextMenu' || down[1]) return released();
-        // GTK turns the key the page left alone into a contextmenu event, then into its menu,
-        // which may take the key's release.
-        const prevented = await this.waitForFunction((n) => window.konchoidaXKeys.menus.length > n &&
-                                                     [window.konchoidaXKeys.menus[n]],
-                                                     { timeout: 5000 }, before.menus);
-        if (prevented[0]) return released();
-        const until = async (shown) => {
-            for (let waited = 0; (windows().length > 1) !== shown; waited += 20) {
-                if (waited > 5000) throw new Error(`the browser's own menu ${shown ? 'never showed' : 'stayed'}`);
-                await new Promise((resolve) => setTimeout(resolve, 20));
-            }
-        };
-        await until(true);
-        execFileSync('xdotool', ['key', 'Escape'], { env });
-        await until(false);
+        await pressOnX(this, { display: this.m_display, windowClass: 'MiniBrowser' }, keys, key);
     }
 
     async keys(actions) {
