@@ -7,7 +7,7 @@
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { browserForFile, canvasRgb, openPage, waitFinished } from './lib/browser.mjs';
+import { browserForFile, canvasRgb, engineTest, openPage, waitFinished } from './lib/browser.mjs';
 import { differingPixels, readPpm, render } from './lib/images.mjs';
 
 const browser = browserForFile({ open: false, clipboard: true });
@@ -51,8 +51,9 @@ test('a pasted text keeps its first line; typed text is unchanged', async () => 
 
 // The tool takes no argument longer than the system allows (128 KiB), so the longest texts
 // are held to the tool's picture for the value they stand for.
-for (const [name, length, sameText] of [['40,000', 40000, true], ['1,000,000', 1000000, false]]) {
-    test(`${name} characters in each field trace what the tool traces`, async () => {
+for (const [name, length, sameText, needs] of [['40,000', 40000, true, []],
+                                                ['1,000,000', 1000000, false, ['millionCharacterFields']]]) {
+    engineTest(`${name} characters in each field trace what the tool traces`, { needs }, async () => {
         const { page } = browser.session;
         await openPage(browser.session);
         // 100 with a long exponent, 600 after a long run of spaces, 40 after leading zeros.

@@ -9,7 +9,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-    canvasRgb, enter, openPage, startBrowser, waitFinished,
+    canvasRgb, enter, hidePage, openPage, startBrowser, waitFinished,
 } from './lib/browser.mjs';
 import { differingPixels, readPpm, render } from './lib/images.mjs';
 
@@ -44,10 +44,10 @@ async function frameState(page) {
 const toolAfter = (ticks, ...fields) =>
     readPpm(render(['--ticks', String(ticks), '--', ...fields], 'p.ppm')).rgb;
 
-test('hidden 30 s behind another tab, throttled by the browser: the curve where the window\'s is', async (t) => {
+test('hidden 30 s behind another tab or minimised, throttled by the browser: the curve where the window\'s is', async (t) => {
     const session = await startBrowser({ throttled: true });
     try {
-        const { page, browser } = session;
+        const { page } = session;
         await page.evaluateOnNewDocument(ticksRunHelper);
         await openPage(session);
         const fields = ['10000', '1000', '50'];
@@ -60,15 +60,12 @@ test('hidden 30 s behind another tab, throttled by the browser: the curve where 
             window.probe = 0;
             setInterval(() => { ++window.probe; }, 10);
         });
-        const other = await browser.newPage();
-        await other.bringToFront();
-        assert.equal(await page.evaluate(() => document.visibilityState), 'hidden');
+        const show = await hidePage(session);
         await pause(30000);
         const probe = await page.evaluate(() => window.probe);
         assert.ok(probe < 300, `the browser throttled the hidden tab: ${probe} calls of a 10-ms timer in 30 s`);
-        await page.bringToFront();
+        await show();
         const after = await frameState(page);
-        await other.close();
 
         // One tick per 10 ms of the time between, as the window's timer: within 1 s of ticks.
         const owed = Math.floor((after.at - before.at) / 10);
@@ -92,14 +89,18 @@ function drivenClock() {
     let offset = 0;
     performance.now = () => real() + offset;
     window.absent = (ms) => { offset += ms; };
+    window.realNow = real;
 }
 
-// The longest time between two frames while `body` runs in the page, in ms.
+// The longest time from now to the next frame and between two frames after, in ms, on the
+// real clock when each frame's callbacks run: an engine may run a timer that is due before the
+// frame that is due (WebKit does), so the wait for the first frame counts too.
 function watchFrames() {
-    window.frameGaps = { last: null, worst: 0, count: 0 };
-    const step = (time) => {
+    window.frameGaps = { last: window.realNow(), worst: 0, count: 0 };
+    const step = () => {
+        const time = window.realNow();
         const gaps = window.frameGaps;
-        if (gaps.last !== null) gaps.worst = Math.max(gaps.worst, time - gaps.last);
+        gaps.worst = Math.max(gaps.worst, time - gaps.last);
         gaps.last = time;
         ++gaps.count;
         if (!gaps.stopped) requestAnimationFrame(step);
@@ -118,16 +119,37 @@ test('absences with the clock driven: every tick owed runs, bounded, one report 
             { name: '30 s, mid-curve', fields: ['10000', '1000', '50'], absent: 30000 },
             { name: 'an hour, caught up in frames that stay under 50 ms',
               fields: ['1000000', '1000', '50'], absent: 3600000, frames: true },
+            // An engine that has not compiled the core yet, or a busy machine, takes many
+            // times the usual 0.5 us a tick: the page still shows its frames meanwhile.
+            { name: 'a minute at 40 us a tick, caught up in frames that stay under 50 ms',
+              fields: ['100000', '1000', '50'], absent: 60000, frames: true, tickCost: 0.04 },
             { name: 'longer than the curve: finished, told once', fields: ['100', '-1000', '50'],
               absent: 30000, finished: true },
         ];
         for (const row of rows) {
             await openPage(session);
+            if (row.tickCost) {
+                await page.evaluate((cost) => {
+                    const core = window.konchoida.m_core;
+                    const ticks = core.ticks.bind(core);
+                    core.ticks = (count) => {
+                        const end = performance.now() + count * cost;
+                        while (performance.now() < end);
+                        return ticks(count);
+                    };
+                }, row.tickCost);
+            }
             await enter(page, ...row.fields);
             await page.click('#Button1');
             await page.waitForFunction(() => window.ticksRun() > 0, { polling: 20 });
             const before = await ticksNow(page);
-            if (row.frames) await page.evaluate(watchFrames);
+            // The frames are watched from the one after OK's, which first shows the whole
+            // picture: the catching up's, not the showing's.
+            if (row.frames) {
+                await page.evaluate(() => new Promise((resolve) =>
+                    requestAnimationFrame(() => requestAnimationFrame(resolve))));
+                await page.evaluate(watchFrames);
+            }
             await page.evaluate((ms) => window.absent(ms), row.absent);
             if (row.finished) await waitFinished(page);
             else {

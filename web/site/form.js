@@ -15,9 +15,12 @@ import { ScreenReaderTexts } from './screenreader.js';
 import { Exporter } from './exporter.js';
 import { linkForValues, valuesOfLink } from './link.js';
 
-// The owed ticks run so many at a time, and for at most so long in one call, so that a tab
-// back after a long absence stays responsive while it catches up (a tick costs about 0.5 us).
+// The owed ticks run for at most so long in one call, so that a tab back after a long absence
+// stays responsive while it catches up, in chunks of at most so many. A tick costs about 0.5 us
+// once the engine has compiled the core, many times that before or on a busy machine: each
+// chunk is sized by what the ticks before it cost, the first one small.
 const kTicksPerCall = 4096;
+const kFirstTicks = 256;
 const kTickBudgetMilliseconds = 8;
 
 export class Form {
@@ -36,6 +39,8 @@ export class Form {
         this.m_timer = null;
         this.m_clock = 0;  // when the last tick owed fell due, on performance.now()'s clock
         this.m_owed = 0;   // ticks the clock owes that have not run yet
+        this.m_tickCost = 0;  // ms a tick took in the last chunk, 0 before any
+        this.m_waitingForFrame = false;
         this.m_ended = false;
         this.m_asking = false;
         this.m_leaving = false;
@@ -155,7 +160,10 @@ export class Form {
 
         // A tab shown again, or a page the browser froze and resumed, catches up at once,
         // before its next frame: the picture is where the window's would be by now.
-        const catchUp = () => this.Timer1Timer();
+        const catchUp = () => {
+            this.m_waitingForFrame = false;
+            this.Timer1Timer();
+        };
         this.m_document.addEventListener('visibilitychange', catchUp);
         this.m_document.addEventListener('resume', catchUp);
         window.addEventListener('pageshow', catchUp);
@@ -295,33 +303,51 @@ export class Form {
     // The timer's tick, by the clock: every tick the time since the last one owes, so that a
     // browser that throttles or suspends the timers of a hidden tab loses none of them. The
     // owed ticks run in chunks within a time budget; what remains runs at the next call.
+    // A call that spent its budget lets a frame of the page show before the next one runs: an
+    // engine may run a timer that is due before a frame that is due (WebKit does), and the
+    // picture would stand still while the page catches up. A hidden page shows no frames.
     Timer1Timer() {
         if (this.m_timer === null) return;
-        const now = performance.now();
-        const owed = Math.floor((now - this.m_clock) / this.m_core.tickMilliseconds);
+        this.takeTicksOwed();
+        if (this.m_waitingForFrame && this.m_document.visibilityState === 'visible') return;
+        const end = performance.now() + kTickBudgetMilliseconds;
+        this.runTicksOwed(end);
+        if (this.m_owed > 0 && this.m_timer !== null && performance.now() >= end) {
+            this.m_waitingForFrame = true;
+            requestAnimationFrame(() => { this.m_waitingForFrame = false; });
+        }
+    }
+
+    takeTicksOwed() {
+        const owed = Math.floor((performance.now() - this.m_clock) / this.m_core.tickMilliseconds);
         if (owed > 0) {
             this.m_clock += owed * this.m_core.tickMilliseconds;
             this.m_owed += owed;
         }
-        const budgetEnd = now + kTickBudgetMilliseconds;
+    }
+
+    // Runs the ticks owed until `end` on performance.now()'s clock, or until none is owed.
+    runTicksOwed(end) {
         while (this.m_owed > 0 && this.m_timer !== null) {
-            const count = Math.min(this.m_owed, kTicksPerCall);
+            const started = performance.now();
+            const fitting = this.m_tickCost > 0 ? Math.floor((end - started) / this.m_tickCost) : kFirstTicks;
+            const count = Math.max(1, Math.min(this.m_owed, kTicksPerCall, fitting));
             const result = this.m_core.ticks(count);
             this.m_owed -= count;
+            // A clock that does not see the chunk's time (a coarse one) lets the next one grow.
+            this.m_tickCost = Math.max(performance.now() - started, 0.05) / count;
             this.afterCoreChanged(result.timerRuns);
             // The core stops at the first failing tick and holds the timer: one report.
             if (result.error) this.report(result.error);
-            if (performance.now() >= budgetEnd) break;
+            if (performance.now() >= end) break;
         }
     }
 
     // Every tick owed until now, before a command changes what the ticks would draw.
     payOwedTicks() {
         if (this.m_timer === null) return;
-        for (;;) {
-            this.Timer1Timer();
-            if (this.m_timer === null || this.m_owed === 0) return;
-        }
+        this.takeTicksOwed();
+        this.runTicksOwed(Infinity);
     }
 
     report(message) {

@@ -52,6 +52,8 @@ const kLacks = {
             'the name of an element already found)',
         smoothShrinking: 'WebKitGTK draws a canvas that CSS shrinks by sampling, not smoothing, ' +
             'whatever its image-rendering: a 1-px line falls between the samples and is gone',
+        millionCharacterFields: 'WebKit cuts the value of every text field to 524,288 characters, ' +
+            'set from a script or pasted alike, so no field holds a million',
     },
 };
 
@@ -172,7 +174,8 @@ async function launch({ width, height, deviceScaleFactor, throttled, touch, clip
                 for (const script of this.afterLoads) await page.evaluate(script).catch(() => {});
             },
         };
-        return launchWebKit({ width, height, scale: deviceScaleFactor, env, hooks });
+        // WebKitGTK has no clipboard permission to grant, only a setting of the browser.
+        return launchWebKit({ width, height, scale: deviceScaleFactor, env, hooks, clipboard });
     }
     throw new Error(`no engine ${engine}`);
 }
@@ -285,6 +288,29 @@ export async function startBrowser({ deviceScaleFactor = 1, width = 1024, height
             await rm(profile, { recursive: true, force: true });
         },
     };
+}
+
+// Hides the session's page as a user does who puts something else in front of it, with the
+// browser's own throttling of what is hidden; resolves, once the page is hidden, to a function
+// that shows it again. Chromium and Firefox hide a tab behind another tab in front; WebKitGTK's
+// MiniBrowser opens new tabs and windows beside the page without hiding it, and its window is
+// minimised instead.
+export async function hidePage(session) {
+    const { page } = session;
+    let show;
+    if (session.engine === 'webkit') {
+        await page.minimize();
+        show = () => page.restore();
+    } else {
+        const other = await session.browser.newPage();
+        await other.bringToFront();
+        show = async () => {
+            await page.bringToFront();
+            await other.close();
+        };
+    }
+    await page.waitForFunction(() => document.visibilityState === 'hidden', { polling: 50 });
+    return show;
 }
 
 // Goes to `url` as a user who leaves the page: leaving a page that shows a picture asks

@@ -28,6 +28,8 @@ const kKeys = {
 };
 const keyCode = (key) => {
     if (key in kKeys) return kKeys[key];
+    // A letter key by its code, as puppeteer names it (KeyV): the letter itself.
+    if (/^Key[A-Z]$/.test(key)) return key.slice(3).toLowerCase();
     if ([...key].length === 1) return key;
     throw new Error(`WebDriver has no key ${key}`);
 };
@@ -182,11 +184,27 @@ class WebDriverPage {
         this.m_hooks = hooks;
         this.m_display = display;
         this.m_listeners = new Map();
+        // The frame WebDriver's commands go to now, shared with the page's frames: null for the
+        // page itself.
+        this.m_context = { frame: null };
+        this.m_frame = null;
         this.keyboard = new Keyboard(this);
         this.mouse = new Mouse(this);
     }
 
+    // The commands of this page (or frame) go to its own browsing context.
     async command(method, path, body) {
+        if (this.m_context.frame !== this.m_frame) {
+            await this.send('POST', '/frame', { id: null });
+            this.m_context.frame = null;
+            if (this.m_frame) {
+                await this.send('POST', '/frame', { id: this.m_frame.reference });
+                this.m_context.frame = this.m_frame;
+            }
+        }
+        return this.send(method, path, body);
+    }
+    async send(method, path, body) {
         const response = await fetch(`${this.m_base}/session/${this.m_session}${path}`, {
             method,
             headers: { 'content-type': 'application/json; charset=utf-8' },
@@ -215,7 +233,29 @@ class WebDriverPage {
     async goto(url) {
         await this.m_hooks.beforeLeave(this);
         await this.command('POST', '/url', { url });
+        // A navigation leaves every frame of the page before.
+        this.m_context.frame = null;
         await this.m_hooks.afterLoad(this);
+    }
+    // As puppeteer's, but run once each page has loaded rather than before its scripts: enough
+    // for what only adds to the page or wraps what the page calls later.
+    async evaluateOnNewDocument(fn) {
+        this.m_hooks.afterLoads.push(fn);
+    }
+    // The page's own window in front, and WebDriver's commands sent to it.
+    async bringToFront() {
+        await this.command('POST', '/window', { handle: this.m_window });
+    }
+    // The window minimised: the page is hidden, as behind another window. WebKitGTK's
+    // MiniBrowser opens a new window or tab beside the page without hiding it.
+    async minimize() {
+        this.m_rect = await this.command('GET', '/window/rect');
+        await this.command('POST', '/window/minimize', {});
+    }
+    // The window restored to the size it had.
+    async restore() {
+        const { x, y, width, height } = this.m_rect;
+        await this.command('POST', '/window/rect', { x, y, width, height });
     }
     async reload() {
         await this.m_hooks.beforeLeave(this);
@@ -280,7 +320,19 @@ class WebDriverPage {
     }
     async waitForSelector(selector, { timeout = 30000 } = {}) {
         await this.waitForFunction((s) => document.querySelector(s) !== null, { timeout }, selector);
-        return { selector };
+        return { selector, contentFrame: () => this.frame(selector) };
+    }
+
+    // The frame of the iframe element that `selector` finds, as a page of its own whose
+    // commands go to that frame; the keyboard and the mouse stay the page's.
+    async frame(selector) {
+        // By its index among the page's frames: WebKitWebDriver takes no element for a frame.
+        const index = await this.$eval(selector, (element) =>
+            Array.prototype.indexOf.call(window.frames, element.contentWindow));
+        if (index < 0) throw new Error(`${selector} is no frame of the page`);
+        const frame = Object.create(this);
+        frame.m_frame = { reference: index };
+        return frame;
     }
 
     async focus(selector) {
@@ -366,7 +418,7 @@ class WebDriverPage {
 // Starts X, the driver and a MiniBrowser; `hooks` gather what the page reports before each
 // navigation and after each load. The screen holds the window at `scale` device pixels to a
 // CSS pixel (GDK_SCALE in `env`).
-export async function launchWebKit({ width, height, scale = 1, env, hooks }) {
+export async function launchWebKit({ width, height, scale = 1, env, hooks, clipboard = false }) {
     const { xvfb, display } = await startXvfb(Math.max(width + 200, 1280) * scale,
                                               Math.max(height + 300, 1024) * scale);
     // The MiniBrowser's toolbar would keep its window at least 447 px wide, wider than a phone:
@@ -385,7 +437,10 @@ export async function launchWebKit({ width, height, scale = 1, env, hooks }) {
         body: JSON.stringify({
             capabilities: {
                 alwaysMatch: {
-                    'webkitgtk:browserOptions': { binary: kMiniBrowser, args: ['--automation'] },
+                    'webkitgtk:browserOptions': {
+                        binary: kMiniBrowser,
+                        args: ['--automation', ...(clipboard ? ['--javascript-can-access-clipboard=true'] : [])],
+                    },
                     unhandledPromptBehavior: 'ignore',
                     timeouts: { script: 600000, pageLoad: 60000, implicit: 0 },
                 },
@@ -400,6 +455,7 @@ export async function launchWebKit({ width, height, scale = 1, env, hooks }) {
     }
     const page = new WebDriverPage(base, created.sessionId, hooks, display);
     try {
+        page.m_window = await page.command('GET', '/window');
         await page.setViewport({ width, height });
     } catch (error) {
         // Nothing of the engine outlives a start that failed: the test's process would wait for it.
