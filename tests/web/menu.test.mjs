@@ -53,8 +53,7 @@ test('Shift+F10 and the context-menu key in an entry field leave the field its o
         assert.equal((await menuState(page)).open, false, `${field}, ${key}`);
         assert.equal(await focusedId(page), field, `${field}, ${key}`);
     }
-    // Firefox over WebDriver BiDi fires no contextmenu for a Shift+F10 it is sent, Chromium
-    // does: the keys must all have come, and whatever came was left to the browser.
+    // The keys must all have come, and whatever came of them was left to the browser.
     const told = await page.evaluate(() => window.fieldMenus);
     assert.deepEqual(told.map(([what]) => what).filter((what) => !what.startsWith('Edit')),
                      rows.map(([, key]) => key), JSON.stringify(told));

@@ -209,13 +209,28 @@ function returnKeyForEnter(keyboard) {
     }
 }
 
-// The keys Firefox's WebDriver BiDi has no code for (it takes a key only as one of WebDriver's
-// codes, U+E000 to U+E05D, or as one character to type), pressed on its X server.
+// Pressed on Firefox's X server: the keys its WebDriver BiDi has no code for (it takes a key
+// only as one of WebDriver's codes, U+E000 to U+E05D, or as one character to type), and
+// Shift+F10, which sent over BiDi arrives as keys only, never as the context menu a keyboard's
+// Shift+F10 opens.
 function xKeysForFirefox(page, display) {
-    const original = page.keyboard.press.bind(page.keyboard);
-    page.keyboard.press = (key, ...rest) => (key in kXKeys
-        ? pressOnX(page, { display, windowClass: 'firefox' }, kXKeys[key], key)
-        : original(key, ...rest));
+    const { keyboard } = page;
+    const [down, up, press] = [keyboard.down, keyboard.up, keyboard.press].map((f) => f.bind(keyboard));
+    let shift = false;
+    keyboard.down = (key, ...rest) => {
+        if (key === 'Shift') shift = true;
+        return down(key, ...rest);
+    };
+    keyboard.up = (key, ...rest) => {
+        if (key === 'Shift') shift = false;
+        return up(key, ...rest);
+    };
+    const x = { display, windowClass: 'firefox' };
+    keyboard.press = (key, ...rest) => {
+        if (key in kXKeys) return pressOnX(page, x, kXKeys[key], key);
+        if (key === 'F10' && shift) return pressOnX(page, x, 'shift+F10', key);
+        return press(key, ...rest);
+    };
 }
 
 // Puppeteer's defaults that keep a hidden tab's timers at full pace; a page that must keep

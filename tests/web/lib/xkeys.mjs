@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Konchoida developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Keys that an engine's driver has no code for (the context-menu key), pressed on the X server
+// Keys that an engine's driver has no code for (the context-menu key), or sends only as keys
+// where a keyboard's would open a context menu (Shift+F10 in Firefox), pressed on the X server
 // the browser runs on, as a keyboard presses them (xdotool's XTest), into the browser's window.
 
 import { execFileSync } from 'node:child_process';
@@ -13,12 +14,25 @@ export const kXKeys = { ContextMenu: 'Menu' };
 // the value itself.
 const valueOf = async (waited) => (waited && waited.jsonValue ? waited.jsonValue() : waited);
 
+// The frame whose document has the keyboard's focus (a page inside an <iframe> sees keys its
+// embedding page does not), or the page where the driver shows no frames.
+async function focusedFrame(page) {
+    if (!page.frames) return page;
+    for (const frame of page.frames()) {
+        const focused = await frame.evaluate(() => document.hasFocus() &&
+            !(document.activeElement instanceof HTMLIFrameElement)).catch(() => false);
+        if (focused) return frame;
+    }
+    return page;
+}
+
 // Presses `keys` (xdotool's names, such as "shift+Menu") for the page's `key`, into the visible
 // window of class `windowClass` on `display`, and waits until the page has had the key's
 // release: xdotool returns once the events are sent, not handled. Where the key opens the
 // browser's own context menu (the page left its contextmenu event alone), that menu holds the
 // keyboard: it is closed with Escape, as a user closes it, once it shows.
-export async function pressOnX(page, { display, windowClass }, keys, key) {
+export async function pressOnX(top, { display, windowClass }, keys, key) {
+    const page = await focusedFrame(top);
     await page.evaluate(() => {
         if (window.konchoidaXKeys) return;
         const seen = { up: [], down: [], menus: [] };
@@ -42,7 +56,8 @@ export async function pressOnX(page, { display, windowClass }, keys, key) {
         key, before.down));
     const released = () => page.waitForFunction((k, n) => window.konchoidaXKeys.up.slice(n).includes(k),
                                                 { timeout: 5000 }, key, before.up);
-    if (key !== 'ContextMenu' || down[1]) return released();
+    const asksMenu = key === 'ContextMenu' || (key === 'F10' && /shift\+/i.test(keys));
+    if (!asksMenu || down[1]) return released();
     // The browser turns the key the page left alone into a contextmenu event, then into its
     // menu, which may take the key's release.
     const prevented = await valueOf(await page.waitForFunction(
