@@ -248,8 +248,16 @@ export async function startBrowser({ deviceScaleFactor = 1, width = 1024, height
     const profile = await mkdtemp(join(tmpdir(), `konchoida-${engine}-`));
     const leaks = [];
     const errors = [];
-    const browser = await launch({ width, height, deviceScaleFactor, throttled, touch, clipboard },
-                                 profile, leaks, errors, () => server.origin);
+    let browser;
+    try {
+        browser = await launch({ width, height, deviceScaleFactor, throttled, touch, clipboard },
+                               profile, leaks, errors, () => server.origin);
+    } catch (error) {
+        // The server would hold the test run open.
+        await server.close();
+        await rm(profile, { recursive: true, force: true });
+        throw error;
+    }
     if (engine === 'webkit') {
         const { page } = browser;
         return {
@@ -516,6 +524,7 @@ export function browserForFile({ open = true, ...options } = {}) {
     });
     after(async () => {
         const { session } = holder;
+        if (!session) return;
         try {
             assert.deepEqual(session.leaks, [], 'requests that left the site');
             assert.deepEqual(session.errors, [], 'errors in the page');
