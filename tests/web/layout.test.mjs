@@ -9,7 +9,7 @@
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { engineTest, enter, openPage, press, startBrowser, waitFinished } from './lib/browser.mjs';
+import { enter, openPage, press, startBrowser, waitFinished } from './lib/browser.mjs';
 import { readPng } from './lib/images.mjs';
 
 async function withPage(options, body) {
@@ -121,8 +121,9 @@ test('the buttons: black labels on an opaque face, the fields white with a plain
 });
 
 // Shrunk to a phone's width, the picture is smoothed, not sampled: its 1-px axes stay on the
-// screen (sampling drops every third column and row, and with them, here, the vertical axis).
-engineTest('a phone: the fitted picture keeps its 1-px axes on the screen', { needs: ['smoothShrinking'] }, async () => {
+// screen (sampling drops every third column and row, and with them, here, the vertical axis,
+// as WebKitGTK does with a canvas that CSS shrinks).
+test('a phone: the fitted picture keeps its 1-px axes on the screen', async () => {
     await withPage({ width: 390, height: 844, touch: true }, async (page) => {
         await enter(page, '100', '1000', '50');
         await page.click('#Button1');
@@ -151,5 +152,16 @@ engineTest('a phone: the fitted picture keeps its 1-px axes on the screen', { ne
             const near = [-2, -1, 0, 1, 2].map((d) => at(x, Math.round(axisY) + d));
             assert.ok(near.some(yellowish), `the horizontal axis at column ${x}: ${JSON.stringify(near)}`);
         }
+        // At its own pixels the picture itself is seen, and nothing over it.
+        const covered = () => page.evaluate(() => {
+            const picture = document.getElementById('Image1').getBoundingClientRect();
+            const top = document.elementFromPoint(picture.left + 10, picture.top + 10);
+            return top && top.id;
+        });
+        await page.click('#pictureFit');
+        assert.equal(await page.$eval('#pictureView', (v) => v.hidden), true, 'no copy at its own pixels');
+        await page.click('#pictureFit');
+        assert.equal(await page.$eval('#pictureView', (v) => v.hidden), false, 'the copy, fitted again');
+        assert.equal(await covered(), 'Image1', 'the picture takes the pointer under its copy');
     });
 });

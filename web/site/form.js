@@ -56,7 +56,8 @@ export class Form {
             if (scrolls()) area.tabIndex = 0;
             else area.removeAttribute('tabindex');
         }).observe(area);
-        this.m_fit = new PictureFit(area, this.Image1, $('pictureFit'), this.Image1.width);
+        this.m_fit = new PictureFit(area, this.Image1, $('pictureFit'), this.Image1.width,
+                                    $('pictureView'));
         document.addEventListener('keydown', (event) => {
             if (keyOf(event) !== 'Tab' || event.altKey || event.ctrlKey || event.metaKey) return;
             // The page's own toggle of the picture's size, where it shows, comes after them.
@@ -127,6 +128,7 @@ export class Form {
         performance.mark('konchoida-core');
         this.m_picture = new Picture(this.Image1, this.m_core, ratio);
         this.m_fit.setWidth(this.m_core.width / ratio);
+        this.m_picture.onPainted(() => this.m_fit.paintView());
         // The picture's name is the core's, as the window's is.
         this.Image1.setAttribute('aria-label', this.m_core.pictureName);
         const description = this.m_document.getElementById('pictureDescription');

@@ -18,6 +18,13 @@ export class Picture {
         this.m_context = canvas.getContext('2d', { alpha: false });
         this.m_pending = false;
         this.m_onScreen = false;
+        // Told after each paint that changed the canvas.
+        this.m_painted = null;
+    }
+
+    // `painted()` runs after each paint that changed the canvas.
+    onPainted(painted) {
+        this.m_painted = painted;
     }
 
     // Asks for the changes to reach the screen with the next frame.
@@ -45,6 +52,7 @@ export class Picture {
         }
         this.m_onScreen = visible;
         if (this.m_canvas.hidden === visible) this.m_canvas.hidden = !visible;
+        if (area && area.width > 0 && area.height > 0 && this.m_painted) this.m_painted();
     }
 
     // The density the picture is made for: the window's 96 pixels per inch at each device pixel

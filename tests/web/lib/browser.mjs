@@ -50,8 +50,6 @@ const kLacks = {
             'screen (maxTouchPoints 0, no coarse pointer)',
         accessibleNames: 'W3C WebDriver finds no element by its accessible name (it only tells ' +
             'the name of an element already found)',
-        smoothShrinking: 'WebKitGTK draws a canvas that CSS shrinks by sampling, not smoothing, ' +
-            'whatever its image-rendering: a 1-px line falls between the samples and is gone',
         millionCharacterFields: 'WebKit cuts the value of every text field to 524,288 characters, ' +
             'set from a script or pasted alike, so no field holds a million',
     },
