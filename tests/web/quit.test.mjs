@@ -7,13 +7,21 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-    announcements, browserForFile, canvasRgb, engineTest, enter, focusedId, waitForGrowth,
+    announcements, browserForFile, canvasRgb, engineTest, enter, focusedId, lacks, waitForGrowth,
 } from './lib/browser.mjs';
 import { differingPixels } from './lib/images.mjs';
 
 const browser = browserForFile();
 
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Whether the page would hold the tab now: its handler of the leave-page event, run on an
+// event of that name dispatched in the page, cancels it (the browser then asks).
+const holdsTheTab = (page) => page.evaluate(() => {
+    const event = new Event('beforeunload', { cancelable: true });
+    window.dispatchEvent(event);
+    return event.defaultPrevented;
+});
 
 async function question(page) {
     await page.waitForSelector('#confirmBox[open]');
@@ -45,9 +53,11 @@ test('Konec asks; Escape and No answer No, the curve growing behind the box and 
         await waitForGrowth(page);
         assert.equal(await page.$eval('#Button1', (b) => b.disabled), false);
     }
+    assert.equal(await holdsTheTab(page), true, 'a picture shown holds the tab');
 });
 
-test('reloading with a picture shown asks through the browser\'s own question', async () => {
+engineTest('reloading with a picture shown asks through the browser\'s own question',
+           { needs: ['leaveQuestion'] }, async () => {
     const { page } = browser.session;
     const asked = new Promise((resolve) => page.once('dialog', async (dialog) => {
         resolve(dialog.type());
@@ -82,6 +92,8 @@ engineTest('Yes ends the program: tracing stops, the controls are disabled, the 
     await pause(300);
     assert.equal(differingPixels(before, await canvasRgb(page)), 0, 'nothing more is drawn');
     // Nothing holds the tab any more: no leave-page question.
+    assert.equal(await holdsTheTab(page), false, 'nothing holds the tab');
+    if (lacks('leaveQuestion')) return;
     let asked = false;
     page.once('dialog', async (dialog) => { asked = true; await dialog.dismiss(); });
     await page.reload();

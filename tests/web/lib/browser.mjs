@@ -52,6 +52,11 @@ const kLacks = {
             'the name of an element already found)',
         millionCharacterFields: 'WebKit cuts the value of every text field to 524,288 characters, ' +
             'set from a script or pasted alike, so no field holds a million',
+        leaveQuestion: 'a page under WebKit\'s automation never asks the leave-page question: a ' +
+            'reload by the driver, by the page\'s script or by F5 on the window goes ahead at once and ' +
+            'no Alert endpoint sees a prompt, and WebKitWebDriver (W3C WebDriver classic, no BiDi, no ' +
+            'unhandledPromptBehavior per prompt type) cannot ask otherwise; the same MiniBrowser ' +
+            'without automation asks a user who reloads the page',
     },
 };
 
@@ -96,8 +101,8 @@ const takeRecord = () => {
 const outside = (origin, url) =>
     !url.startsWith(origin + '/') && !/^(data|blob|about|chrome-error):/.test(url);
 
-async function launch({ width, height, deviceScaleFactor, throttled, touch, clipboard }, profile,
-                      leaks, errors, originOf) {
+async function launch({ width, height, deviceScaleFactor, throttled, touch, clipboard, timesFrames },
+                      profile, leaks, errors, originOf) {
     if (engine === 'chromium') {
         return puppeteer.launch({
             executablePath: chromium,
@@ -155,6 +160,12 @@ async function launch({ width, height, deviceScaleFactor, throttled, touch, clip
         // Other hosts through a proxy that is not there.
         const env = {
             GDK_SCALE: String(deviceScaleFactor),
+            // A test that times the page's frames has the page painted by the CPU: on an X server
+            // without a GPU, WebKitGTK paints through Mesa's software GL, which compiles a shader
+            // the first time each kind of drawing is asked of it (the first box shown, its bar)
+            // and holds the page's frames 200 to 700 ms meanwhile, the page idle. The compositor
+            // still compiles a few of its own once; the test shows its box once beforehand.
+            ...(timesFrames ? { WEBKIT_SKIA_ENABLE_CPU_RENDERING: '1' } : {}),
             http_proxy: 'http://127.0.0.1:9', https_proxy: 'http://127.0.0.1:9',
             no_proxy: '127.0.0.1', HOME: profile, XDG_CACHE_HOME: join(profile, 'cache'),
             XDG_DATA_HOME: join(profile, 'data'), XDG_CONFIG_HOME: join(profile, 'config'),
@@ -238,9 +249,11 @@ const kUnthrottled = ['--disable-background-timer-throttling',
 
 // `touch` makes a phone or tablet: a touch screen, a mobile viewport, a coarse pointer.
 // `clipboard` lets the test's own scripts read and write the clipboard of the site's pages, as
-// a user's paste and copy do.
+// a user's paste and copy do. `timesFrames`: the test times the page's frames, which are then
+// kept from the engine's own stalls that no page causes (see the WebKit launch).
 export async function startBrowser({ deviceScaleFactor = 1, width = 1024, height = 700,
-                                     throttled = false, touch = false, clipboard = false } = {}) {
+                                     throttled = false, touch = false, clipboard = false,
+                                     timesFrames = false } = {}) {
     if (!siteDir) throw new Error('KONCHOIDA_SITE names no site');
     const server = await serveSite(siteDir);
     const profile = await mkdtemp(join(tmpdir(), `konchoida-${engine}-`));
@@ -248,8 +261,8 @@ export async function startBrowser({ deviceScaleFactor = 1, width = 1024, height
     const errors = [];
     let browser;
     try {
-        browser = await launch({ width, height, deviceScaleFactor, throttled, touch, clipboard },
-                               profile, leaks, errors, () => server.origin);
+        browser = await launch({ width, height, deviceScaleFactor, throttled, touch, clipboard,
+                                 timesFrames }, profile, leaks, errors, () => server.origin);
     } catch (error) {
         // The server would hold the test run open.
         await server.close();
