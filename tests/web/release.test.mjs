@@ -16,7 +16,7 @@ import { cp, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { engine, enter, lacks, openPage, siteDir, startBrowser, violations } from './lib/browser.mjs';
+import { engine, engineTest, enter, lacks, openPage, siteDir, startBrowser, violations } from './lib/browser.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const cmake = process.env.KONCHOIDA_CMAKE || 'cmake';
@@ -249,6 +249,67 @@ test('a page nobody has used yet loads B at once, without a notice, the link\'s 
         });
         assert.equal(await page.evaluate(() => sessionStorage.getItem('konchoidaNoticeShown')), null);
         assert.deepEqual(await filesNotOf(page, releaseB), [], 'B whole');
+    });
+});
+
+test('"Později" puts the notice away: the page keeps A, and B comes with the next opening', async () => {
+    await withSession(async ({ page, server }) => {
+        await openPage({ page, server });
+        await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+        await enter(page, '20', '1000', '50');
+        server.setRoot(releaseB);
+        await lookForRelease(page);
+        await page.waitForFunction(() => document.getElementById('newReleaseText').textContent !== '',
+                                   { timeout: 30000, polling: 100 });
+        // Typed values and no picture: only what stays is said.
+        assert.equal(await page.$eval('#newReleaseWhat', (e) => e.textContent),
+                     'Po načtení zůstanou zadané hodnoty v polích.');
+        await page.focus('#newReleaseLater');
+        await page.click('#newReleaseLater');
+        assert.deepEqual(await page.evaluate(() => ({
+            hidden: document.getElementById('newRelease').hidden,
+            focused: document.activeElement.id,
+        })), { hidden: true, focused: 'Edit1' });
+        assert.deepEqual(await pageState(page), {
+            release: idA, fields: ['20', '1000', '50'], picture: false, search: '',
+        });
+        // Opened again, the page is nobody's yet: it loads B at once.
+        await page.reload();
+        await waitForRelease(page, idB);
+        assert.deepEqual(await filesNotOf(page, releaseB), [], 'B whole');
+    });
+});
+
+engineTest('another tab that nobody uses lets B take over: the page in use is told, and loads B',
+           { needs: ['secondTab'] }, async () => {
+    await withSession(async ({ browser, page, server }) => {
+        await openPage({ page, server });
+        await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+        await enter(page, '20', '1000', '50');
+        await page.waitForFunction(() => document.getElementById('Edit3').value === '50');
+
+        // B is published; a second tab of the site, opened and left alone, finds it.
+        server.setRoot(releaseB);
+        const second = await browser.newPage();
+        await second.goto(server.origin + '/', { waitUntil: 'load' });
+        await waitForRelease(second, idB);
+        // Back in the first tab: it runs A still, and is told that B serves the site now (in
+        // its live region at its next frame, which a hidden tab has only once shown again).
+        await page.bringToFront();
+        await page.waitForFunction(() => document.getElementById('newReleaseText').textContent !== '',
+                                   { timeout: 30000, polling: 100 });
+        assert.deepEqual(await pageState(page), {
+            release: idA, fields: ['20', '1000', '50'], picture: false, search: '',
+        });
+        assert.equal(await page.$eval('#newReleaseWhat', (e) => e.textContent),
+                     'Po načtení zůstanou zadané hodnoty v polích.');
+        await page.click('#newReleaseLoad');
+        await waitForRelease(page, idB);
+        assert.deepEqual(await pageState(page), {
+            release: idB, fields: ['20', '1000', '50'], picture: false, search: '?t=20&a=1000&b=50',
+        });
+        assert.deepEqual(await filesNotOf(page, releaseB), [], 'B whole');
+        await second.close();
     });
 });
 

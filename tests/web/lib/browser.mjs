@@ -39,6 +39,7 @@ const kLacks = {
     },
     webkit: {
         devtools: 'WebKit is driven over W3C WebDriver, which has no Chromium DevTools protocol',
+        secondTab: 'the tests\' WebDriver client drives the one window of the MiniBrowser it starts',
         accessibilityTree: 'the accessibility tree is read through the Chromium DevTools protocol; ' +
             'W3C WebDriver gives none',
         // Set through GTK's own window scale, GDK_SCALE, which is a whole number in GTK 3.
