@@ -153,11 +153,11 @@ const overlaps = (page) => page.evaluate(() => {
 });
 
 // A laptop's screen, and a phone's, on which the notice takes a few lines above the form. The
-// phone is touched where the driver can touch (puppeteer's Chromium); elsewhere it is the same
-// narrow window clicked with the mouse.
+// phone is touched where the engine can be (not WebKitGTK: lacks('touch') says why); there it
+// is the same narrow window clicked with the mouse.
 const kScreens = [
     { name: '1366x768', width: 1366, height: 768, touch: false },
-    { name: '390x844', width: 390, height: 844, touch: engine === 'chromium' },
+    { name: '390x844', width: 390, height: 844, touch: !lacks('touch') },
 ];
 const shots = process.env.KONCHOIDA_SCREENSHOT_DIR;
 
