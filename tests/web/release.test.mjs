@@ -16,7 +16,8 @@ import { cp, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { engine, engineTest, enter, lacks, openPage, siteDir, startBrowser, violations } from './lib/browser.mjs';
+import { engine, engineTest, enter, lacks, openPage, siteDir, startBrowser, violations, waitFinished }
+    from './lib/browser.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const cmake = process.env.KONCHOIDA_CMAKE || 'cmake';
@@ -175,7 +176,7 @@ for (const screen of kScreens) {
             await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
             await enter(page, '20', '1000', '50');
             await press('#Button1');
-            await page.waitForFunction(() => !window.konchoida.m_core.tracing());
+            await waitFinished(page);
             const before = await pageState(page);
             assert.deepEqual({ ...before, release: before.release === idA },
                              { release: true, fields: ['20', '1000', '50'], picture: true, search: '' });
@@ -224,8 +225,8 @@ for (const screen of kScreens) {
             assert.equal(await page.$eval('#newRelease', (e) => e.hidden), true);
             // B draws the kept values at OK.
             await press('#Button1');
-            await page.waitForFunction(() => !window.konchoida.m_core.tracing() &&
-                                       !document.getElementById('Image1').hidden);
+            await waitFinished(page);
+            assert.equal(await page.$eval('#Image1', (e) => e.hidden), false);
         }, { width: screen.width, height: screen.height, touch: screen.touch });
     });
 }
