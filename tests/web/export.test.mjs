@@ -40,7 +40,8 @@ const stopWatching = (page) => page.evaluate(() => {
     let worst = 0;
     let at = 0;
     for (let i = 1; i < frames.length; ++i) {
-        if (frames[i] - frames[i - 1] > worst) [worst, at] = [frames[i] - frames[i - 1], frames[i - 1] - frames[0]];
+        const gap = frames[i] - frames[i - 1];
+        if (gap > worst) [worst, at] = [gap, frames[i - 1] - frames[0]];
     }
     return { frames: frames.length, worst, at, figures };
 });
@@ -81,7 +82,8 @@ test('the SVG of 20,000,000 segments: in the Worker, progress, frames on time, t
     await page.waitForSelector('#exportBox:not([open])');
     const watched = await stopWatching(page);
     t.diagnostic(`SVG of ${segments} segments: ${(took / 1000).toFixed(1)} s, ${watched.frames} frames, ` +
-                 `longest gap ${watched.worst.toFixed(1)} ms ${watched.at.toFixed(0)} ms in, ${watched.figures.length} figures`);
+                 `longest gap ${watched.worst.toFixed(1)} ms ${watched.at.toFixed(0)} ms in, ` +
+                 `${watched.figures.length} figures`);
     assert.equal(got.name, 'konchoida.svg');
     const expected = render(['--max-segments', String(segments), '--format', 'svg', '--', ...fields], 'k.svg');
     assert.ok(got.bytes.equals(expected), `${got.bytes.length} bytes, the tool's ${expected.length}`);
@@ -92,7 +94,7 @@ test('the SVG of 20,000,000 segments: in the Worker, progress, frames on time, t
     assert.equal(await focusedId(page), 'Button1', 'the focus back where it was');
 });
 
-test('the same SVG cancelled half-way: the box closes, nothing is downloaded', async () => {
+test('the same SVG cancelled half-way: the box closes, nothing is downloaded', async (t) => {
     const { page } = browser.session;
     const begun = (await downloads.begun()).length;
     await page.evaluate(watch);
@@ -102,6 +104,8 @@ test('the same SVG cancelled half-way: the box closes, nothing is downloaded', a
     await page.keyboard.press('Enter'); // on "Zrušit", which has the focus
     await page.waitForSelector('#exportBox:not([open])');
     const watched = await stopWatching(page);
+    t.diagnostic(`cancelled: ${watched.frames} frames, longest gap ${watched.worst.toFixed(1)} ms ` +
+                 `${watched.at.toFixed(0)} ms in`);
     assert.ok(watched.worst <= 50, `the longest gap between frames: ${watched.worst} ms`);
     assert.equal(await focusedId(page), 'Button1');
     assert.deepEqual((await downloads.begun()).slice(begun), [], 'no download');

@@ -7,7 +7,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-    announcements, browserForFile, canvasRgb, engineTest, enter, focusedId, lacks, waitForGrowth,
+    announcements, browserForFile, canvasRgb, engine, engineTest, enter, focusedId, lacks, waitForGrowth,
 } from './lib/browser.mjs';
 import { differingPixels } from './lib/images.mjs';
 
@@ -70,7 +70,7 @@ engineTest('reloading with a picture shown asks through the browser\'s own quest
 });
 
 engineTest('Yes ends the program: tracing stops, the controls are disabled, the page says so',
-           { needs: ['userTab'] }, async () => {
+           { needs: ['userTab'] }, async (t) => {
     const { page } = browser.session;
     await page.click('#Button2');
     await question(page);
@@ -93,7 +93,10 @@ engineTest('Yes ends the program: tracing stops, the controls are disabled, the 
     assert.equal(differingPixels(before, await canvasRgb(page)), 0, 'nothing more is drawn');
     // Nothing holds the tab any more: no leave-page question.
     assert.equal(await holdsTheTab(page), false, 'nothing holds the tab');
-    if (lacks('leaveQuestion')) return;
+    if (lacks('leaveQuestion')) {
+        t.diagnostic(`the reload without the question: not in ${engine}: ${lacks('leaveQuestion')}`);
+        return;
+    }
     let asked = false;
     page.once('dialog', async (dialog) => { asked = true; await dialog.dismiss(); });
     await page.reload();
