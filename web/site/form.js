@@ -18,10 +18,12 @@ import { linkForValues, valuesOfLink } from './link.js';
 // The owed ticks run for at most so long in one call, so that a tab back after a long absence
 // stays responsive while it catches up, in chunks of at most so many. A tick costs about 0.5 us
 // once the engine has compiled the core, many times that before or on a busy machine: each
-// chunk is sized by what the ticks before it cost, the first one small.
+// chunk is sized by what the ticks before it cost, the first one small. A quarter of a frame,
+// so that the engine keeps the rest of it for its own work, and the page stays within its share
+// of a busy machine's processors, which would otherwise hold it back for tens of milliseconds.
 const kTicksPerCall = 4096;
 const kFirstTicks = 256;
-const kTickBudgetMilliseconds = 8;
+const kTickBudgetMilliseconds = 4;
 
 export class Form {
     constructor(document) {
