@@ -9,7 +9,7 @@
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { enter, openPage, press, startBrowser, waitFinished } from './lib/browser.mjs';
+import { engineTest, enter, openPage, press, startBrowser, waitFinished } from './lib/browser.mjs';
 import { readPng } from './lib/images.mjs';
 
 async function withPage(options, body) {
@@ -165,3 +165,26 @@ test('a phone: the fitted picture keeps its 1-px axes on the screen', async () =
         assert.equal(await covered(), 'Image1', 'the picture takes the pointer under its copy');
     });
 });
+
+// At a fractional ratio the picture is a fraction of a CSS pixel wider than a whole number
+// (570.4 px at 1.25): on a wide screen it still has its own place, at 440, 16, with no toggle
+// above it and nothing fitted.
+for (const ratio of [1.25, 1.5]) {
+    engineTest(`device pixel ratio ${ratio} on a wide screen: the picture at its place, not fitted`,
+               { needs: ['fractionalDevicePixelRatio'] }, async () => {
+        await withPage({ width: 1280, height: 1024, deviceScaleFactor: ratio }, async (page) => {
+            await enter(page, '100', '1000', '50');
+            await page.click('#Button1');
+            await waitFinished(page);
+            const seen = await page.evaluate(() => {
+                const box = document.getElementById('Image1').getBoundingClientRect();
+                return {
+                    toggle: !document.getElementById('pictureFit').hidden,
+                    fitted: document.getElementById('pictureArea').classList.contains('fitted'),
+                    place: [box.left, box.top],
+                };
+            });
+            assert.deepEqual(seen, { toggle: false, fitted: false, place: [440, 16] });
+        });
+    });
+}

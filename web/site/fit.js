@@ -34,9 +34,12 @@ export class PictureFit {
 
     layout() {
         const style = getComputedStyle(this.m_area);
-        const room = this.m_area.clientWidth - parseFloat(style.paddingLeft) -
+        const room = this.m_area.getBoundingClientRect().width - parseFloat(style.paddingLeft) -
             parseFloat(style.paddingRight);
-        const narrow = room < this.m_width;
+        // At a ratio such as 1.25 the picture is a fraction of a CSS pixel wider than a whole
+        // number (570.4 px), and layout keeps 64ths of a pixel: where it has its own place,
+        // that is room enough.
+        const narrow = room + 0.5 < this.m_width;
         this.m_toggle.hidden = !narrow || this.m_picture.hidden;
         this.m_toggle.setAttribute('aria-pressed', String(this.m_ownPixels));
         this.m_area.classList.toggle('fitted', narrow && !this.m_ownPixels);
