@@ -49,8 +49,6 @@ const kLacks = {
         touch: 'WebKitWebDriver takes pointer actions of the type touch but sends them as a ' +
             'mouse\'s (pointerType mouse, no touch events), and WebKitGTK shows the page no touch ' +
             'screen (maxTouchPoints 0, no coarse pointer)',
-        accessibleNames: 'W3C WebDriver finds no element by its accessible name (it only tells ' +
-            'the name of an element already found)',
         millionCharacterFields: 'WebKit cuts the value of every text field to 524,288 characters, ' +
             'set from a script or pasted alike, so no field holds a million',
         leaveQuestion: 'a page under WebKit\'s automation never asks the leave-page question: a ' +
@@ -499,8 +497,10 @@ export async function catchDownloads(session) {
 }
 
 // How many elements the engine's own accessibility tree gives the accessible name `name`
-// (Chromium's through its DevTools protocol, Firefox's through WebDriver BiDi's locateNodes).
+// (Chromium's through its DevTools protocol, Firefox's through WebDriver BiDi's locateNodes,
+// WebKit's element by element through W3C WebDriver's computed label and role).
 export async function accessibleNamed(page, name) {
+    if (page.elementsNamed) return page.elementsNamed(name);
     return (await page.$$(`::-p-aria([name=${JSON.stringify(name)}])`)).length;
 }
 

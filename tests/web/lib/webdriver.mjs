@@ -410,6 +410,28 @@ class WebDriverPage {
         throw new Error(`the viewport stays ${inner.join('x')}, not ${width}x${height}`);
     }
 
+    // How many elements WebKit's accessibility tree names `name`: the driver tells the name and
+    // role of each element it is asked of, and fails for one that is not in the tree. It names
+    // elements hidden from assistive technology too (aria-hidden, inert), and an element of no
+    // role is not met under its name: neither is counted.
+    async elementsNamed(name) {
+        const found = await this.command('POST', '/elements', { using: 'css selector', value: 'body *' });
+        let count = 0;
+        for (const reference of found) {
+            const element = Object.values(reference)[0];
+            const label = await this.command('GET', `/element/${element}/computedlabel`).catch(() => null);
+            if (label !== name) continue;
+            const role = await this.command('GET', `/element/${element}/computedrole`).catch(() => null);
+            if (!role || role === 'none' || role === 'presentation') continue;
+            const hidden = await this.command('POST', '/execute/sync', {
+                script: 'return arguments[0].closest(\'[aria-hidden="true"], [inert]\') !== null;',
+                args: [reference],
+            });
+            if (!hidden) ++count;
+        }
+        return count;
+    }
+
     createCDPSession() {
         throw new Error('WebKit has no DevTools protocol');
     }
