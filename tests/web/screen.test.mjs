@@ -165,9 +165,11 @@ for (const [ratio, density] of [[1, 96], [1.25, 120], [1.5, 144], [2, 192], [3, 
             const top = Math.round(canvas.box.y * ratio);
             const shot = { width: expected.width, height: expected.height,
                            rgb: Buffer.alloc(expected.width * expected.height * 3) };
+            // One view of the screen's rows, not a copy of them for each row.
+            const rows = Buffer.from(screen.rgb.buffer, screen.rgb.byteOffset, screen.rgb.length);
             for (let y = 0; y < shot.height; ++y) {
                 const from = ((top + y) * screen.width + left) * 3;
-                Buffer.from(screen.rgb).copy(shot.rgb, y * shot.width * 3, from, from + shot.width * 3);
+                rows.copy(shot.rgb, y * shot.width * 3, from, from + shot.width * 3);
             }
             if (process.env.KONCHOIDA_SCREENSHOT_DIR)
                 await page.screenshot({ path: `${process.env.KONCHOIDA_SCREENSHOT_DIR}/ratio-${ratio}.png` });
