@@ -40,8 +40,9 @@ const kLacks = {
     webkit: {
         devtools: 'WebKit is driven over W3C WebDriver, which has no Chromium DevTools protocol',
         secondTab: 'the tests\' WebDriver client drives the one window of the MiniBrowser it starts',
-        accessibilityTree: 'the accessibility tree is read through the Chromium DevTools protocol; ' +
-            'W3C WebDriver gives none',
+        accessibilityTree: 'the accessibility tree is read whole, with its text nodes and ' +
+            'descriptions, through the Chromium DevTools protocol; W3C WebDriver tells only an ' +
+            'element\'s computed name and role',
         // Set through GTK's own window scale, GDK_SCALE, which is a whole number in GTK 3.
         fractionalDevicePixelRatio: 'WebKitGTK takes its device pixel ratio from GTK 3\'s window ' +
             'scale (GDK_SCALE), a whole number; neither WebKitWebDriver nor the browser has a way ' +
