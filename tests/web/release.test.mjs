@@ -16,8 +16,9 @@ import { cp, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { engine, engineTest, enter, lacks, openPage, siteDir, startBrowser, violations, waitFinished }
-    from './lib/browser.mjs';
+import { catchDownloads, engine, engineTest, enter, lacks, openPage, siteDir, startBrowser, violations,
+    waitFinished } from './lib/browser.mjs';
+import { render } from './lib/images.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const cmake = process.env.KONCHOIDA_CMAKE || 'cmake';
@@ -340,6 +341,105 @@ test('a module of another release is refused, in Czech, with a reload', async ()
         assert.equal(await shownRelease(page), idA);
     });
 });
+
+// Files of B that import one another under names of their own, so that a Worker of the page
+// can be handed B's files under A's URL while the page keeps A's: `name` becomes `as`, its
+// imports of the other files renamed too.
+async function mixture(files) {
+    const renamed = Object.fromEntries(files.map(({ name, as }) => [name, as]));
+    const served = {};
+    for (const { name, as, from } of files) {
+        let text = await readFile(join(from, name), 'utf8');
+        for (const [other, to] of Object.entries(renamed))
+            text = text.replaceAll(`from './${other}'`, `from './${to}'`);
+        const path = join(work, `${from === releaseB ? 'B' : 'A'}-${as}`);
+        await writeFile(path, text);
+        served[`/${as}`] = path;
+    }
+    return served;
+}
+
+// A page of A whose export Worker starts on B's files, as after another tab let B take over
+// the site: the worker's core.js, or only the module beside A's core.js.
+const kMixedWorkers = [
+    { name: 'B\'s worker and core', shot: 'worker', files: () => [
+        { name: 'export-worker.js', as: 'export-worker.js', from: releaseB },
+        { name: 'core.js', as: 'core-of-b.js', from: releaseB },
+        { name: 'konchoida-core.js', as: 'module-of-b.js', from: releaseB },
+    ] },
+    { name: 'A\'s core.js over B\'s module', shot: 'module', files: () => [
+        { name: 'export-worker.js', as: 'export-worker.js', from: siteDir },
+        { name: 'core.js', as: 'core-of-a.js', from: siteDir },
+        { name: 'konchoida-core.js', as: 'module-of-b.js', from: releaseB },
+    ] },
+];
+const kExportKinds = ['svg', 'pdf', 'gif'];
+
+for (const mixed of kMixedWorkers) {
+    test(`an export whose Worker runs ${mixed.name}: refused, in Czech, with a reload, nothing downloaded`, async () => {
+        await withSession(async (session) => {
+            const { page, server } = session;
+            const served = await mixture(mixed.files());
+            for (const [path, file] of Object.entries(served)) server.override(path, file);
+            const downloads = await catchDownloads(session);
+            try {
+                await openPage({ page, server });
+                await enter(page, '20', '1000', '50');
+                await page.click('#Button1');
+                await page.evaluate(() => {
+                    while (window.konchoida.m_core.tracing()) window.konchoida.m_core.ticks(1000);
+                });
+                for (const kind of kExportKinds) {
+                    // Each kind from a page not yet refused, and each refused alike.
+                    await page.evaluate((k) => window.konchoida.m_exporter.run(k), kind);
+                    await page.waitForSelector('#refused:not([hidden])');
+                    await page.waitForSelector('#exportBox:not([open])');
+                    assert.deepEqual(await page.evaluate(() => ({
+                        text: document.querySelector('#refused p').textContent,
+                        button: document.querySelector('#refused button').textContent,
+                        focused: document.activeElement === document.querySelector('#refused button'),
+                        role: document.getElementById('refused').getAttribute('role'),
+                        controls: [...document.querySelectorAll('#controls input, #controls button')]
+                            .every((c) => c.disabled),
+                        busy: window.konchoida.m_exporter.busy(),
+                    })), {
+                        text: `Stránka (vydání ${idA}) a její jádro (vydání ${idB}) nejsou ze stejného ` +
+                            'vydání a spolu nepoběží. Načtěte stránku znovu, přijde celá v jednom vydání.',
+                        button: 'Načíst znovu', focused: true, role: 'alert', controls: true, busy: false,
+                    }, kind);
+                    assert.equal(await page.$('dialog[open]'), null, kind);
+                    if (shots && kind === 'svg')
+                        await page.screenshot({ path: `${shots}/exportrefused-${engine}-${mixed.shot}.png` });
+                }
+                assert.deepEqual(await downloads.begun(), [], 'no download');
+
+                // The reload brings A whole, whose export is the tool's, byte for byte. The
+                // picture on the screen is lost by it: the browser may ask first, and is answered.
+                for (const path of Object.keys(served)) server.override(path, null);
+                page.on('dialog', (dialog) => dialog.accept());
+                await page.click('#refused button');
+                await page.waitForFunction(() => document.documentElement.dataset.ready === 'true' &&
+                    document.getElementById('refused').hidden, { timeout: 30000, polling: 100 });
+                assert.equal(await shownRelease(page), idA);
+                // Opened once more, so that WebKit's downloads are caught in the page again.
+                await openPage({ page, server });
+                await enter(page, '20', '1000', '50');
+                await page.click('#Button1');
+                await page.evaluate(() => {
+                    while (window.konchoida.m_core.tracing()) window.konchoida.m_core.ticks(1000);
+                });
+                await page.evaluate(() => window.konchoida.m_exporter.run('svg'));
+                const got = await downloads.next();
+                assert.equal(got.name, 'konchoida.svg');
+                const expected = render(['--format', 'svg', '--', '20', '1000', '50'], 'k.svg');
+                assert.ok(got.bytes.equals(expected), `${got.bytes.length} bytes, the tool's ${expected.length}`);
+                assert.equal(await page.$eval('#refused', (e) => e.hidden), true);
+            } finally {
+                await downloads.close();
+            }
+        });
+    });
+}
 
 test('the strict policy of a static host: sent, and nothing of the page breaks it', async () => {
     await withSession(async ({ page, server }) => {

@@ -35,10 +35,13 @@ const kGif = {
 
 export class Exporter {
     // `link()` gives the link for the values typed now; the picture is made for `density`.
-    constructor(core, link, density = 96) {
+    // `refused(release)` is told when the Worker turns out to run another release than the
+    // page's: the page cannot export until it is loaded again.
+    constructor(core, link, density = 96, refused = () => {}) {
         this.m_core = core;
         this.m_link = link;
         this.m_density = density;
+        this.m_refused = refused;
         this.m_worker = null;
         this.m_box = document.getElementById('exportBox');
         this.m_progress = document.getElementById('exportProgress');
@@ -114,6 +117,10 @@ export class Exporter {
             if (this.m_worker !== worker) return;
             if (data.progress !== undefined) {
                 this.m_progress.value = data.progress;
+            } else if (data.refused !== undefined) {
+                // Another release's worker: nothing of it is downloaded.
+                finish();
+                this.m_refused(String(data.refused));
             } else if (data.bytes) {
                 finish();
                 download(data.bytes, file.name, file.type);
@@ -127,7 +134,8 @@ export class Exporter {
             finish();
             boxes.errorReport(texts.cannotSave(file.what, event.message || ''));
         };
-        worker.postMessage({ kind, script, log, density: this.m_density }, log ? [log.buffer] : []);
+        worker.postMessage({ release: this.m_core.release, kind, script, log, density: this.m_density },
+                           log ? [log.buffer] : []);
     }
 
     // Stops an export under way; nothing is downloaded.

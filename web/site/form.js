@@ -147,7 +147,8 @@ export class Form {
             () => announcer.replaceChildren(),
             this.m_core.pictureDescription());
         this.m_exporter = new Exporter(this.m_core, () => linkForValues(
-            this.m_document.location.href, this.m_fields.map((field) => field.value)), density);
+            this.m_document.location.href, this.m_fields.map((field) => field.value)), density,
+            (release) => this.refuse(texts.releaseMismatch(this.m_core.release, release)));
         // The menu's own items beside the exports: the construction and the descriptions.
         const actions = {
             run: (action) => {
@@ -203,12 +204,16 @@ export class Form {
     }
 
     refuse(text) {
+        const notice = this.m_document.getElementById('refused');
+        const reload = notice.querySelector('button');
+        if (this.m_refused) {
+            reload.focus();
+            return;
+        }
         this.m_refused = true;
         for (const control of this.m_document.querySelectorAll('#controls input, #controls button'))
             control.disabled = true;
-        const notice = this.m_document.getElementById('refused');
         notice.querySelector('p').textContent = text;
-        const reload = notice.querySelector('button');
         reload.textContent = texts.reloadButton;
         reload.addEventListener('click', () => this.m_document.location.reload());
         notice.hidden = false;

@@ -10,6 +10,7 @@
 //   core.tickMilliseconds             the window's pace: a tick every this many ms
 //   core.release                      the release the module was built from, and the one this
 //   core.expectedRelease              file was built with; they differ for a stale pair
+//   release (exported)                the release this file was built with, without a core
 //   core.setFieldText(i, s)           the text of entry field i (0..2) as the user left it;
 //                                     the error report's text when it cannot be held (the
 //                                     command should not run then), else null
@@ -83,6 +84,9 @@
 import createKonchoidaModule from './konchoida-core.js';
 
 // <the constants of webapi.h>
+
+// The release this file was built with, before any module is loaded.
+export const release = KC_RELEASE;
 
 export async function loadCore(moduleOptions = {}, density = 96) {
     const m = await createKonchoidaModule(moduleOptions);
