@@ -441,6 +441,39 @@ for (const mixed of kMixedWorkers) {
     });
 }
 
+engineTest('another tab lets B take over: an export of the page still running A is refused, nothing downloaded',
+           { needs: ['secondTab'] }, async () => {
+    await withSession(async (session) => {
+        const { browser, page, server } = session;
+        const downloads = await catchDownloads(session);
+        try {
+            await openPage({ page, server });
+            await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+            await enter(page, '20', '1000', '50');
+            await page.click('#Button1');
+            server.setRoot(releaseB);
+            const second = await browser.newPage();
+            await second.goto(server.origin + '/', { waitUntil: 'load' });
+            await waitForRelease(second, idB);
+            await page.bringToFront();
+            // B serves the site now, the export's Worker included.
+            await page.waitForFunction(() => document.getElementById('newReleaseText').textContent !== '',
+                                       { timeout: 30000, polling: 100 });
+            assert.equal(await shownRelease(page), idA);
+            await page.evaluate(() => window.konchoida.m_exporter.run('svg'));
+            await page.waitForSelector('#refused:not([hidden])');
+            await page.waitForSelector('#exportBox:not([open])');
+            assert.equal(await page.$eval('#refused p', (e) => e.textContent),
+                         `Stránka (vydání ${idA}) a její jádro (vydání ${idB}) nejsou ze stejného ` +
+                         'vydání a spolu nepoběží. Načtěte stránku znovu, přijde celá v jednom vydání.');
+            assert.deepEqual(await downloads.begun(), [], 'no download');
+            await second.close();
+        } finally {
+            await downloads.close();
+        }
+    });
+});
+
 test('the strict policy of a static host: sent, and nothing of the page breaks it', async () => {
     await withSession(async ({ page, server }) => {
         const response = await fetch(server.origin + '/');
