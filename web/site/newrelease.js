@@ -77,10 +77,12 @@ export class NewReleaseNotice {
 // been typed into, pressed or clicked.
 export async function followReleases(document, form, used) {
     const container = navigator.serviceWorker;
+    // Whether a release served this page: its first visit has none until the worker claims it.
+    // Read before registering: on a busy machine the page's own first worker may claim it before
+    // register() answers, and is no newer release.
+    let controlled = container.controller !== null;
     const registration = await container.register('sw.js');
     const notice = new NewReleaseNotice(document, form);
-    // Whether a release served this page: its first visit has none until the worker claims it.
-    let controlled = container.controller !== null;
     let reloading = false;
 
     // The new release serves the site now, this page's or another's asking: the page runs the
@@ -112,7 +114,10 @@ export async function followReleases(document, form, used) {
 
     // A release that came whole and waits for the pages of the one before.
     const waiting = (worker) => {
-        if (!container.controller) return;
+        // None serves the page yet, or this one already does: a first visit's own worker may be
+        // told installed only after it has claimed the page.
+        if (!container.controller || container.controller === worker || worker.state !== 'installed')
+            return;
         if (used()) notice.offer(() => takeOver(worker));
         else worker.postMessage('konchoida-take-over');
     };
