@@ -4,7 +4,8 @@
 // The page's window texts are the window's: every text of the window's table
 // (app/windowtextstable.h) is the built site's, word for word, and none is written again in the
 // page's own files; and so are the texts of the core's table of what only the page does
-// (plot/pagetextstable.h). KONCHOIDA_SITE and KONCHOIDA_SOURCE come from the test's registration.
+// (plot/pagetextstable.h), and no script of the page writes a Czech text of its own any more.
+// KONCHOIDA_SITE and KONCHOIDA_SOURCE come from the test's registration.
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -51,4 +52,36 @@ test('no text of the two tables is written in the page\'s own scripts', () => {
         for (const { name, text } of worded)
             assert.ok(!code.includes(text.replaceAll('&', '')), `${file} writes ${name} again`);
     }
+});
+
+// What a script says outside its comments: a Czech letter there is a text the script writes
+// itself instead of taking it from the tables.
+const code = (source) =>
+    source.replace(/\/\*[\s\S]*?\*\//g, '').replace(/(^|[^:'"`\\])\/\/.*$/gm, '$1');
+const czech = /[áčďéěíňóřšťúůýžÁČĎÉĚÍŇÓŘŠŤÚŮÝŽ…]/;
+
+test('no script of the page writes a Czech text of its own', () => {
+    const dir = `${source}/web/site`;
+    for (const file of readdirSync(dir).filter((f) => f.endsWith('.js'))) {
+        code(readFileSync(`${dir}/${file}`, 'utf8')).split('\n').forEach((line, i) => {
+            assert.ok(!czech.test(line), `${file}:${i + 1} writes a text of its own: ${line.trim()}`);
+        });
+    }
+    // texts.js only passes the tables' texts on; the group box's caption is the title's.
+    const own = code(readFileSync(`${dir}/texts.js`, 'utf8')).split('\n')
+        .filter((line) => line.trim() !== '')
+        .filter((line) => !/^export \* from '\.\/(windowtexts|pageonlytexts)\.js';$/.test(line))
+        .filter((line) => !/^import \{ windowTitle \} from '\.\/windowtexts\.js';$/.test(line))
+        .filter((line) => line !== 'export const groupTitle = windowTitle;');
+    assert.deepEqual(own, [], 'texts.js declares texts of its own');
+});
+
+test('the code strip keeps what a line says and drops only its comments', () => {
+    const cases = [
+        { name: 'line comment', line: "f(); // Načíst", kept: 'f(); ' },
+        { name: 'block comment', line: 'a /* Odkaz… */ b', kept: 'a  b' },
+        { name: 'an address in a string', line: "u = 'https://x/Načíst';", kept: "u = 'https://x/Načíst';" },
+        { name: 'a text', line: "t = 'Později';", kept: "t = 'Později';" },
+    ];
+    for (const { name, line, kept } of cases) assert.equal(code(line), kept, name);
 });
