@@ -9,20 +9,9 @@
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { engineTest, enter, openPage, press, startBrowser, waitFinished } from './lib/browser.mjs';
+import { engineTest, enter, press, waitFinished, withPage } from './lib/browser.mjs';
 import { readPng } from './lib/images.mjs';
 
-async function withPage(options, body) {
-    const session = await startBrowser(options);
-    try {
-        await openPage(session);
-        await body(session.page, session);
-        assert.deepEqual(session.leaks, [], 'requests that left the site');
-        assert.deepEqual(session.errors, [], 'errors in the page');
-    } finally {
-        await session.close();
-    }
-}
 
 const screens = [
     { name: 'laptop 1366x768', width: 1366, height: 768 },

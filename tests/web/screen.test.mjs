@@ -9,20 +9,10 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-    accessibleNamed, canvasRgb, engineTest, enter, openPage, startBrowser, violations, waitFinished,
+    accessibleNamed, canvasRgb, engineTest, enter, violations, waitFinished, withPage,
 } from './lib/browser.mjs';
 import { differingPixels, readPng, readPpm, render } from './lib/images.mjs';
 
-async function withPage(options, body) {
-    const session = await startBrowser(options);
-    try {
-        await openPage(session);
-        await body(session.page, session);
-        assert.deepEqual(session.leaks, [], 'requests that left the site');
-    } finally {
-        await session.close();
-    }
-}
 
 // What the accessibility tree holds that it should not: texts of white space only, and the
 // picture's name more than once (a screen reader would say it twice), read whole, its text

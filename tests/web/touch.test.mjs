@@ -8,22 +8,11 @@
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { canvasRgb, engineTest, enter, openPage, startBrowser, waitFinished } from './lib/browser.mjs';
+import { canvasRgb, engineTest, enter, waitFinished, withPage } from './lib/browser.mjs';
 import { differingPixels, readPng, readPpm, render } from './lib/images.mjs';
 
 const shots = process.env.KONCHOIDA_SCREENSHOT_DIR;
 
-async function withPage(options, body) {
-    const session = await startBrowser(options);
-    try {
-        await openPage(session);
-        await body(session.page, session);
-        assert.deepEqual(session.leaks, [], 'requests that left the site');
-        assert.deepEqual(session.errors, [], 'errors in the page');
-    } finally {
-        await session.close();
-    }
-}
 
 const nextFrames = (page) => page.evaluate(() => new Promise((resolve) =>
     requestAnimationFrame(() => requestAnimationFrame(resolve))));

@@ -14,7 +14,7 @@
 // page (page.mjs) and its downloads (downloads.mjs).
 
 export { engine, engineTest, lacks, renderTool, siteDir } from './engine.mjs';
-export { browserForFile, startBrowser } from './session.mjs';
+export { browserForFile, startBrowser, withPage } from './session.mjs';
 export {
     accessibleNamed, announcements, canvasRgb, enter, focusedId, hidePage, leaveFor, openPage,
     press, violations, waitFinished, waitForGrowth,

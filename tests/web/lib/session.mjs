@@ -92,6 +92,20 @@ export async function startBrowser({ deviceScaleFactor = 1, width = 1024, height
     };
 }
 
+// One browser for one test: the page opened, `body` run with it, then each request that left
+// the site and each error of the page failing the test.
+export async function withPage(options, body) {
+    const session = await startBrowser(options);
+    try {
+        await openPage(session);
+        await body(session.page, session);
+        assert.deepEqual(session.leaks, [], 'requests that left the site');
+        assert.deepEqual(session.errors, [], 'errors in the page');
+    } finally {
+        await session.close();
+    }
+}
+
 // One browser for the tests of a file: started before them (the page opened unless `open` is
 // false), and closed after them, each request that left the site failing the file.
 export function browserForFile({ open = true, ...options } = {}) {
