@@ -282,6 +282,21 @@ test('"Později" puts the notice away: the page keeps A, and B comes with the ne
     });
 });
 
+// B is published, and a second tab of the site, opened and left alone, finds it and lets it
+// take over. Back in the first tab, which runs A still, the page is told that B serves the site
+// now (in its live region at its next frame, which a hidden tab has only once shown again).
+// Returns the second tab.
+async function secondTabTakesOver({ browser, page, server }) {
+    server.setRoot(releaseB);
+    const second = await browser.newPage();
+    await second.goto(server.origin + '/', { waitUntil: 'load' });
+    await waitForRelease(second, idB);
+    await page.bringToFront();
+    await page.waitForFunction(() => document.getElementById('newReleaseText').textContent !== '',
+                               { timeout: 30000, polling: 100 });
+    return second;
+}
+
 engineTest('another tab that nobody uses lets B take over: the page in use is told, and loads B',
            { needs: ['secondTab'] }, async () => {
     await withSession(async ({ browser, page, server }) => {
@@ -290,16 +305,7 @@ engineTest('another tab that nobody uses lets B take over: the page in use is to
         await enter(page, '20', '1000', '50');
         await page.waitForFunction(() => document.getElementById('Edit3').value === '50');
 
-        // B is published; a second tab of the site, opened and left alone, finds it.
-        server.setRoot(releaseB);
-        const second = await browser.newPage();
-        await second.goto(server.origin + '/', { waitUntil: 'load' });
-        await waitForRelease(second, idB);
-        // Back in the first tab: it runs A still, and is told that B serves the site now (in
-        // its live region at its next frame, which a hidden tab has only once shown again).
-        await page.bringToFront();
-        await page.waitForFunction(() => document.getElementById('newReleaseText').textContent !== '',
-                                   { timeout: 30000, polling: 100 });
+        const second = await secondTabTakesOver({ browser, page, server });
         assert.deepEqual(await pageState(page), {
             release: idA, fields: ['20', '1000', '50'], picture: false, search: '',
         });
@@ -451,14 +457,8 @@ engineTest('another tab lets B take over: an export of the page still running A 
             await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
             await enter(page, '20', '1000', '50');
             await page.click('#Button1');
-            server.setRoot(releaseB);
-            const second = await browser.newPage();
-            await second.goto(server.origin + '/', { waitUntil: 'load' });
-            await waitForRelease(second, idB);
-            await page.bringToFront();
             // B serves the site now, the export's Worker included.
-            await page.waitForFunction(() => document.getElementById('newReleaseText').textContent !== '',
-                                       { timeout: 30000, polling: 100 });
+            const second = await secondTabTakesOver({ browser, page, server });
             assert.equal(await shownRelease(page), idA);
             await page.evaluate(() => window.konchoida.m_exporter.run('svg'));
             await page.waitForSelector('#refused:not([hidden])');
