@@ -321,20 +321,26 @@ engineTest('another tab that nobody uses lets B take over: the page in use is to
     });
 });
 
+// What the page shows when it refuses a core of another release: its words, its one button
+// with the focus, its role, and whether every control is disabled.
+function refusedState(page) {
+    return page.evaluate(() => ({
+        text: document.querySelector('#refused p').textContent,
+        button: document.querySelector('#refused button').textContent,
+        focused: document.activeElement === document.querySelector('#refused button'),
+        role: document.getElementById('refused').getAttribute('role'),
+        controls: [...document.querySelectorAll('#controls input, #controls button')]
+            .every((c) => c.disabled),
+    }));
+}
+
 test('a module of another release is refused, in Czech, with a reload', async () => {
     await withSession(async ({ page, server }) => {
         // A's page and core.js over B's module, as a mixed cache would hand them out.
         server.override('/konchoida-core.js', join(releaseB, 'konchoida-core.js'));
         await page.goto(server.origin + '/', { waitUntil: 'load' });
         await page.waitForSelector('#refused:not([hidden])');
-        const refused = await page.evaluate(() => ({
-            text: document.querySelector('#refused p').textContent,
-            button: document.querySelector('#refused button').textContent,
-            focused: document.activeElement === document.querySelector('#refused button'),
-            role: document.getElementById('refused').getAttribute('role'),
-            controls: [...document.querySelectorAll('#controls input, #controls button')]
-                .every((c) => c.disabled),
-        }));
+        const refused = await refusedState(page);
         assert.deepEqual(refused, {
             text: `Stránka (vydání ${idA}) a její jádro (vydání ${idB}) nejsou ze stejného vydání ` +
                 'a spolu nepoběží. Načtěte stránku znovu, přijde celá v jednom vydání.',
@@ -400,15 +406,10 @@ for (const mixed of kMixedWorkers) {
                     await page.evaluate((k) => window.konchoida.m_exporter.run(k), kind);
                     await page.waitForSelector('#refused:not([hidden])');
                     await page.waitForSelector('#exportBox:not([open])');
-                    assert.deepEqual(await page.evaluate(() => ({
-                        text: document.querySelector('#refused p').textContent,
-                        button: document.querySelector('#refused button').textContent,
-                        focused: document.activeElement === document.querySelector('#refused button'),
-                        role: document.getElementById('refused').getAttribute('role'),
-                        controls: [...document.querySelectorAll('#controls input, #controls button')]
-                            .every((c) => c.disabled),
-                        busy: window.konchoida.m_exporter.busy(),
-                    })), {
+                    assert.deepEqual({
+                        ...await refusedState(page),
+                        busy: await page.evaluate(() => window.konchoida.m_exporter.busy()),
+                    }, {
                         text: `Stránka (vydání ${idA}) a její jádro (vydání ${idB}) nejsou ze stejného ` +
                             'vydání a spolu nepoběží. Načtěte stránku znovu, přijde celá v jednom vydání.',
                         button: 'Načíst znovu', focused: true, role: 'alert', controls: true, busy: false,
