@@ -151,10 +151,14 @@ test('absences with the clock driven: every tick owed runs, bounded, one report 
                 await page.evaluate(watchFrames);
             }
             await page.evaluate((ms) => window.absent(ms), row.absent);
+            // Until the page has caught up with its clock: the real time the catching up takes
+            // is owed too, and a slow engine or a busy machine takes longer over it.
             if (row.finished) await waitFinished(page);
             else {
-                await page.waitForFunction((want) => window.ticksRun() >= want,
-                                           { polling: 50 }, before.ticks + row.absent / 10);
+                await page.waitForFunction((b, absent) => {
+                    const ran = window.ticksRun() - b.ticks;
+                    return ran >= absent / 10 && ran >= Math.floor((performance.now() - b.at) / 10) - 10;
+                }, { polling: 50 }, before, row.absent);
             }
             const after = await frameState(page);
             const owed = Math.floor((after.at - before.at) / 10);
