@@ -109,7 +109,7 @@ function watchFrames() {
 }
 
 test('absences with the clock driven: every tick owed runs, bounded, one report of an error', async (t) => {
-    const session = await startBrowser();
+    const session = await startBrowser({ timesFrames: true });
     try {
         const { page } = session;
         await page.evaluateOnNewDocument(ticksRunHelper);
